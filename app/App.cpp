@@ -1,0 +1,1 @@
+// The app: boot, play and sim.

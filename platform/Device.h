@@ -1,0 +1,31 @@
+#pragma once
+// The device and application as the game sees them, and the log.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tr {
+
+inline constexpr const char* kAppVersion = "1.0.0";
+
+struct Device {
+  std::string deviceId;  // made once per data folder and kept (see DeviceIdFor)
+  std::string appVersion = kAppVersion;
+  // Opening a web address and the share action; backends fill them in (default: log only).
+  std::function<void(const std::string& url)> openUrl;
+  std::function<void(const std::string& title, const std::string& subject, const std::string& text)> share;
+};
+
+// The identifier stored in `dir`/device-id, created from fresh entropy the first time.
+// Empty dir: a fixed identifier for tests and headless runs without a data folder.
+[[nodiscard]] std::string DeviceIdFor(const std::string& dir);
+
+// Plain and error lines. The sink defaults to stderr; tests may capture it.
+class Log {
+ public:
+  static void Info(std::string_view line);
+  static void Error(std::string_view line);
+  static void SetSink(std::function<void(bool error, std::string_view line)> sink);
+};
+
+}  // namespace tr

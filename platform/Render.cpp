@@ -1,0 +1,132 @@
+// Drawing a frame: the world into a 320x180 pixel-art target, scaled by 4, then the canvases.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ColorUtil.h"
+#include "platform/World.h"
+#include "platform/draw/PixelFont.h"
+#include "platform/draw/Raster.h"
+
+namespace tr {
+
+namespace {
+constexpr int kLowW = 320;
+constexpr int kLowH = 180;
+constexpr int kUpscale = 4;
+
+void DrawCanvasTree(const SceneObject& o, draw::Image& out) {
+  if (!o.ActiveSelf()) return;
+  for (const auto& c : o.Components()) {
+    if (!c->Alive() || !c->Enabled()) continue;
+    const auto* rect = o.GetComponent<UiRect>();
+    if (!rect) break;
+    const UiRect::Box b = rect->ScreenBox();
+    // Screen boxes are bottom-left based; the image is top-left based.
+    const float top = kScreenHeight - (b.y + b.h);
+    if (auto* img = dynamic_cast<const UiImage*>(c.get())) {
+      Color col = img->color;
+      SpriteRef spr = img->sprite;
+      if (auto* btn = o.GetComponent<UiButton>(); btn && btn->Held()) {
+        if (btn->pressedSprite)
+          spr = btn->pressedSprite;
+        else
+          col = {col.r * 0.8f, col.g * 0.8f, col.b * 0.8f, col.a};
+      }
+      const float fill = img->filled ? std::clamp(img->fillAmount, 0.0f, 1.0f) : 1.0f;
+      const float flip = o.localScale.x < 0 ? -1.0f : 1.0f;
+      if (spr && !spr->image.Empty()) {
+        draw::SpriteDraw d;
+        d.scaleX = b.w / spr->image.w * flip;
+        d.scaleY = b.h / spr->image.h;
+        d.pivotX = 0;
+        d.pivotY = 0;
+        d.x = flip < 0 ? b.x + b.w : b.x;
+        d.y = top;
+        d.tint = col;
+        d.fillX = fill;
+        draw::DrawSprite(out, spr->image, d);
+      } else if (col.a > 0) {
+        const float w = b.w * fill;
+        draw::FillRect(out, {static_cast<int>(std::lround(b.x)), static_cast<int>(std::lround(top)), static_cast<int>(std::lround(w)),
+                             static_cast<int>(std::lround(b.h))},
+                       col);
+      }
+    } else if (auto* txt = dynamic_cast<const UiText*>(c.get())) {
+      if (txt->text.empty()) continue;
+      const auto* cv = o.GetComponentInParent<Canvas>();
+      draw::TextStyle st;
+      st.pixel = txt->fontPixel * (cv ? cv->scaleFactor : 1) * std::fabs(o.localScale.y);
+      st.color = txt->color;
+      st.align = txt->align;
+      st.shadow = txt->shadow;
+      draw::DrawText(out,
+                     {static_cast<int>(std::lround(b.x)), static_cast<int>(std::lround(top)), static_cast<int>(std::lround(b.w)),
+                      static_cast<int>(std::lround(b.h))},
+                     txt->text, st);
+    } else if (auto* in = dynamic_cast<const UiInput*>(c.get())) {
+      const auto* cv = o.GetComponentInParent<Canvas>();
+      draw::TextStyle st;
+      st.pixel = 4 * (cv ? cv->scaleFactor : 1);
+      const bool empty = in->text.empty();
+      st.color = empty ? Color{0.6f, 0.6f, 0.65f, 1} : Color{1, 1, 1, 1};
+      std::string shown = empty ? in->placeholder : in->text;
+      if (in->focused) shown += "_";
+      draw::DrawText(out,
+                     {static_cast<int>(std::lround(b.x)), static_cast<int>(std::lround(top)), static_cast<int>(std::lround(b.w)),
+                      static_cast<int>(std::lround(b.h))},
+                     shown, st);
+    }
+  }
+  for (const SceneObject* ch : o.Children()) DrawCanvasTree(*ch, out);
+}
+}  // namespace
+
+void World::Render(draw::Image& out) const {
+  if (out.w != static_cast<int>(kScreenWidth) || out.h != static_cast<int>(kScreenHeight))
+    out = draw::Image(static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
+  thread_local draw::Image low(kLowW, kLowH);
+
+  const Camera* cam = MainCamera();
+  const Vec3 cp = cam ? cam->Obj().Position() : Vec3{};
+  low.Clear(ToRgba(cam ? cam->background : Color{0, 0, 0, 1}));
+  const float ppu = kLowH / (2 * (cam ? cam->orthographicSize : 1.25f));
+
+  std::vector<const SpriteRenderer*> rs;
+  for (Component* c : components_)
+    if (auto* r = dynamic_cast<SpriteRenderer*>(c))
+      if (r->sprite && r->IsActiveAndEnabled()) rs.push_back(r);
+  std::stable_sort(rs.begin(), rs.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+  for (const SpriteRenderer* r : rs) {
+    const SceneObject& o = r->Obj();
+    const Vec3 p = o.Position();
+    const Vec3 s = o.LossyScale();
+    const Sprite& spr = *r->sprite;
+    if (spr.image.Empty()) continue;
+    float sx = s.x * ppu / kPixelsPerUnit, sy = s.y * ppu / kPixelsPerUnit;
+    if (r->size.x > 0 && r->size.y > 0) {
+      sx *= r->size.x * kPixelsPerUnit / spr.image.w;
+      sy *= r->size.y * kPixelsPerUnit / spr.image.h;
+    }
+    if (r->flipX) sx = -sx;
+    draw::SpriteDraw d;
+    d.x = std::floor(kLowW / 2.0f + (p.x - cp.x) * ppu + 0.5f);
+    d.y = std::floor(kLowH / 2.0f - (p.y - cp.y) * ppu + 0.5f);
+    d.pivotX = spr.pivotX;
+    d.pivotY = spr.pivotY;
+    d.scaleX = sx;
+    d.scaleY = sy;
+    d.rotationDeg = o.Rotation();
+    d.tint = r->color;
+    draw::DrawSprite(low, spr.image, d);
+  }
+  draw::BlitInteger(out, low, kUpscale, 0, 0);
+
+  std::vector<const Canvas*> canvases;
+  for (Component* c : components_)
+    if (auto* cv = dynamic_cast<Canvas*>(c))
+      if (cv->IsActiveAndEnabled()) canvases.push_back(cv);
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (const Canvas* cv : canvases) DrawCanvasTree(cv->Obj(), out);
+}
+
+}  // namespace tr

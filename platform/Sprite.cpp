@@ -1,0 +1,104 @@
+#include "platform/Sprite.h"
+
+#include <cmath>
+
+#include "platform/Reflect.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+
+namespace tr {
+
+void SpriteRenderer::Reflect(FieldVisitor& v) {
+  TR_FIELD(v, color);
+  TR_FIELD(v, flipX);
+  TR_FIELD(v, sortingOrder);
+  v.Label("sprite", sprite ? sprite->name : std::string());
+}
+
+namespace {
+const std::string kNoState;
+}
+
+void SpriteAnimator::Play(std::string_view state, float normalizedTime) {
+  for (const auto& s : states) {
+    if (s->name != state) continue;
+    current_ = s;
+    time_ = normalizedTime * s->Length();
+    begun_ = true;
+    Apply();
+    // Events of the frame the state starts on fire as it is first shown.
+    FireEvents(time_, time_, true);
+    return;
+  }
+}
+
+const std::string& SpriteAnimator::CurrentState() const { return current_ ? current_->name : kNoState; }
+
+float SpriteAnimator::NormalizedTime() const {
+  if (!current_) return 0;
+  const float len = current_->Length();
+  return len > 0 ? time_ / len : 0;
+}
+
+void SpriteAnimator::Apply() {
+  if (!current_ || current_->frames.empty()) return;
+  auto* r = Obj().GetComponent<SpriteRenderer>();
+  if (!r) return;
+  const int n = static_cast<int>(current_->frames.size());
+  int idx = static_cast<int>(std::floor(time_ * current_->fps + 1e-4f));
+  if (current_->loop)
+    idx = ((idx % n) + n) % n;
+  else
+    idx = idx < 0 ? 0 : (idx >= n ? n - 1 : idx);
+  r->sprite = current_->frames[static_cast<size_t>(idx)];
+}
+
+void SpriteAnimator::FireEvents(float from, float to, bool includeFrom) {
+  if (!current_ || current_->events.empty() || current_->fps <= 0) return;
+  const float len = current_->Length();
+  const int n = static_cast<int>(current_->frames.size());
+  Ref<SpriteAnimator> self = RefTo(this);
+  auto shown = current_;
+  // Each event fires when its frame's start time is crossed, lap by lap for loops.
+  const int lapFrom = current_->loop && len > 0 ? static_cast<int>(std::floor(from / len)) : 0;
+  const int lapTo = current_->loop && len > 0 ? static_cast<int>(std::floor(to / len)) : 0;
+  for (int lap = lapFrom; lap <= lapTo; ++lap) {
+    for (const AnimEventDef& ev : shown->events) {
+      if (ev.frame < 0 || ev.frame >= n) continue;
+      const float t = lap * len + ev.frame / shown->fps;
+      const bool hit = includeFrom ? (t >= from - 1e-5f && t <= to + 1e-5f) : (t > from + 1e-5f && t <= to + 1e-5f);
+      if (!hit) continue;
+      SceneObject& o = Obj();
+      for (size_t k = 0; k < o.Components().size(); ++k) {
+        auto* b = dynamic_cast<Behaviour*>(o.Components()[k].get());
+        if (b && b->IsActiveAndEnabled()) b->CallOperation(ev.op);
+        if (!self || current_ != shown) return;  // the event changed the state or removed us
+      }
+    }
+  }
+}
+
+void SpriteAnimator::Step(float dt) {
+  if (!begun_) {
+    begun_ = true;
+    if (!current_ && !startState.empty()) {
+      Play(startState, 0);
+      return;
+    }
+  }
+  if (!current_) return;
+  const float from = time_;
+  time_ += dt * speed;
+  if (!current_->loop) {
+    // Non-looping states hold their last frame; the clock keeps counting so normalised time passes 1.
+  }
+  Apply();
+  FireEvents(from, time_, false);
+}
+
+void SpriteAnimator::Reflect(FieldVisitor& v) {
+  TR_FIELD(v, speed);
+  v.Label("state", CurrentState());
+}
+
+}  // namespace tr

@@ -1,0 +1,124 @@
+#include "platform/Ui.h"
+
+#include "platform/Reflect.h"
+#include "platform/SceneObject.h"
+
+namespace tr {
+
+void Canvas::Reflect(FieldVisitor& v) {
+  TR_FIELD(v, scaleFactor);
+  TR_FIELD(v, sortingOrder);
+}
+
+UiRect::Box UiRect::ScreenBox() const {
+  // The parent's box in screen pixels, and the scale of canvas units.
+  Box parent{0, 0, kCanvasWidth, kCanvasHeight};
+  float k = 1;
+  const SceneObject* up = Obj().Parent();
+  const UiRect* pr = nullptr;
+  for (; up; up = up->Parent()) {
+    if ((pr = up->GetComponent<UiRect>())) break;
+    if (const Canvas* cv = up->GetComponent<Canvas>()) {
+      k = cv->scaleFactor;
+      break;
+    }
+  }
+  if (pr) {
+    parent = pr->ScreenBox();
+    const Canvas* cv = Obj().GetComponentInParent<Canvas>();
+    k = cv ? cv->scaleFactor : 1;
+  } else if (const Canvas* cv = Obj().GetComponentInParent<Canvas>()) {
+    k = cv->scaleFactor;
+    parent = {0, 0, kCanvasWidth, kCanvasHeight};
+  }
+  const float ax0 = parent.x + anchorMin.x * parent.w, ay0 = parent.y + anchorMin.y * parent.h;
+  const float ax1 = parent.x + anchorMax.x * parent.w, ay1 = parent.y + anchorMax.y * parent.h;
+  const float w = (ax1 - ax0) + sizeDelta.x * k;
+  const float h = (ay1 - ay0) + sizeDelta.y * k;
+  const float refX = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x * k;
+  const float refY = ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y * k;
+  const Vec3 s = Obj().localScale;
+  const float sw = w * s.x, sh = h * s.y;
+  Box b{refX - pivot.x * sw, refY - pivot.y * sh, sw, sh};
+  if (b.w < 0) {
+    b.x += b.w;
+    b.w = -b.w;
+  }
+  if (b.h < 0) {
+    b.y += b.h;
+    b.h = -b.h;
+  }
+  return b;
+}
+
+void UiRect::Reflect(FieldVisitor& v) {
+  float x = anchoredPosition.x, y = anchoredPosition.y, w = sizeDelta.x, h = sizeDelta.y;
+  v.Field("anchoredX", x);
+  v.Field("anchoredY", y);
+  v.Field("width", w);
+  v.Field("height", h);
+  anchoredPosition = {x, y};
+  sizeDelta = {w, h};
+}
+
+void UiText::Reflect(FieldVisitor& v) {
+  TR_FIELD(v, text);
+  TR_FIELD(v, color);
+  TR_FIELD(v, fontPixel);
+}
+
+void UiImage::Reflect(FieldVisitor& v) {
+  TR_FIELD(v, color);
+  TR_FIELD(v, fillAmount);
+  TR_FIELD(v, filled);
+  v.Label("sprite", sprite ? sprite->name : std::string());
+}
+
+void UiButton::Press() {
+  if (!interactable || held_) return;
+  held_ = true;
+  Ref<UiButton> self = RefTo(this);
+  if (onPress) onPress();
+}
+
+void UiButton::Release(bool inside) {
+  if (!held_) return;
+  held_ = false;
+  // Copies: a callback may destroy or rebind this button.
+  auto release = onRelease;
+  auto click = onClick;
+  if (release) release();
+  if (inside && click) click();
+}
+
+void UiButton::Reflect(FieldVisitor& v) {
+  TR_FIELD(v, interactable);
+  bool held = held_;
+  v.Field("held", held);
+}
+
+void UiInput::SetText(const std::string& t) {
+  std::string s = t;
+  if (maxLength > 0) {
+    // Cut at a character boundary.
+    size_t count = 0, i = 0;
+    for (; i < s.size(); ++i) {
+      if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+        if (count == static_cast<size_t>(maxLength)) break;
+        ++count;
+      }
+    }
+    s.resize(i);
+  }
+  if (s == text) return;
+  text = s;
+  if (onChanged) onChanged(text);
+}
+
+void UiInput::Reflect(FieldVisitor& v) {
+  TR_FIELD(v, text);
+  TR_FIELD(v, maxLength);
+  TR_FIELD(v, focused);
+}
+
+}  // namespace tr

@@ -1,0 +1,102 @@
+#pragma once
+// User-interface elements, laid out in canvas units (the canvas is 1280x720 at scale factor 1,
+// origin bottom-left, y up) and drawn over the world.
+#include <functional>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Sprite.h"
+#include "platform/Types.h"
+#include "platform/draw/PixelFont.h"
+
+namespace tr {
+
+inline constexpr float kCanvasWidth = 1280.0f;
+inline constexpr float kCanvasHeight = 720.0f;
+
+// Root of a tree of UI elements. Canvases draw in sortingOrder over the world.
+class Canvas : public Component {
+ public:
+  float scaleFactor = 1;  // screen pixels per canvas unit
+  int sortingOrder = 0;
+  [[nodiscard]] const char* ClassName() const override { return "Canvas"; }
+  void Reflect(FieldVisitor& v) override;
+};
+
+// Layout rectangle of a UI object, relative to the nearest ancestor rectangle (or the canvas).
+// The anchors are fractions of the parent; the pivot point sits at the anchors' reference point
+// plus anchoredPosition; sizeDelta adds to the anchors' spread. The object's localScale scales
+// the rectangle about its pivot.
+class UiRect : public Component {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{};
+  Vec2 sizeDelta{100, 100};
+
+  // The rectangle in screen pixels (bottom-left origin): x, y of its lower-left corner, w, h.
+  struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+    [[nodiscard]] bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+  };
+  [[nodiscard]] Box ScreenBox() const;
+  void SetAnchors(Vec2 a) { anchorMin = anchorMax = a; }
+  [[nodiscard]] const char* ClassName() const override { return "UiRect"; }
+  void Reflect(FieldVisitor& v) override;
+};
+
+class UiText : public Component {
+ public:
+  std::string text;
+  float fontPixel = 4;  // canvas units per font pixel
+  Color color{};
+  draw::Align align = draw::Align::Center;
+  bool shadow = true;
+  [[nodiscard]] const char* ClassName() const override { return "UiText"; }
+  void Reflect(FieldVisitor& v) override;
+};
+
+class UiImage : public Component {
+ public:
+  SpriteRef sprite;  // none draws a flat rectangle of `color`
+  Color color{};
+  bool filled = false;     // with filled, only the left fillAmount of the picture is drawn
+  float fillAmount = 1;
+  [[nodiscard]] const char* ClassName() const override { return "UiImage"; }
+  void Reflect(FieldVisitor& v) override;
+};
+
+// A pointer pressing inside the object's rectangle presses the button; lifting it releases it,
+// and a release inside the rectangle of a pressed button clicks it. A non-interactable button
+// takes no input. Callbacks run during the input phase at the start of a frame.
+class UiButton : public Component {
+ public:
+  bool interactable = true;
+  std::function<void()> onPress, onRelease, onClick;
+  SpriteRef pressedSprite;  // shown on the object's image while held, if set
+  [[nodiscard]] bool Held() const { return held_; }
+  // What a pointer does, for the input phase and scripts.
+  void Press();
+  void Release(bool inside);
+  [[nodiscard]] const char* ClassName() const override { return "UiButton"; }
+  void Reflect(FieldVisitor& v) override;
+
+ private:
+  bool held_ = false;
+};
+
+// One line of typed text. A tap inside focuses it; typed text then goes to it.
+class UiInput : public Component {
+ public:
+  std::string text;
+  std::string placeholder;
+  int maxLength = 0;  // 0: unlimited
+  bool focused = false;
+  std::function<void(const std::string&)> onChanged, onEndEdit;
+  void SetText(const std::string& t);  // applies maxLength, calls onChanged
+  [[nodiscard]] const char* ClassName() const override { return "UiInput"; }
+  void Reflect(FieldVisitor& v) override;
+};
+
+}  // namespace tr

@@ -1,0 +1,566 @@
+#include "platform/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/audio/Mixer.h"
+
+namespace tr {
+
+namespace {
+World* g_current = nullptr;
+}
+
+World::World() { g_current = this; }
+
+World::~World() {
+  for (auto& e : seqs_)
+    if (e->h) e->h.destroy();
+  seqs_.clear();
+  for (auto& o : objects_) {
+    o->life_->alive = false;
+    for (auto& c : o->components_) c->life_->alive = false;
+  }
+  objects_.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+World& World::Current() {
+  assert(g_current && "no World exists");
+  return *g_current;
+}
+
+bool World::HasCurrent() { return g_current != nullptr; }
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+
+bool World::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+void World::LoadScene(const std::string& name) {
+  if (!inFrame_) {
+    DoLoadScene(name);
+    return;
+  }
+  pendingScene_ = name;
+  hasPendingScene_ = true;
+}
+
+int World::SubscribeSceneLoaded(std::function<void(const std::string&)> fn) {
+  const int token = nextToken_++;
+  sceneLoaded_.emplace_back(token, std::move(fn));
+  return token;
+}
+
+void World::UnsubscribeSceneLoaded(int token) {
+  sceneLoaded_.erase(std::remove_if(sceneLoaded_.begin(), sceneLoaded_.end(), [&](auto& p) { return p.first == token; }),
+                     sceneLoaded_.end());
+}
+
+void World::DoLoadScene(const std::string& name) {
+  auto it = scenes_.find(name);
+  if (it == scenes_.end()) {
+    Log::Error("Unknown scene \"" + name + "\"; register it with World::RegisterScene.");
+    return;
+  }
+  // The old scene goes, persistent roots stay.
+  std::vector<SceneObject*> doomed;
+  for (auto& o : objects_)
+    if (!o->parent_ && !o->persistent_ && o->Alive()) doomed.push_back(o.get());
+  for (SceneObject* o : doomed) DestroyNow(o);
+  destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(), [](SceneObject* o) { return !o->Alive(); }),
+                      destroyQueue_.end());
+  Sweep();
+
+  scene_ = name;
+  ++buildDepth_;
+  const size_t first = builtPending_.size();
+  it->second(*this);
+  --buildDepth_;
+  std::vector<SceneObject*> built(builtPending_.begin() + static_cast<std::ptrdiff_t>(first), builtPending_.end());
+  builtPending_.resize(first);
+  RunBuiltHooks(built);
+
+  auto subs = sceneLoaded_;  // a handler may subscribe or unsubscribe
+  for (auto& [token, fn] : subs) {
+    const bool still = std::any_of(sceneLoaded_.begin(), sceneLoaded_.end(), [&](auto& p) { return p.first == token; });
+    if (still) fn(scene_);
+  }
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& World::CreateObject(const std::string& name, SceneObject* parent) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, name));
+  SceneObject& o = *objects_.back();
+  o.order_ = NextOrder();
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+  }
+  if (buildDepth_ > 0) {
+    o.building_ = true;
+    builtPending_.push_back(&o);
+  }
+  return o;
+}
+
+void World::ComponentAttached(SceneObject& obj, Component& c) {
+  components_.push_back(&c);
+  if (obj.building_) return;
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    b->created_ = true;
+    b->OnCreate();
+  }
+  obj.RefreshActivity();
+}
+
+void World::RunBuiltHooks(std::vector<SceneObject*>& built) {
+  for (SceneObject* o : built) {
+    if (!o->Alive()) continue;
+    o->building_ = false;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) {
+        if (!b->created_ && b->Alive()) {
+          b->created_ = true;
+          if (!o->destroyQueued_) b->OnCreate();
+        }
+      }
+    }
+    o->RefreshActivity();
+  }
+}
+
+void World::ObjectBuilt(SceneObject& obj) { obj.building_ = false; }
+
+SceneObject* World::Instantiate(const TemplateRef& tmpl, Vec3 position) {
+  if (!tmpl) return nullptr;
+  ++buildDepth_;
+  const size_t first = builtPending_.size();
+  SceneObject& root = CreateObject(tmpl->name);
+  if (tmpl->build) tmpl->build(root);
+  root.localPosition = position;
+  --buildDepth_;
+  std::vector<SceneObject*> built(builtPending_.begin() + static_cast<std::ptrdiff_t>(first), builtPending_.end());
+  builtPending_.resize(first);
+  RunBuiltHooks(built);
+  return root.Alive() ? &root : nullptr;
+}
+
+void World::Destroy(SceneObject* obj) {
+  if (!obj || !obj->Alive() || obj->destroyQueued_) return;
+  if (!inFrame_ && buildDepth_ == 0) {
+    DestroyNow(obj);
+    Sweep();
+    return;
+  }
+  destroyQueue_.push_back(obj);
+  obj->destroyQueued_ = true;
+}
+
+void World::DontDestroyOnLoad(SceneObject* obj) {
+  if (obj) obj->Root()->persistent_ = true;
+}
+
+void World::DestroyNow(SceneObject* obj) {
+  if (!obj->Alive()) return;
+  // Children first so a parent's behaviours outlive its children's, as they were built after it.
+  auto kids = obj->children_;
+  for (SceneObject* k : kids) DestroyNow(k);
+  for (auto& c : obj->components_) {
+    if (!c->Alive()) continue;
+    if (c->activeState_) {
+      c->activeState_ = false;
+      auto* b = dynamic_cast<Behaviour*>(c.get());
+      if (b && b->created_) b->OnDisable();
+      else if (!b) c->ActivityChanged(false);
+    }
+  }
+  for (auto& e : seqs_) {
+    if (e->h && e->owner && &e->owner->Obj() == obj) {
+      e->stopped = true;
+      if (!e->running) EndSequence(*e);
+    }
+  }
+  for (auto& c : obj->components_) c->life_->alive = false;
+  obj->life_->alive = false;
+  if (obj->parent_) {
+    auto& sib = obj->parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), obj), sib.end());
+    obj->parent_ = nullptr;
+  }
+  dirty_ = true;
+}
+
+void World::Sweep() {
+  if (!dirty_) return;
+  dirty_ = false;
+  components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return !c->Alive(); }),
+                    components_.end());
+  seqs_.erase(std::remove_if(seqs_.begin(), seqs_.end(), [](auto& e) { return !e->h; }), seqs_.end());
+  for (auto it = touchButtons_.begin(); it != touchButtons_.end();)
+    it = it->second ? std::next(it) : touchButtons_.erase(it);
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->Alive(); }), objects_.end());
+}
+
+SceneObject* World::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->Alive() && !o->destroyQueued_ && o->name == name && o->ActiveInHierarchy()) return o.get();
+  return nullptr;
+}
+
+Camera* World::MainCamera() const {
+  for (Component* c : components_)
+    if (auto* cam = dynamic_cast<Camera*>(c))
+      if (cam->IsActiveAndEnabled()) return cam;
+  return nullptr;
+}
+
+Collider* World::OverlapPoint(Vec2 p) const {
+  for (auto it = components_.rbegin(); it != components_.rend(); ++it)
+    if (auto* col = dynamic_cast<Collider*>(*it))
+      if (col->IsActiveAndEnabled() && col->ContainsPoint(p)) return col;
+  return nullptr;
+}
+
+Vec2 World::ScreenToWorld(Vec2 s) const {
+  const Camera* cam = MainCamera();
+  const float half = cam ? cam->orthographicSize : 1.25f;
+  const Vec3 c = cam ? cam->Obj().Position() : Vec3{};
+  const float unitsPerPx = 2 * half / kScreenHeight;
+  return {c.x + (s.x - kScreenWidth / 2) * unitsPerPx, c.y + (s.y - kScreenHeight / 2) * unitsPerPx};
+}
+
+Vec2 World::WorldToScreen(Vec2 w) const {
+  const Camera* cam = MainCamera();
+  const float half = cam ? cam->orthographicSize : 1.25f;
+  const Vec3 c = cam ? cam->Obj().Position() : Vec3{};
+  const float pxPerUnit = kScreenHeight / (2 * half);
+  return {kScreenWidth / 2 + (w.x - c.x) * pxPerUnit, kScreenHeight / 2 + (w.y - c.y) * pxPerUnit};
+}
+
+// ---------------------------------------------------------------- sequences
+
+void World::StartSequence(Behaviour& owner, std::string_view routine, Sequence seq) {
+  Sequence::Handle h = seq.Release();
+  if (!h) return;
+  if (!owner.Alive()) {
+    h.destroy();
+    return;
+  }
+  auto e = std::make_unique<SeqEntry>();
+  e->owner = &owner;
+  e->life = owner.life_;
+  e->name = std::string(routine);
+  e->h = h;
+  SeqEntry& ref = *e;
+  seqs_.push_back(std::move(e));
+  ref.running = true;
+  h.resume();
+  ref.running = false;
+  if (h.done() || ref.stopped) EndSequence(ref);
+}
+
+void World::EndSequence(SeqEntry& e) {
+  if (e.h) e.h.destroy();
+  e.h = {};
+  dirty_ = true;
+}
+
+void World::StopSequence(const Behaviour& owner, std::string_view routine) {
+  for (auto& e : seqs_) {
+    if (!e->h || e->stopped || e->owner != &owner || e->name != routine) continue;
+    e->stopped = true;
+    if (!e->running) EndSequence(*e);
+  }
+}
+
+bool World::SequenceRunning(const Behaviour& owner, std::string_view routine) const {
+  for (auto& e : seqs_)
+    if (e->h && !e->stopped && e->owner == &owner && e->name == routine) return true;
+  return false;
+}
+
+void World::RunSequences() {
+  std::vector<SeqEntry*> snap;
+  snap.reserve(seqs_.size());
+  for (auto& e : seqs_) snap.push_back(e.get());
+  for (SeqEntry* e : snap) {
+    if (!e->h || e->stopped || !e->life->alive) continue;
+    auto& pr = e->h.promise();
+    if (frame_ < pr.wakeFrame || nowNs_ < pr.wakeNs) continue;
+    e->running = true;
+    e->h.resume();
+    e->running = false;
+    if (e->h.done() || e->stopped) EndSequence(*e);
+  }
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::Frame(std::int64_t frameNs) {
+  inFrame_ = true;
+  nowNs_ += frameNs;
+  ++frame_;
+  dt_ = static_cast<float>(static_cast<double>(frameNs) / 1e9);
+
+  ApplyInput();
+
+  std::vector<Behaviour*> snap;
+  snap.reserve(components_.size());
+  for (Component* c : components_)
+    if (auto* b = dynamic_cast<Behaviour*>(c)) snap.push_back(b);
+
+  auto live = [](Behaviour* b) { return b->Alive() && !b->Obj().destroyQueued_ && b->IsActiveAndEnabled(); };
+  std::vector<Behaviour*> stepping;
+  stepping.reserve(snap.size());
+  for (Behaviour* b : snap) {
+    if (!live(b) || !b->created_) continue;
+    if (!b->started_) {
+      b->started_ = true;
+      b->OnStart();
+    }
+    stepping.push_back(b);
+  }
+  for (Behaviour* b : stepping)
+    if (live(b)) b->OnFrame();
+
+  RunSequences();
+
+  std::vector<SpriteAnimator*> anims;
+  for (Component* c : components_)
+    if (auto* a = dynamic_cast<SpriteAnimator*>(c)) anims.push_back(a);
+  for (SpriteAnimator* a : anims)
+    if (a->Alive() && a->IsActiveAndEnabled()) a->Step(dt_);
+
+  for (Behaviour* b : stepping)
+    if (live(b) && b->started_) b->OnLateFrame();
+
+  ReportContacts();
+  CommitStructure();
+  inFrame_ = false;
+}
+
+void World::CommitStructure() {
+  // Destruction may queue more destruction (OnDisable hooks); keep going until quiet.
+  while (!destroyQueue_.empty()) {
+    auto q = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (SceneObject* o : q) DestroyNow(o);
+  }
+  Sweep();
+  if (hasPendingScene_) {
+    hasPendingScene_ = false;
+    const std::string name = pendingScene_;
+    const bool wasInFrame = inFrame_;
+    inFrame_ = false;  // destruction during the load itself is immediate
+    DoLoadScene(name);
+    inFrame_ = wasInFrame;
+  }
+  Sweep();
+}
+
+void World::ReportContacts() {
+  std::vector<Collider*> cols;
+  for (Component* c : components_)
+    if (auto* col = dynamic_cast<Collider*>(c))
+      if (col->IsActiveAndEnabled() && !col->Obj().destroyQueued_) cols.push_back(col);
+  std::set<std::pair<std::uint64_t, std::uint64_t>> now;
+  std::vector<std::pair<Collider*, Collider*>> fresh;
+  for (size_t i = 0; i < cols.size(); ++i) {
+    for (size_t j = i + 1; j < cols.size(); ++j) {
+      Collider* a = cols[i];
+      Collider* b = cols[j];
+      if (a->Obj().Root() == b->Obj().Root()) continue;
+      if (!a->Overlaps(*b)) continue;
+      auto key = std::make_pair(a->order_, b->order_);
+      now.insert(key);
+      if (!contacts_.count(key)) fresh.emplace_back(a, b);
+    }
+  }
+  contacts_ = std::move(now);
+  for (auto [a, b] : fresh) {
+    Ref<Collider> ra = a->RefTo(a), rb = b->RefTo(b);
+    auto tell = [](Ref<Collider> self, Ref<Collider> other) {
+      if (!self || !other) return;
+      SceneObject& o = self->Obj();
+      for (size_t k = 0; k < o.components_.size(); ++k) {
+        auto* beh = dynamic_cast<Behaviour*>(o.components_[k].get());
+        if (beh && beh->IsActiveAndEnabled() && !o.destroyQueued_ && other) beh->OnContact(*other);
+      }
+    };
+    tell(ra, rb);
+    tell(rb, ra);
+  }
+}
+
+// ---------------------------------------------------------------- input
+
+void World::PushInput(InputEvent e) { pending_.push_back(std::move(e)); }
+
+void World::BindKey(const std::string& key, std::vector<std::string> buttonNames) { keyBindings_[key] = std::move(buttonNames); }
+
+namespace {
+UiButton* HitButton(const World& w, Vec2 p) {
+  // The last drawn is on top: canvases by sorting order, elements in hierarchy order.
+  UiButton* best = nullptr;
+  int bestOrder = -1000000;
+  for (Component* c : w.AllComponents()) {
+    auto* b = dynamic_cast<UiButton*>(c);
+    if (!b || !b->interactable || !b->IsActiveAndEnabled()) continue;
+    auto* r = b->Obj().GetComponent<UiRect>();
+    if (!r || !r->ScreenBox().Contains(p)) continue;
+    auto* cv = b->Obj().GetComponentInParent<Canvas>();
+    const int order = cv ? cv->sortingOrder : 0;
+    if (order >= bestOrder) {
+      best = b;
+      bestOrder = order;
+    }
+  }
+  return best;
+}
+
+UiInput* HitInput(const World& w, Vec2 p) {
+  for (Component* c : w.AllComponents()) {
+    auto* in = dynamic_cast<UiInput*>(c);
+    if (!in || !in->IsActiveAndEnabled()) continue;
+    auto* r = in->Obj().GetComponent<UiRect>();
+    if (r && r->ScreenBox().Contains(p)) return in;
+  }
+  return nullptr;
+}
+
+UiInput* FocusedInput(const World& w) {
+  for (Component* c : w.AllComponents())
+    if (auto* in = dynamic_cast<UiInput*>(c))
+      if (in->focused && in->IsActiveAndEnabled()) return in;
+  return nullptr;
+}
+}  // namespace
+
+void World::PressButtonByName(const std::string& name, const std::string& action) {
+  SceneObject* o = Find(name);
+  UiButton* b = o ? o->GetComponent<UiButton>() : nullptr;
+  if (!b) {
+    if (onInputError) onInputError("button \"" + name + "\" (no active object of that name with a button)");
+    return;
+  }
+  if (!b->interactable) return;
+  if (action == "press") {
+    b->Press();
+  } else if (action == "release") {
+    b->Release(true);
+  } else {
+    b->Press();
+    b->Release(true);
+  }
+}
+
+void World::ApplyInput() {
+  tap_ = false;
+  // Ended touches leave; the rest stand still until an event moves them.
+  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+  for (Touch& t : touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {};
+  }
+  auto events = std::move(pending_);
+  pending_.clear();
+  for (InputEvent& e : events) {
+    switch (e.kind) {
+      case InputEvent::Kind::Touch: {
+        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
+        if (e.phase == TouchPhase::Began) {
+          if (it == touches_.end()) {
+            const bool primary = touches_.empty();
+            touches_.push_back({e.id, TouchPhase::Began, e.position, {}});
+            if (primary || e.id == 0) tap_ = true;
+          } else {
+            it->phase = TouchPhase::Began;
+            it->position = e.position;
+          }
+          if (UiInput* focus = FocusedInput(*this)) focus->focused = false;
+          if (UiInput* in = HitInput(*this, e.position)) in->focused = true;
+          if (UiButton* b = HitButton(*this, e.position)) {
+            touchButtons_[e.id] = b->RefTo(b);
+            b->Press();
+          }
+        } else if (it != touches_.end()) {
+          it->deltaPosition = {it->deltaPosition.x + e.position.x - it->position.x,
+                               it->deltaPosition.y + e.position.y - it->position.y};
+          it->position = e.position;
+          if (it->phase != TouchPhase::Began) it->phase = e.phase;
+          if (e.phase == TouchPhase::Ended) {
+            it->phase = TouchPhase::Ended;
+            auto bt = touchButtons_.find(e.id);
+            if (bt != touchButtons_.end()) {
+              Ref<UiButton> b = bt->second;
+              touchButtons_.erase(bt);
+              if (b) {
+                auto* r = b->Obj().GetComponent<UiRect>();
+                b->Release(r && r->ScreenBox().Contains(e.position));
+              }
+            }
+          }
+        }
+        break;
+      }
+      case InputEvent::Kind::Key: {
+        auto kb = keyBindings_.find(e.name);
+        if (kb == keyBindings_.end()) break;
+        if (e.down) {
+          if (keyButtons_.count(e.name) && keyButtons_[e.name]) break;  // key repeat
+          for (const std::string& n : kb->second) {
+            SceneObject* o = Find(n);
+            UiButton* b = o ? o->GetComponent<UiButton>() : nullptr;
+            if (b && b->interactable && b->IsActiveAndEnabled()) {
+              keyButtons_[e.name] = b->RefTo(b);
+              b->Press();
+              break;
+            }
+          }
+        } else {
+          auto it = keyButtons_.find(e.name);
+          if (it != keyButtons_.end()) {
+            Ref<UiButton> b = it->second;
+            keyButtons_.erase(it);
+            if (b) b->Release(true);
+          }
+        }
+        break;
+      }
+      case InputEvent::Kind::Button:
+        PressButtonByName(e.name, e.action);
+        break;
+      case InputEvent::Kind::Text: {
+        SceneObject* o = Find(e.name);
+        UiInput* in = o ? o->GetComponent<UiInput>() : nullptr;
+        if (!in) {
+          if (onInputError) onInputError("text input \"" + e.name + "\" (no active object of that name with an input)");
+          break;
+        }
+        in->SetText(e.text);
+        if (in->onEndEdit) in->onEndEdit(in->text);
+        break;
+      }
+      case InputEvent::Kind::Typed:
+        if (UiInput* in = FocusedInput(*this)) in->SetText(in->text + e.text);
+        break;
+      case InputEvent::Kind::Backspace:
+        if (UiInput* in = FocusedInput(*this)) {
+          std::string t = in->text;
+          // Drop one UTF-8 character.
+          while (!t.empty()) {
+            const unsigned char ch = static_cast<unsigned char>(t.back());
+            t.pop_back();
+            if ((ch & 0xC0) != 0x80) break;
+          }
+          in->SetText(t);
+        }
+        break;
+    }
+  }
+}
+
+}  // namespace tr

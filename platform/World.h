@@ -1,0 +1,187 @@
+#pragma once
+// The engine: scenes, objects, the frame, the clock, input, sequences, contacts and drawing.
+//
+// Frame order (Frame()): the clock advances; input events are applied and button callbacks run;
+// behaviours that became active start (OnStart); frame steps (OnFrame); sequences resume;
+// animators advance (firing events); late frame steps (OnLateFrame); contacts are reported;
+// queued destruction and a queued scene load are carried out. Drawing (Render) is separate.
+// Within each phase objects are visited in creation order over a snapshot, so objects made
+// during a phase are first visited in the next one.
+//
+// Loading a scene: every non-persistent object is destroyed (OnDisable, sequences stopped, then
+// gone); the new scene's objects are built; each object then gets OnCreate and OnEnable for its
+// behaviours, in creation order; then the scene-loaded notification runs; OnStart follows at the
+// start of the next frame, before the first frame step.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Behaviour.h"
+#include "platform/Device.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/SceneObject.h"
+#include "platform/Settings.h"
+#include "platform/Sprite.h"
+#include "platform/Ui.h"
+
+namespace tr {
+
+namespace audio {
+class Mixer;
+}
+namespace draw {
+struct Image;
+}
+
+// A named builder of a fresh object tree, copied into the scene at run time.
+struct Template {
+  std::string name;
+  std::function<void(SceneObject& root)> build;
+};
+using TemplateRef = std::shared_ptr<const Template>;
+
+using SceneBuilder = std::function<void(World&)>;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world whose frame is running (the last one constructed). Game code reaches it here.
+  [[nodiscard]] static World& Current();
+  [[nodiscard]] static bool HasCurrent();
+
+  // ---- scenes ----
+  void RegisterScene(const std::string& name, SceneBuilder builder);
+  [[nodiscard]] bool HasScene(std::string_view name) const;
+  // Queues a scene load, carried out at the end of this frame (or at once outside a frame).
+  void LoadScene(const std::string& name);
+  [[nodiscard]] const std::string& SceneName() const { return scene_; }
+  // Called after each load; returns a token for Unsubscribe.
+  int SubscribeSceneLoaded(std::function<void(const std::string& scene)> fn);
+  void UnsubscribeSceneLoaded(int token);
+
+  // ---- objects ----
+  // A new object; during a scene or template build its hooks wait for the build to finish,
+  // otherwise its behaviours get OnCreate/OnEnable as they are added.
+  SceneObject& CreateObject(const std::string& name, SceneObject* parent = nullptr);
+  // Builds the template's tree at `position`, then runs OnCreate and OnEnable over the tree.
+  SceneObject* Instantiate(const TemplateRef& tmpl, Vec3 position);
+  // Queued: the object and its children go at the end of the frame.
+  void Destroy(SceneObject* obj);
+  void DontDestroyOnLoad(SceneObject* obj);
+  // The first active object of that name, in creation order.
+  [[nodiscard]] SceneObject* Find(std::string_view name) const;
+  [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+  // Every live component, in creation order.
+  [[nodiscard]] const std::vector<Component*>& AllComponents() const { return components_; }
+  template <class T>
+  [[nodiscard]] T* FindFirst() const {
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  [[nodiscard]] Camera* MainCamera() const;
+  // The top-most enabled collider containing the world point, or nullptr.
+  [[nodiscard]] Collider* OverlapPoint(Vec2 worldPoint) const;
+  [[nodiscard]] Vec2 ScreenToWorld(Vec2 screen) const;
+  [[nodiscard]] Vec2 WorldToScreen(Vec2 world) const;
+
+  // ---- the frame ----
+  void Frame(std::int64_t frameNs);
+  [[nodiscard]] std::int64_t NowNs() const { return nowNs_; }
+  [[nodiscard]] std::uint64_t FrameIndex() const { return frame_; }
+  [[nodiscard]] float DeltaTime() const { return dt_; }
+  int targetFrameRate = -1;
+  int vSyncCount = 1;
+
+  // ---- input ----
+  void PushInput(InputEvent e);
+  [[nodiscard]] const std::vector<Touch>& Touches() const { return touches_; }
+  // The primary pointer went down in this frame.
+  [[nodiscard]] bool Tap() const { return tap_; }
+  [[nodiscard]] Vec2 ScreenSize() const { return {kScreenWidth, kScreenHeight}; }
+  // Keys the window and scripts send, each pressing the first active button of the listed names.
+  void BindKey(const std::string& key, std::vector<std::string> buttonNames);
+  // Names of unknown buttons or inputs met while applying script events (for clear errors).
+  std::function<void(const std::string& what)> onInputError;
+
+  // ---- services ----
+  Settings settings;
+  Device device;
+  audio::Mixer* mixer = nullptr;  // none: silent, sources still keep time
+
+  // ---- drawing ----
+  // Renders the current frame at 1280x720: the world in pixel art scaled by 4, the canvases over it.
+  void Render(draw::Image& out) const;
+
+  // ---- engine internals used by components ----
+  void StartSequence(Behaviour& owner, std::string_view routine, Sequence seq);
+  void StopSequence(const Behaviour& owner, std::string_view routine);
+  [[nodiscard]] bool SequenceRunning(const Behaviour& owner, std::string_view routine) const;
+  void ComponentAttached(SceneObject& obj, Component& c);
+  [[nodiscard]] std::uint64_t NextOrder() { return ++order_; }
+  void ObjectBuilt(SceneObject& obj);
+  [[nodiscard]] bool Building() const { return buildDepth_ > 0; }
+
+ private:
+  struct SeqEntry {
+    Behaviour* owner = nullptr;
+    std::shared_ptr<LifeToken> life;
+    std::string name;
+    Sequence::Handle h{};
+    bool stopped = false;
+    bool running = false;
+  };
+  void CommitStructure();
+  void DoLoadScene(const std::string& name);
+  void DestroyNow(SceneObject* obj);
+  void RunBuiltHooks(std::vector<SceneObject*>& built);
+  void ApplyInput();
+  void PressButtonByName(const std::string& name, const std::string& action);
+  void RunSequences();
+  void ReportContacts();
+  void EndSequence(SeqEntry& e);
+  void Sweep();
+
+  std::map<std::string, SceneBuilder, std::less<>> scenes_;
+  std::string scene_;
+  std::string pendingScene_;
+  bool hasPendingScene_ = false;
+  bool inFrame_ = false;
+  int buildDepth_ = 0;
+  std::vector<SceneObject*> builtPending_;
+  std::vector<std::pair<int, std::function<void(const std::string&)>>> sceneLoaded_;
+  int nextToken_ = 1;
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Component*> components_;
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<std::unique_ptr<SeqEntry>> seqs_;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> contacts_;
+  bool dirty_ = false;  // something died; lists need a sweep
+
+  std::int64_t nowNs_ = 0;
+  std::uint64_t frame_ = 0;
+  float dt_ = 0;
+  std::uint64_t order_ = 0;
+
+  std::vector<InputEvent> pending_;
+  std::vector<Touch> touches_;
+  std::unordered_map<int, Ref<UiButton>> touchButtons_;
+  std::map<std::string, std::vector<std::string>, std::less<>> keyBindings_;
+  std::map<std::string, Ref<UiButton>, std::less<>> keyButtons_;
+  bool tap_ = false;
+};
+
+}  // namespace tr

@@ -1,0 +1,13 @@
+#pragma once
+// Each set lives in its own files and appends its pictures and animation states.
+#include <vector>
+
+#include "scenes/art/Art.h"
+
+namespace tr::art {
+
+void AddCharacterArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);  // hero, foes, items, effects
+void AddWorldArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);      // street, backdrops, HUD, digits
+void AddStoryArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);      // comics, minigame and end screens
+
+}  // namespace tr::art

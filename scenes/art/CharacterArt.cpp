@@ -1,0 +1,13 @@
+#include "scenes/art/ArtSets.h"
+#include "scenes/art/CharacterArtKit.h"
+
+namespace tr::art {
+
+void AddCharacterArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+  AddHeroArt(art, anims);
+  AddFoeArt(art, anims);
+  AddItemArt(art, anims);
+  AddEffectArt(art, anims);
+}
+
+}  // namespace tr::art

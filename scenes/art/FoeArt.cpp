@@ -1,0 +1,4 @@
+#include "scenes/art/CharacterArtKit.h"
+namespace tr::art {
+void AddFoeArt(std::vector<ArtPiece>&, std::vector<AnimDef>&) {}
+}

@@ -1,0 +1,437 @@
+// Tamu, the hero: a young musician in a red cap with headphones round his neck, facing right.
+// Frames are stamped together from hand-drawn parts so the head and body stay the same in
+// every pose; the far limbs are a darker copy of the near ones.
+#include "scenes/art/CharacterArtKit.h"
+
+namespace tr::art {
+
+namespace {
+constexpr int kW = 26;
+constexpr int kH = 40;
+constexpr int kPivotX = 12;
+constexpr int kPivotY = kH - 1;
+constexpr float kRunFps = 12;
+constexpr float kJumpFps = 8;
+constexpr float kHurtFps = 16;
+constexpr float kShootFps = 12;
+constexpr int kShootFrames = 4;
+// Where the beam leaves: 0.16 units right of and above the feet.
+constexpr int kOrbX = kPivotX + 12;
+constexpr int kOrbY = kPivotY - 12;
+constexpr int kDeadPivotX = 17;
+constexpr int kDeadPivotY = 13;
+constexpr float kDeadFps = 4;
+constexpr int kShadowPivotX = 11;
+constexpr int kShadowPivotY = 4;
+
+const Grid& Head() {
+  static const Grid g = ToGrid(R"(
+......kkkkkkk........
+....kkrrrrrrrkk......
+...krrwwrrrrrrrk.....
+..krrwrrrrrrrrrrk....
+..krrrrrrrrrrrrrRk...
+.kRrrrrrrrrrrrrrRkkkk
+.kRRRRRRRRRRRRRRRrrrk
+.khhhhssssssssssRRRRk
+.khhhssssssssssskkkk.
+khhhsssssssssskwsk...
+khhSkSSssssssskksk...
+.khSSSsssssssssssk...
+.khhSsssssssPPsssk...
+..khssssssssssskk....
+..kSssssssssskkk.....
+...kSSSssssssSk......
+....kkkkkkkkkk.......
+)");
+  return g;
+}
+
+// T-shirt with the headphones resting on the collar.
+const Grid& Torso() {
+  static const Grid g = ToGrid(R"(
+...kkkkkkkk...
+..kdGGGGGGGk..
+.kldddddddddk.
+kllleeeeeeeek.
+klleeeeeeeeEk.
+klleeeeeeeeEk.
+.kleeeeeeeeEk.
+.kleeeeeeeEEk.
+.kleeeeeeeEEk.
+.keeeeeeeEEEk.
+.kUUUUUUUUUBk.
+.kkkkkkkkkkkk.
+)");
+  return g;
+}
+
+// Legs, drawn from the hip down. Names say where the foot is.
+const Grid& LegForward() {
+  static const Grid g = ToGrid(R"(
+kUUUk........
+kUUUUk.......
+.kUUUUk......
+..kUUUUk.....
+...kUUUBk....
+....kUUBk....
+....kUUBk....
+....kUUBkk...
+....kwwwwwk..
+....kwwwwggk.
+....krrrrrrk.
+.....kkkkkk..
+)");
+  return g;
+}
+
+const Grid& LegBack() {
+  static const Grid g = ToGrid(R"(
+....kUUUk
+...kUUUBk
+...kUUUBk
+..kUUUBk.
+..kUUUBk.
+.kUUUBk..
+.kUUBk...
+kwwwBk...
+kwwwwk...
+kggwwk...
+krrrk....
+kkkk.....
+)");
+  return g;
+}
+
+const Grid& LegUnder() {
+  static const Grid g = ToGrid(R"(
+kUUUUk...
+kUUUUBk..
+.kUUUBk..
+.kUUUBk..
+.kUUUBk..
+.kUUUBk..
+.kUUUBkk.
+.kwwwwwk.
+.kwwwwggk
+.krrrrrrk
+..kkkkkk.
+)");
+  return g;
+}
+
+const Grid& LegRaised() {
+  static const Grid g = ToGrid(R"(
+......kUUUk
+....kkUUUBk
+..kkUUUUBk.
+.kUUUUUBk..
+kwUUBBkk...
+kwwwkk.....
+kgwwk......
+krrk.......
+.kk........
+)");
+  return g;
+}
+
+const Grid& LegKneeUp() {
+  static const Grid g = ToGrid(R"(
+kUUUUkk....
+kUUUUUUkk..
+.kUUUUUUUk.
+..kkkUUUUBk
+....kUUUBk.
+...kUUUBk..
+..kwwwBk...
+.kwwwwgk...
+.krrrrk....
+..kkkk.....
+)");
+  return g;
+}
+
+// Arms from the shoulder.
+const Grid& ArmBack() {
+  static const Grid g = ToGrid(R"(
+....keek
+...keeEk
+..kssEk.
+.kssk...
+ksssk...
+kkkk....
+)");
+  return g;
+}
+
+const Grid& ArmForward() {
+  static const Grid g = ToGrid(R"(
+keek......
+keeEk.....
+.kEEkkkkk.
+..ksssssk.
+..kkksssk.
+.....kkk..
+)");
+  return g;
+}
+
+// The near ear cup of the headphones, resting under the chin.
+const Grid& Cup() {
+  static const Grid g = ToGrid(R"(
+.kkk.
+kPmmk
+kmmpk
+kmppk
+.kkk.
+)");
+  return g;
+}
+
+const Grid& ArmMid() {
+  static const Grid g = ToGrid(R"(
+keek...
+keeEk..
+kEEk...
+kssk...
+ksskkk.
+.kssssk
+..kkkk.
+)");
+  return g;
+}
+
+// Squeezed eyes and an open mouth for the hurt pose; the same head otherwise.
+const Grid& HeadHurt() {
+  static const Grid g = ToGrid(R"(
+......kkkkkkk........
+....kkrrrrrrrkk......
+...krrwwrrrrrrrk.....
+..krrwrrrrrrrrrrk....
+..krrrrrrrrrrrrrRk...
+.kRrrrrrrrrrrrrrRkkkk
+.kRRRRRRRRRRRRRRRrrrk
+.khhhhssssssssssRRRRk
+.khhhssssssssskssskk.
+khhhsssssssssssksk...
+khhSkSSsssssssksssk..
+.khSSSsssssssssssk...
+.khhSsssssssPPsssk...
+..khsssssssssskkk....
+..kSsssssssssRRk.....
+...kSSSsssssskk......
+....kkkkkkkkkk.......
+)");
+  return g;
+}
+
+// Thrown out backwards at shoulder height, for balance in the air.
+const Grid& ArmOut() {
+  static const Grid g = ToGrid(R"(
+kkk......
+ksskkkkk.
+ksssseeek
+.kkkkeeEk
+.....kkk.
+)");
+  return g;
+}
+
+// Both hands pushed forward at the hip, where the beam leaves.
+const Grid& ArmPush() {
+  static const Grid g = ToGrid(R"(
+keek.......
+keeEkkkkk..
+.kEEksssskk
+..kkkssssSk
+.....kkkkk.
+)");
+  return g;
+}
+
+// The light gathering between the hands while the beam charges.
+const Grid& OrbSmall() {
+  static const Grid g = ToGrid(R"(
+.c.
+cwc
+.c.
+)");
+  return g;
+}
+
+const Grid& OrbMid() {
+  static const Grid g = ToGrid(R"(
+..c..
+.cwc.
+cwwwc
+.cwc.
+..c..
+)");
+  return g;
+}
+
+const Grid& OrbBig() {
+  static const Grid g = ToGrid(R"(
+...z...
+..cwc..
+.cwwwc.
+zwwwwwz
+.cwwwc.
+..cwc..
+...z...
+)");
+  return g;
+}
+
+const Grid& OrbFlash() {
+  static const Grid g = ToGrid(R"(
+z...z...z
+.z..c..z.
+..zcwcz..
+.zcwwwcz.
+zcwwwwwcz
+.zcwwwcz.
+..zcwcz..
+.z..c..z.
+z...z...z
+)");
+  return g;
+}
+
+// The hero knocked flat on his back, cap fallen off; two frames of dizzy stars.
+const Grid& Dead() {
+  static const Grid g = ToGrid(R"(
+...................................
+...................................
+...................................
+....kkkkk..........................
+..kkhhhhhkk................kkkkk...
+.khhhhhhhhhk.............kkrrrrrk..
+.khhhssssssskkk.........krwrrrrrRk.
+khhhsssssskssssk.......kRrrrrrrrRk.
+khhsssssskksssskkkkkkkkkkRRRRRRRRkk
+khsSsssssssssssklleeeeeEkRRRRRRRRrk
+khsSssssskkssssklleeeeeEEkkkkkkkkkk
+.khSssssskkssPsmmkeeeEEkUUUUUUUUUkwwk
+.khhSssssssssskmpkkkkkkkUUUUUUUUUkwwgk
+..kkkkkkkkkkkkkkk......kkkkkkkkkkkkkk.
+)");
+  return g;
+}
+
+const Grid& Stars() {
+  static const Grid g = ToGrid(R"(
+..k.......k....
+.kyk.....kyk...
+kyiyk...kyiyk..
+.kyk.....kyk...
+..k..k....k....
+....kyk........
+....kkk........
+)");
+  return g;
+}
+
+Grid Far(const Grid& g) { return Swap(g, {{'U', 'B'}, {'w', 'g'}, {'g', 'G'}, {'r', 'R'}, {'s', 'S'}, {'e', 'E'}}); }
+
+struct Pose {
+  const Grid* nearLeg;
+  int nearLegX, nearLegY;
+  const Grid* farLeg;
+  int farLegX, farLegY;
+  const Grid* nearArm;
+  int nearArmX, nearArmY;
+  const Grid* farArm;
+  int farArmX, farArmY;
+  int bob;  // body offset, positive is down
+  const Grid* head = nullptr;
+  int headDx = 0;
+};
+
+Grid Compose(const Pose& p) {
+  Grid g = Blank(kW, kH);
+  Stamp(g, Far(*p.farArm), p.farArmX, p.farArmY + p.bob);
+  Stamp(g, Far(*p.farLeg), p.farLegX, p.farLegY);
+  Stamp(g, *p.nearLeg, p.nearLegX, p.nearLegY);
+  Stamp(g, Torso(), 5, 16 + p.bob);
+  Stamp(g, p.head ? *p.head : Head(), 2 + p.headDx, 0 + p.bob);
+  Stamp(g, Cup(), 13 + p.headDx / 2, 15 + p.bob);
+  Stamp(g, *p.nearArm, p.nearArmX, p.nearArmY + p.bob);
+  return g;
+}
+
+void AddState(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims, std::string_view state,
+              const std::vector<Grid>& frames, float fps, bool loop, std::vector<AnimEvent> events = {}) {
+  const std::vector<std::string> names = FrameNames("tamu", state, static_cast<int>(frames.size()));
+  std::vector<std::string> goldNames = FrameNames("tamu", std::string(state) + "g", static_cast<int>(frames.size()));
+  for (size_t i = 0; i < frames.size(); ++i) {
+    AddPiece(art, names[i], kPivotX, kPivotY, frames[i]);
+    AddPiece(art, goldNames[i], kPivotX, kPivotY, GoldSwap(frames[i], static_cast<int>(i)));
+  }
+  anims.push_back(AnimDef{"Anim_tamu_" + std::string(state), names, fps, loop, events});
+  anims.push_back(AnimDef{"Anim_tamu_" + std::string(state) + "G", goldNames, fps, loop, events});
+}
+}  // namespace
+
+void AddHeroArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+  const Grid& lf = LegForward();
+  const Grid& lb = LegBack();
+  const Grid& lu = LegUnder();
+  const Grid& lr = LegRaised();
+  const Grid& lk = LegKneeUp();
+  const std::vector<Grid> run = {
+      Compose({&lf, 9, 27, &lb, 4, 27, &ArmBack(), 3, 18, &ArmForward(), 13, 18, 0}),
+      Compose({&lu, 9, 28, &lr, 1, 27, &ArmMid(), 8, 18, &ArmMid(), 10, 18, 1}),
+      Compose({&lu, 8, 28, &lk, 10, 26, &ArmForward(), 12, 18, &ArmBack(), 3, 18, -1}),
+      Compose({&lb, 4, 27, &lf, 9, 27, &ArmForward(), 13, 18, &ArmBack(), 3, 18, 0}),
+      Compose({&lr, 1, 27, &lu, 9, 28, &ArmMid(), 9, 18, &ArmMid(), 8, 18, 1}),
+      Compose({&lk, 10, 26, &lu, 8, 28, &ArmBack(), 3, 18, &ArmForward(), 12, 18, -1}),
+  };
+  AddState(art, anims, "run", run, kRunFps, true);
+
+  const Grid& fwd = ArmForward();
+  const Grid& out = ArmOut();
+  AddState(art, anims, "jump",
+           {Compose({&lk, 10, 26, &lr, 1, 26, &fwd, 13, 16, &ArmBack(), 3, 18, -1}),
+            Compose({&lk, 10, 25, &lr, 1, 25, &fwd, 13, 15, &ArmBack(), 3, 17, -1})},
+           kJumpFps, true);
+  AddState(art, anims, "fall",
+           {Compose({&lf, 9, 26, &lr, 2, 26, &fwd, 13, 15, &out, 1, 15, 0}),
+            Compose({&lf, 9, 26, &lr, 2, 25, &fwd, 13, 16, &out, 1, 16, 0})},
+           kJumpFps, true);
+  const Grid* hurtHead = &HeadHurt();
+  AddState(art, anims, "hurt",
+           {Compose({&lf, 9, 27, &lf, 6, 26, &fwd, 13, 14, &fwd, 14, 13, 0, hurtHead, -2}),
+            Compose({&lf, 9, 26, &lf, 6, 25, &fwd, 13, 13, &fwd, 14, 12, -1, hurtHead, -2})},
+           kHurtFps, true);
+
+  const Grid& push = ArmPush();
+  std::vector<Grid> shoot;
+  const Grid* orbs[] = {&OrbSmall(), &OrbMid(), &OrbBig(), &OrbFlash()};
+  const int orbSize[] = {3, 5, 7, 9};
+  for (int i = 0; i < 4; ++i) {
+    Grid g = Compose({&lf, 9, 27, &lb, 4, 27, &push, 12, 21, &push, 13, 20, 1});
+    const int half = orbSize[i] / 2;
+    Stamp(g, *orbs[i], kOrbX - half, kOrbY - half);
+    shoot.push_back(std::move(g));
+  }
+  AddState(art, anims, "shoot", shoot, kShootFps, false, {{kShootFrames - 1, "ShootBeam"}});
+
+  AddPiece(art, "tamu_dead", kDeadPivotX, kDeadPivotY, Dead());
+  Grid dizzy = Dead();
+  Stamp(dizzy, Stars(), 0, 0);
+  AddPiece(art, "tamu_dead_1", kDeadPivotX, kDeadPivotY, dizzy);
+  anims.push_back(AnimDef{"Anim_tamu_dead", {"tamu_dead", "tamu_dead_1"}, kDeadFps, true, {}});
+
+  AddPiece(art, "shadow", kShadowPivotX, kShadowPivotY, ToGrid(R"(
+.....xxxxxxxxxxxx.....
+..xxxxxxxxxxxxxxxxxx..
+xxxxxxxxxxxxxxxxxxxxxx
+..xxxxxxxxxxxxxxxxxx..
+.....xxxxxxxxxxxx.....
+)"));
+  anims.push_back(AnimDef{"Anim_shadow", {"shadow"}, 1, true, {}});
+
+}
+
+}  // namespace tr::art

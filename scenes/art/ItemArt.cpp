@@ -1,0 +1,4 @@
+#include "scenes/art/CharacterArtKit.h"
+namespace tr::art {
+void AddItemArt(std::vector<ArtPiece>&, std::vector<AnimDef>&) {}
+}

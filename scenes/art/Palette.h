@@ -1,0 +1,11 @@
+#pragma once
+// The one palette every picture of the game is drawn in. Art grids index it by character.
+#include <array>
+
+#include "platform/Types.h"
+
+namespace tr::art {
+
+[[nodiscard]] const std::array<Rgba, 128>& Palette();
+
+}  // namespace tr::art
