@@ -397,7 +397,10 @@ void World::ReportContacts() {
 
 // ---------------------------------------------------------------- input
 
-void World::PushInput(InputEvent e) { pending_.push_back(std::move(e)); }
+void World::PushInput(InputEvent e) {
+  if (onInputEvent) onInputEvent(e);
+  pending_.push_back(std::move(e));
+}
 
 void World::BindKey(const std::string& key, std::vector<std::string> buttonNames) { keyBindings_[key] = std::move(buttonNames); }
 

@@ -18,6 +18,7 @@ constexpr double kDropTime = 0.025;        // seconds for a kick's pitch drop to
 constexpr double kVibratoHz = 5.5;
 constexpr double kVibratoDelay = 0.15;     // seconds a note sounds plainly before it wobbles
 constexpr double kVibratoFadeIn = 0.15;    // seconds for the wobble to reach its full depth
+constexpr double kToneCutoffHz = 9000;     // takes the fizz off the squares so the tune sits behind effects
 
 struct NoteEvent {
   int step = 0;
@@ -97,6 +98,17 @@ void RenderNote(const Track& track, const NoteEvent& e, int stepSamples, int rat
     out[(start + i) % total] += static_cast<float>(osc.Next(hz, rate) * level * volume);
   }
 }
+// One-pole lowpass run round the loop twice: the first lap only settles the filter, so the
+// written lap starts from the state the end of the loop leaves behind.
+void SoftenLooped(std::vector<float>& samples, int rate) {
+  const double a = 1.0 - std::exp(-2.0 * std::numbers::pi * kToneCutoffHz / rate);
+  double y = 0;
+  for (float s : samples) y += a * (s - y);
+  for (float& s : samples) {
+    y += a * (s - y);
+    s = static_cast<float>(y);
+  }
+}
 }  // namespace
 
 float NoteHz(std::string_view name) {
@@ -146,6 +158,7 @@ SampleBuffer RenderSong(const Song& song, int rate) {
       }
     }
   }
+  SoftenLooped(buffer.samples, buffer.rate);
   return buffer;
 }
 

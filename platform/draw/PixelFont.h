@@ -2,6 +2,9 @@
 // The game's own bitmap font (upper and lower case, digits, punctuation), drawn in software.
 // Text may carry rich-text colour markup: <color=#RRGGBB>...</color> (nesting allowed,
 // an unknown or broken tag is drawn as plain text). '\n' breaks lines.
+// #RRGGBBAA is accepted too; a markup colour's alpha is multiplied by the base colour's alpha so
+// fading a text fades its markup. An unclosed tag colours to the end; a </color> with nothing
+// open is plain text. Bytes outside ASCII 32..126 draw as a hollow box (one per UTF-8 character).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +35,9 @@ struct TextStyle {
   float lineSpacing = 1.0f;
 };
 
-// Size of the text's bounding box in target pixels.
+// Size of the text's bounding box in target pixels: glyphs advance 6 font pixels (the last one's
+// blank column not counted), a line is 7 font pixels from cap line to baseline and lines are
+// 10 * lineSpacing font pixels apart. Descenders and the shadow hang below the box.
 [[nodiscard]] Vec2 MeasureText(std::string_view text, const TextStyle& style);
 
 // Draws the text inside `box` (target pixels, top-left origin): lines aligned horizontally by

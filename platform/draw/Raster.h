@@ -10,7 +10,8 @@ namespace tr::draw {
 // picture counter-clockwise as seen), its colour multiplied by `tint` (alpha included) and
 // alpha-blended over the target.
 // Nearest-neighbour sampling keeps pixel art crisp. A target pixel is covered when its centre maps
-// inside the (filled part of the) source.
+// inside the (filled part of the) source; a centre exactly on an edge counts for left and top
+// edges only, as seen on the target, so a mirrored or half-turned sprite keeps its footprint.
 struct SpriteDraw {
   float x = 0, y = 0;            // target pixels, top-left origin
   float pivotX = 0, pivotY = 0;  // source pixels from its top-left

@@ -75,6 +75,35 @@ Grid MirrorX(const Grid& g) {
   return out;
 }
 
+Grid RotateLeft(const Grid& g) {
+  const size_t h = g.size();
+  const size_t w = h ? g[0].size() : 0;
+  Grid out = Blank(static_cast<int>(h), static_cast<int>(w));
+  for (size_t y = 0; y < h; ++y)
+    for (size_t x = 0; x < w && x < g[y].size(); ++x) out[w - 1 - x][y] = g[y][x];
+  return out;
+}
+
+Grid Trim(const Grid& g) {
+  auto empty = [](const std::string& r) { return r.find_first_not_of(". ") == std::string::npos; };
+  Grid out = g;
+  while (!out.empty() && empty(out.front())) out.erase(out.begin());
+  while (!out.empty() && empty(out.back())) out.pop_back();
+  size_t left = std::string::npos, right = 0;
+  for (const std::string& r : out) {
+    const size_t a = r.find_first_not_of(". ");
+    if (a == std::string::npos) continue;
+    left = std::min(left, a);
+    right = std::max(right, r.find_last_not_of(". "));
+  }
+  if (left == std::string::npos) return {};
+  for (std::string& r : out) {
+    r.resize(std::max(r.size(), right + 1), '.');
+    r = r.substr(left, right - left + 1);
+  }
+  return out;
+}
+
 Grid Swap(const Grid& g, std::initializer_list<std::pair<char, char>> pairs) {
   Grid out = g;
   for (std::string& r : out)

@@ -25,6 +25,12 @@ void Stamp(Grid& dst, const Grid& part, int x, int y);
 // The same grid mirrored left to right.
 [[nodiscard]] Grid MirrorX(const Grid& g);
 
+// A quarter turn anticlockwise: the top goes to the left. Rows must be of equal length.
+[[nodiscard]] Grid RotateLeft(const Grid& g);
+
+// The grid with its fully transparent border rows and columns removed.
+[[nodiscard]] Grid Trim(const Grid& g);
+
 // Every char found as the first of a pair becomes the second; all others stay.
 [[nodiscard]] Grid Swap(const Grid& g, std::initializer_list<std::pair<char, char>> pairs);
 

@@ -1,4 +1,895 @@
+// The street's foes: the granny with her handbag, the cars (plain and with a ninja at the wheel)
+// and the ninjas. They all come from the right, so they face left.
 #include "scenes/art/CharacterArtKit.h"
+
+#include <algorithm>
+
 namespace tr::art {
-void AddFoeArt(std::vector<ArtPiece>&, std::vector<AnimDef>&) {}
+
+namespace {
+// Granny: 22 x 30, feet at the bottom centre.
+constexpr int kGrannyW = 24;
+constexpr int kGrannyX = 2;  // room in front of her for the shaken fist
+constexpr int kGrannyH = 30;
+constexpr float kGrannyWalkFps = 8;
+constexpr float kGrannyAngryFps = 10;
+constexpr float kSplatFps = 14;
+constexpr float kSpinFps = 12;
+
+const Grid& GrannyHead() {
+  static const Grid g = ToGrid(R"(
+.........kkk....
+........kgwgk...
+.....kkkkgggGk..
+...kkggwwkkGk...
+..kgwwggggggGk..
+.kgwgggggggggGk.
+.kgssssssgggggk.
+kkssssssssSgggk.
+kwckSssssSSgGk..
+kcckssssssSSk...
+.kssPPssssSSk...
+.kskkssssSSk....
+..kssssSSSk.....
+...kkkkkkk......
+)");
+  return g;
 }
+
+const Grid& GrannyHeadAngry() {
+  static const Grid g = ToGrid(R"(
+.........kkk....
+........kgwgk...
+.....kkkkgggGk..
+...kkggwwkkGk...
+..kgwwggggggGk..
+.kgwgggggggggGk.
+.kkkPPPPPgggggk.
+kkPPkkPPPSgggGk.
+kwckPPPPSSgGk...
+kcckPPPPPSSk....
+.kPPrrPPPSSk....
+.kkkkPPPSSk.....
+..kRkPSSSk......
+...kkkkkkk......
+)");
+  return g;
+}
+
+// Cardigan and skirt.
+const Grid& GrannyBody() {
+  static const Grid g = ToGrid(R"(
+...kkkkkkk...
+..kiiiiPPPk..
+.kPPiiPPPmmk.
+.kPPPPPPPmmk.
+.kPPPPPPPmmk.
+.kPPPPPPPmmk.
+.kppppppppvk.
+.kppppppppvk.
+kpppppppppvvk
+kppppppppvvvk
+kpppppppvvvvk
+kkkkkkkkkkkkk
+)");
+  return g;
+}
+
+const Grid& GrannyLegA() {
+  static const Grid g = ToGrid(R"(
+.kSk...kSk
+.kSk...kSk
+.kSk...kSk
+kNNk..kNNk
+kkkk..kkkk
+)");
+  return g;
+}
+
+const Grid& GrannyLegB() {
+  static const Grid g = ToGrid(R"(
+..kSk.kSk.
+..kSk.kSk.
+.kSk..kSk.
+kNNk..kNNk
+kkkk..kkkk
+)");
+  return g;
+}
+
+const Grid& GrannyLegC() {
+  static const Grid g = ToGrid(R"(
+...kSkSk..
+...kSkSk..
+...kSkSk..
+..kNNNNk..
+..kkkkkk..
+)");
+  return g;
+}
+
+// The arm carrying the handbag in front of her.
+const Grid& GrannyBagArm() {
+  static const Grid g = ToGrid(R"(
+....kkk..
+...kPPmk.
+...kPmmk.
+..kkPmk..
+.kykssk..
+kyk.kk...
+knnnnnk..
+knyynNk..
+knnnnNk..
+kNNNNNk..
+.kkkkk...
+)");
+  return g;
+}
+
+// Fist up, shaken at the hero.
+const Grid& GrannyFist() {
+  static const Grid g = ToGrid(R"(
+.kkkk....
+kssssk...
+ksskSk...
+kkSSkk...
+.kPmk....
+.kPmk....
+.kPPmk...
+..kPmk...
+..kPPmk..
+...kPmk..
+...kPPmk.
+....kPmk.
+....kPPmk
+.....kkk.
+)");
+  return g;
+}
+
+Grid Granny(const Grid& head, const Grid& legs, const Grid& arm, int armX, int armY, int bob) {
+  Grid g = Blank(kGrannyW, kGrannyH);
+  Stamp(g, legs, kGrannyX + 6, 25);
+  Stamp(g, GrannyBody(), kGrannyX + 5, 13 + bob);
+  Stamp(g, head, kGrannyX + 3, 1 + bob);
+  Stamp(g, arm, kGrannyX + armX, armY + bob);
+  return g;
+}
+
+// Ninja: 30 x 34, feet at the bottom centre. The headband says which kind it is.
+constexpr int kNinjaW = 30;
+constexpr int kNinjaH = 34;
+constexpr int kNinjaPivotX = 15;
+constexpr float kNinjaIdleFps = 4;
+constexpr float kNinjaThrowFps = 10;
+constexpr int kNinjaReleaseFrame = 2;
+constexpr float kNinjaFlipFps = 12;
+// Where a thrown tomato appears and where the carried one sits, from the feet (art pixels).
+constexpr int kReleaseDx = -13;
+constexpr int kReleaseDy = -15;
+constexpr int kCarryDx = -9;
+constexpr int kCarryDy = -11;
+
+const Grid& NinjaHead() {
+  static const Grid g = ToGrid(R"(
+....kkkkkk.....
+..kkGGdddddk...
+.kGGdddddddhk..
+.kGdddddddddhk.
+kGdddddddddddhk
+krrrrrrrrrrrrrk
+kRRRRRRRRRRRRRk
+kskwwssssSdddhk
+kskwwsssSSdddhk
+kdddddddddddhhk
+.kddddddddddhk.
+..kdddddddhhk..
+...kkkkkkkkk...
+)");
+  return g;
+}
+
+// The ends of the headband, fluttering behind.
+const Grid& BandTails() {
+  static const Grid g = ToGrid(R"(
+kkk....
+rrrkk..
+RrrrRk.
+kRRkRrk
+.kk.kRk
+.....k.
+)");
+  return g;
+}
+
+const Grid& BandTails2() {
+  static const Grid g = ToGrid(R"(
+kk.....
+rrkkkk.
+RrrrrRk
+kRRRkRk
+.kkk.k.
+)");
+  return g;
+}
+
+const Grid& NinjaBody() {
+  static const Grid g = ToGrid(R"(
+..kkkkkkkk..
+.kGdddddddk.
+kGGdddddddhk
+kGdddddddhhk
+kGdddddddhhk
+kGdddddddhhk
+kddddddddhhk
+krrrrrrrrRRk
+kdddddddddhk
+kddddddddhhk
+.kkkkkkkkkk.
+)");
+  return g;
+}
+
+const Grid& NinjaStance() {
+  static const Grid g = ToGrid(R"(
+.kddhk..kddhk.
+.kddhk..kddhk.
+.kddhk..kddhk.
+kddhk....kddhk
+kddhk....kddhk
+kdGGk....kGGhk
+kGGGk....kGGGk
+kGGGk....kGGGk
+kGGGk....kGGGk
+khhhhk..khhhhk
+khhhhk..khhhhk
+kkkkkk..kkkkkk
+)");
+  return g;
+}
+
+// Arms, from the shoulder. The carrying hand is where the tomato sits.
+const Grid& ArmCarry() {
+  static const Grid g = ToGrid(R"(
+.....kkkk
+....kGddk
+...kGddk.
+..kdddk..
+.kdddk...
+ksssk....
+kkkk.....
+)");
+  return g;
+}
+
+const Grid& ArmBackFist() {
+  static const Grid g = ToGrid(R"(
+kkkk...
+khhhk..
+.khhhk.
+..khhk.
+..khhk.
+..kssk.
+...kk..
+)");
+  return g;
+}
+
+const Grid& ArmWindUp() {
+  static const Grid g = ToGrid(R"(
+......kkk
+.....ksskk
+.....kssSk
+....kdddk.
+...kdddk..
+..kdddk...
+.kdddk....
+kdddk.....
+kkkk......
+)");
+  return g;
+}
+
+const Grid& ArmBackLow() {
+  static const Grid g = ToGrid(R"(
+kkk.....
+kddkk...
+.kdddkk.
+..kkdddk
+....kssk
+....kssk
+.....kk.
+)");
+  return g;
+}
+
+const Grid& ArmRelease() {
+  static const Grid g = ToGrid(R"(
+kkk.........
+ksskkkkkkkk.
+kssGGddddddk
+ksskkkkkdddk
+kkk.....kkk.
+)");
+  return g;
+}
+
+const Grid& ArmFollow() {
+  static const Grid g = ToGrid(R"(
+.......kkkk
+.....kkGddk
+...kkGdddk.
+..kGdddkk..
+.kddkk.....
+ksskk......
+kssk.......
+.kk........
+)");
+  return g;
+}
+
+const Grid& ArmsCrossed() {
+  static const Grid g = ToGrid(R"(
+.kkkkkkkk.
+kGGdddddhk
+kssGddddsk
+kkkkkkkkkk
+)");
+  return g;
+}
+
+const Grid& ArmGuard() {
+  static const Grid g = ToGrid(R"(
+.kk.....
+kssk.kkk
+kssGkddk
+.kGdddk.
+..kkkk..
+)");
+  return g;
+}
+
+const Grid& Tomato() {
+  static const Grid g = ToGrid(R"(
+...kkk...
+..kelek..
+.kteEetk.
+ktwttttRk
+ktwtttttk
+kttttttRk
+kttttRRRk
+.ktRRRRk.
+..kkkkk..
+)");
+  return g;
+}
+
+struct NinjaParts {
+  const Grid* arm;
+  int armX, armY;
+  const Grid* backArm;
+  int backX, backY;
+  int bob = 0;
+  bool tomato = false;
+  int tomatoX = 0, tomatoY = 0;  // top-left of the tomato grid when carried elsewhere
+  bool tails2 = false;
+};
+
+Grid Ninja(const NinjaParts& p, char band, char bandShade) {
+  Grid g = Blank(kNinjaW, kNinjaH);
+  if (p.backArm) Stamp(g, Swap(*p.backArm, {{'d', 'h'}, {'G', 'd'}, {'s', 'S'}}), p.backX, p.backY + p.bob);
+  Stamp(g, NinjaStance(), 8, 22);
+  Stamp(g, NinjaBody(), 9, 12 + p.bob);
+  Stamp(g, p.tails2 ? BandTails2() : BandTails(), 21, 5 + p.bob);
+  Stamp(g, NinjaHead(), 7, 0 + p.bob);
+  if (p.arm) Stamp(g, *p.arm, p.armX, p.armY + p.bob);
+  if (p.tomato) Stamp(g, Tomato(), p.tomatoX, p.tomatoY + p.bob);
+  return Swap(g, {{'r', band}, {'R', bandShade}});
+}
+
+// A ninja curled up for the leap, turned a quarter per frame.
+const Grid& NinjaBall() {
+  static const Grid g = ToGrid(R"(
+.....kkkkkkk.........
+...kkGGdddddkk.......
+..kGGdddddddddk......
+.kGdddddddddddhk.....
+.krrrrrrrrrrrrrkkk...
+kkRRRRRRRRRRRRRRrrk..
+kskwwsssssdddddkRRrk.
+kskwwssssSddddhk.kRk.
+kkddddddddddddhk..k..
+kssdkdddddddddhk.....
+kssGkdddddddddhk.....
+.kkkGddddddddhhk.....
+..kGGGddddddhhk......
+..kGGddddddhhhk......
+...khhhhhhhhhk.......
+....kkkkkkkkk........
+)");
+  return g;
+}
+
+void AddFrames(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims, std::string_view figure,
+               std::string_view state, const std::vector<Grid>& frames, int pivotX, int pivotY, float fps,
+               bool loop, std::vector<AnimEvent> events = {}) {
+  const std::vector<std::string> names = FrameNames(figure, state, static_cast<int>(frames.size()));
+  for (size_t i = 0; i < frames.size(); ++i) AddPiece(art, names[i], pivotX, pivotY, frames[i]);
+  anims.push_back(AnimDef{"Anim_" + std::string(figure) + "_" + std::string(state), names, fps, loop, std::move(events)});
+}
+
+void AddGranny(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+  const Grid& arm = GrannyBagArm();
+  const int px = kGrannyX + 11;
+  const int py = kGrannyH - 1;
+  AddFrames(art, anims, "granny", "walk",
+            {Granny(GrannyHead(), GrannyLegA(), arm, 2, 16, 0), Granny(GrannyHead(), GrannyLegB(), arm, 2, 17, 1),
+             Granny(GrannyHead(), GrannyLegC(), arm, 2, 16, 0), Granny(GrannyHead(), GrannyLegB(), arm, 2, 15, 1)},
+            px, py, kGrannyWalkFps, true);
+  AddFrames(art, anims, "granny", "angry",
+            {Granny(GrannyHeadAngry(), GrannyLegA(), GrannyFist(), -2, 1, 0),
+             Granny(GrannyHeadAngry(), GrannyLegA(), GrannyFist(), -1, 3, 0),
+             Granny(GrannyHeadAngry(), GrannyLegA(), GrannyFist(), -2, 0, 1)},
+            px, py, kGrannyAngryFps, true);
+}
+void AddNinja(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+  const int px = kNinjaPivotX;
+  const int py = kNinjaH - 1;
+  // The carried tomato's centre sits kCarry from the feet.
+  const int carryX = px + kCarryDx - 4;
+  const int carryY = py + kCarryDy - 4;
+  const Grid& carry = ArmCarry();
+  const Grid& fist = ArmBackFist();
+  AddFrames(art, anims, "ninja", "idle",
+            {Ninja({&carry, 3, 14, &fist, 18, 13, 0, true, carryX, carryY}, 'r', 'R'),
+             Ninja({&carry, 3, 14, &fist, 18, 13, 1, true, carryX, carryY, true}, 'r', 'R')},
+            px, py, kNinjaIdleFps, true);
+  const int releaseX = px + kReleaseDx;
+  const int releaseY = py + kReleaseDy;
+  AddFrames(art, anims, "ninja", "throw",
+            {Ninja({&ArmBackLow(), 16, 13, &fist, 6, 14, 1, true, 21, 10}, 'r', 'R'),
+             Ninja({&ArmWindUp(), 18, 5, &fist, 6, 14, 0, true, 23, 0, true}, 'r', 'R'),
+             Ninja({&ArmRelease(), releaseX - 1, releaseY - 2, &fist, 18, 13, 0}, 'r', 'R'),
+             Ninja({&ArmFollow(), 3, 13, &fist, 19, 12, 1, false, 0, 0, true}, 'r', 'R'),
+             Ninja({&ArmsCrossed(), 8, 15, nullptr, 0, 0, 0}, 'r', 'R')},
+            px, py, kNinjaThrowFps, false, {{kNinjaReleaseFrame, "ThrowTomato"}});
+  const Grid& guard = ArmGuard();
+  AddFrames(art, anims, "ninja", "idle_alt",
+            {Ninja({&guard, 5, 13, &guard, 9, 12, 0}, 'y', 'Y'), Ninja({&guard, 5, 14, &guard, 9, 13, 1, false, 0, 0, true}, 'y', 'Y')},
+            px, py, kNinjaIdleFps, true);
+  AddFrames(art, anims, "ninja", "plain",
+            {Ninja({&ArmsCrossed(), 8, 15, nullptr, 0, 0, 0}, 'b', 'B'),
+             Ninja({&ArmsCrossed(), 8, 16, nullptr, 0, 0, 1, false, 0, 0, true}, 'b', 'B')},
+            px, py, kNinjaIdleFps, true);
+  // The leap: the curled-up ninja (yellow band) rolling forward, i.e. anticlockwise facing left.
+  std::vector<Grid> flip;
+  Grid ball = Swap(NinjaBall(), {{'r', 'y'}, {'R', 'Y'}});
+  const int side = 22;
+  Grid square = Blank(side, side);
+  Stamp(square, ball, 0, 3);
+  for (int i = 0; i < 4; ++i) {
+    flip.push_back(square);
+    square = RotateLeft(square);
+  }
+  AddFrames(art, anims, "ninja", "jump", flip, side / 2, side - 1, kNinjaFlipFps, true);
+}
+
+// Cars: 88 x 36, wheels on the street line.
+constexpr int kCarW = 88;
+constexpr int kCarH = 36;
+constexpr int kFrontWheelX = 19;
+constexpr int kRearWheelX = 68;
+constexpr int kWheelY = 28;
+constexpr int kWheelR = 7;
+constexpr float kCarFps = 10;
+constexpr float kWreckFps = 8;
+
+// Look 0: a red hatchback.
+const Grid& CarBodyHatchback() {
+  static const Grid g = ToGrid(R"(
+........................................................................................
+..................................kkkkkkkkkkkkkkkkkkkkkkkkkkkkk.........................
+...............................kkkPPPPPPPPPPPPPPPPPPPPPPPPPPPPPkkk......................
+............................kkkPPPrrrrrrrrrrrrrrrrrrrrrrrrrrrrrPPPkkk...................
+...........................kPPPrrkkkkkkkkkkkkrrrkkkkkkkkkkkkkkrrrrPPPk..................
+..........................kPrkkkkuuuuuuwzuuuukrkuuwzuuuuuuuuuwkkkrrrrPk.................
+.........................kPrkuuuuuuuuuwzuuuuukrkuwzuuuuuuuuuwzuuukkrrrPk................
+........................kPrkuuuuuuuuuwzuuuuuukrkwzuuuuuuuuuwzuuuuuukrrrPk...............
+.......................kPrkuuuuuuuuuwzuuuuuuukrkzuuuuuuuuuwzuuuuuuuukrrrPk..............
+......................kPrkuuuuuuuuuwzuuuuuuuukrkuuuuuuuuuwzuuuuuuuuuwkrrrPk.............
+.....................kPrkuuuuuuuuuwzuuuuuuuuukrkuuuuuuuuwzuuuuuuuuuwzukrrrPk............
+....................kPrkuuuuuuuuuwzuuuuuuuuuwkrkuuuuuuuwzuuuuuuuuuwzuuukrrrPk...........
+...................kPrkuuuuuuuuuwzuuuuuuuuuwzkrkuuuuuuwzuuuuuuuuuwzuuuuukrrrPk..........
+................kkkPrkUUUUUUUUUwzUUUUUUUUUwzUkrkUUUUUwzUUUUUUUUUwzUUUUUUUkrrrPkk........
+...........kkkkkPPPrrrkkkkkkkkkkkkkkkkkkkkkkkrrrkkkkkkkkkkkkkkkkkkkkkkkkkrrrrrPPkk......
+......kkkkkPPPPPrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrPPkk....
+....kkPPPPPrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrPPk...
+.kkkPPrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrPkk.
+.kiykrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrkrk
+.kyYkPPPPPPPPPPPPPPkPPPPPPPPPPPPPPPPPPPPPPPPPPRPPPPPPPPPPPPPPPPPPPPPkPPPPPPPPPPPPPPPkRRk
+.kkkrrrrrrrrrrrkkkkhkkkkrrrrrrrrrrrrrrrrrrrrrrRrrrrrrrrrrrrrrrrrkkkkhkkkkrrrrrrrrrrrrkk.
+.krrrrrrrrrrrrkhhhhhhhhhkrrrrrrrrrrrrrrrrrrrrrRrrgggrrrrrrrrrrrkhhhhhhhhhkrrrrrrrrrrrk..
+.krrrrrrrrrrrkhhhhhhhhhhhkrrrrrrrrrrrrrrrrrrrrRrrkkkrrrrrrrrrrkhhhhhhhhhhhkrrrrrrrrrrk..
+.krrrrrrrrrrkhhhhhhhhhhhhhkrrrrrrrrrrrrrrrrrrrRrrrrrrrrrrrrrrkhhhhhhhhhhhhhkrrrrrrrrrPk.
+kkkkkkrrrrrkhhhhhhhhhhhhhhhkrrrrrrrrrrrrrrrrrrRrrrrrrrrrrrrrkhhhhhhhhhhhhhhhkrrrrrkkkkkk
+kggggkRRRRRkhhhhhhhhhhhhhhhkRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRkhhhhhhhhhhhhhhhkRRRRRkggggk
+kgGGGkRRRRRkhhhhhhhhhhhhhhhkRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRkhhhhhhhhhhhhhhhkRRRRRkGGGgk
+kkkkkkRRRRRkhhhhhhhhhhhhhhhkRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRkhhhhhhhhhhhhhhhkRRRRRkkkkkk
+.kRRRRRRRRkhhhhhhhhhhhhhhhhhkRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRkhhhhhhhhhhhhhhhhhkRRRRRRRRk.
+..kkkkkkkk.hhhhhhhhhhhhhhhhh.kkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.hhhhhhhhhhhhhhhhh.kkkkkkkk..
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+)");
+  return g;
+}
+
+// Look 1: a blue saloon.
+const Grid& CarBodySedan() {
+  static const Grid g = ToGrid(R"(
+........................................................................................
+........................................................................................
+...................................kkkkkkkkkkkkkkkkkkkkkkk..............................
+................................kkkccccccccccccccccccccccckkk...........................
+...............................kcccbbbbbbbbbbbbbbbbbbbbbbbccckk.........................
+..............................kcbbbkkkkkkkkkkbbbkkkkkkkkkbbbbcck........................
+.............................kcbkkkuuuwzuuuuukbkuwzuuuuuukkkbbbck.......................
+............................kcbkuuuuuwzuuuuuukbkwzuuuuuuuuuwkbbbck......................
+...........................kcbkuuuuuwzuuuuuuukbkzuuuuuuuuuwzukbbbk......................
+..........................kcbkuuuuuwzuuuuuuuukbkuuuuuuuuuwzuuukbbck.....................
+..........................kbkuuuuuwzuuuuuuuuukbkuuuuuuuuwzuuuuukbbck....................
+.........................kcbkuuuuwzuuuuuuuuuwkbkuuuuuuuwzuuuuuukbbbck...................
+........................kcbkuuuuwzuuuuuuuuuwzkbkuuuuuuwzuuuuuuuukbbbk...................
+.......................kcbkuuuuwzuuuuuuuuuwzukbkuuuuuwzuuuuuuuuuwkbbck..................
+..................kkkkkcbkUUUUwzUUUUUUUUUwzUUkbkUUUUwzUUUUUUUUUwzUkbbckkkkkkk...........
+........kkkkkkkkkkcccccbbbkkkkkkkkkkkkkkkkkkkbbbkkkkkkkkkkkkkkkkkkbbbbccccccckkkkkkkk...
+...kkkkkccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbcccccccck..
+.kkkccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbkk.
+.kiykbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbkrk
+.kyYkcccccccccccccckccccccccccccccccccccccccccBccccccccccccccccccccckccccccccccccccckRRk
+kkkkbbbbbbbbbbbkkkkhkkkkbbbbbbbbbbbbbbbbbbbbbbBbbbbbbbbbbbbbbbbbkkkkhkkkkbbbbbbbbbbbbkk.
+kbbbbbbbbbbbbbkhhhhhhhhhkbbbbbbbbbbbbbbbbbbbbbBbbgggbbbbbbbbbbbkhhhhhhhhhkbbbbbbbbbbbk..
+kbbbbbbbbbbbbkhhhhhhhhhhhkbbbbbbbbbbbbbbbbbbbbBbbkkkbbbbbbbbbbkhhhhhhhhhhhkbbbbbbbbbbk..
+kbbbbbbbbbbbkhhhhhhhhhhhhhkbbbbbbbbbbbbbbbbbbbBbbbbbbbbbbbbbbkhhhhhhhhhhhhhkbbbbbbbbbck.
+kkkkkkbbbbbkhhhhhhhhhhhhhhhkbbbbbbbbbbbbbbbbbbBbbbbbbbbbbbbbkhhhhhhhhhhhhhhhkbbbbbkkkkkk
+kggggkBBBBBkhhhhhhhhhhhhhhhkBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBkhhhhhhhhhhhhhhhkBBBBBkggggk
+kgGGGkBBBBBkhhhhhhhhhhhhhhhkBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBkhhhhhhhhhhhhhhhkBBBBBkGGGgk
+kkkkkkBBBBBkhhhhhhhhhhhhhhhkBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBkhhhhhhhhhhhhhhhkBBBBBkkkkkk
+kBBBBBBBBBkhhhhhhhhhhhhhhhhhkBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBkhhhhhhhhhhhhhhhhhkBBBBBBBBk.
+.kkkkkkkkk.hhhhhhhhhhhhhhhhh.kkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.hhhhhhhhhhhhhhhhh.kkkkkkkk..
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+)");
+  return g;
+}
+
+// Look 2: a green delivery van with a heart on its side.
+const Grid& CarBodyVan() {
+  static const Grid g = ToGrid(R"(
+.....................kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...
+....................kllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllk..
+...................kleeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeek..
+..................klkkkkkkkkkkeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeelk.
+.................klkuuuuuuuuuwkeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeek.
+................klkuuuuuuuuuwzkeeeeeeeeeeeekkkkkkkkkkkkkkkkkkkkeeeeeeeeeeeeeeeeeeeeeeek.
+...............klkuuuuuuuuuwzukeeeeeeeeeeekiiiiiiiiiiiiiiiiiiiikeeeeeeeeeeeeeeeeeeeeeek.
+...............kkuuuuuuuuuwzuukeeeeeeeeeeekiiiiiikkikkiiiiiiiiikeeeeeeeeeeeeeeeeeeeeeek.
+..............klkuuuuuuuuwzuuukeeeeeeeeeeekiiiiikrrkrrkiiiiiiiikeeeeeeeeeeeeeeeeeeeeeek.
+.............klkuuuuuuuuwzuuuukeeeeeeeeeeekiiiiikrwrrrRkiiiiiiikeeeeeeeeeeeeeeeeeeeeeek.
+............klkuuuuuuuuwzuuuuukeeeeeeeeeeekiiiiikrrrrRRkiiiiiiikeeeeeeeeeeeeeeeeeeeeeek.
+............kekuuuuuuuwzuuuuuukeeeeeeeeeeekiiiiiikrrRRkiiiiiiiikeeeeeeeeeeeeeeeeeeeeeek.
+...........klkuuuuuuuwzuuuuuuukeeeeeeeeeeekiiiiiiikrRkiiiiiiiiikeeeeeeeeeeeeeeeeeeeeeek.
+.........kklkUUUUUUUwzUUUUUUUUkeeeeeeeeeeekiiiiiiiikkiiiiiiiiigkeeeeeeeeeeeeeeeeeeeeeek.
+.....kkkklleekkkkkkkkkkkkkkkkkeeeeeeeeeeeekggiiiiiiiiiiiiiiiiggkeeeeeeeeeeeeeeeeeeeeeek.
+...kklllleeeeeeeeeeeeeeeeeeeeeeEeeeeeeeeeeekkkkkkkkkkkkkkkkkkkkeeeeeeeeeeeeeeeeeeeeeeek.
+..klleeeeeeeeeeeeeeeeeeeeeeeeeeEeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeek.
+.kkkeeeeeeeeeeeeeeeeeeeeeeeeeeeEeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeekk.
+.kiykeeeeeeeeeeeeeeeeeeeeeeeeeeEeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeekrk
+kkyYkeeeeeeeeeeeeeekeeeeeeeeeeeEeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeekeeeeeeeeeeeeeeekRRk
+kkkkeeeeeeeeeeekkkkhkkkkeeeeeeeEeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeekkkkhkkkkeeeeeeeeeeeekk.
+keeeeeeeeeeeeekhhhhhhhhhkeeeeeeEeegggeeeeeeeeeeeeeeeeeeeeeeeeeekhhhhhhhhhkeeeeeeeeeeeek.
+keeeeeeeeeeeekhhhhhhhhhhhkeeeeeEeekkkeeeeeeeeeeeeeeeeeeeeeeeeekhhhhhhhhhhhkeeeeeeeeeeek.
+keeeeeeeeeeekhhhhhhhhhhhhhkeeeeEeeeeeeeeeeeeeeeeeeeeeeeeeeeeekhhhhhhhhhhhhhkeeeeeeeeeek.
+kkkkkkeeeeekhhhhhhhhhhhhhhhkeeeEeeeeeeeeeeeeeeeeeeeeeeeeeeeekhhhhhhhhhhhhhhhkeeeeekkkkkk
+kggggkEEEEEkhhhhhhhhhhhhhhhkEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEkhhhhhhhhhhhhhhhkEEEEEkggggk
+kgGGGkEEEEEkhhhhhhhhhhhhhhhkEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEkhhhhhhhhhhhhhhhkEEEEEkGGGgk
+kkkkkkEEEEEkhhhhhhhhhhhhhhhkEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEkhhhhhhhhhhhhhhhkEEEEEkkkkkk
+kEEEEEEEEEkhhhhhhhhhhhhhhhhhkEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEkhhhhhhhhhhhhhhhhhkEEEEEEEEk.
+.kkkkkkkkk.hhhhhhhhhhhhhhhhh.kkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.hhhhhhhhhhhhhhhhh.kkkkkkkk..
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+)");
+  return g;
+}
+
+// The ninja's car: black, open-topped, a red stripe down its side.
+const Grid& CarBodyOpenTop() {
+  static const Grid g = ToGrid(R"(
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+..................kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...........
+........kkkkkkkkkkGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGkkkkkkkk...
+...kkkkkGGGGGGGGGGddddddddddddddddddddddddddddhddddddddddddddddddddddddddddddGGGGGGGGk..
+.kkkGGGGddddddddddddddddddddddddddddddddddddddhddddddddddddddddddddddddddddddddddddddkk.
+.kiykrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrhrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrkrk
+.kyYkRRRRRRRRRRRRRRkRRRRRRRRRRRRRRRRRRRRRRRRRRhRRRRRRRRRRRRRRRRRRRRRkRRRRRRRRRRRRRRRkRRk
+kkkkrrrrrrrrrrrkkkkhkkkkrrrrrrrrrrrrrrrrrrrrrrhrrrrrrrrrrrrrrrrrkkkkhkkkkrrrrrrrrrrrrkk.
+kdddddddddddddkhhhhhhhhhkdddddddddddddddddddddhddgggdddddddddddkhhhhhhhhhkdddddddddddk..
+kddddddddddddkhhhhhhhhhhhkddddddddddddddddddddhddkkkddddddddddkhhhhhhhhhhhkddddddddddk..
+kdddddddddddkhhhhhhhhhhhhhkdddddddddddddddddddhddddddddddddddkhhhhhhhhhhhhhkdddddddddGk.
+kkkkkkdddddkhhhhhhhhhhhhhhhkddddddddddddddddddhdddddddddddddkhhhhhhhhhhhhhhhkdddddkkkkkk
+kggggkhhhhhkhhhhhhhhhhhhhhhkhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhkhhhhhhhhhhhhhhhkhhhhhkggggk
+kgGGGkhhhhhkhhhhhhhhhhhhhhhkhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhkhhhhhhhhhhhhhhhkhhhhhkGGGgk
+kkkkkkhhhhhkhhhhhhhhhhhhhhhkhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhkhhhhhhhhhhhhhhhkhhhhhkkkkkk
+khhhhhhhhhkhhhhhhhhhhhhhhhhhkhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhkhhhhhhhhhhhhhhhhhkhhhhhhhhk.
+.kkkkkkkkk.hhhhhhhhhhhhhhhhh.kkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.hhhhhhhhhhhhhhhhh.kkkkkkkk..
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+........................................................................................
+)");
+  return g;
+}
+
+// The wheels turn by swapping the bolt pattern between two frames.
+const Grid& WheelA() {
+  static const Grid g = ToGrid(R"(
+.....kkkkk.....
+...kkhhhhhkk...
+..khhddddhhhk..
+.khddkkkkkhhhk.
+.khdkggGggkhhk.
+khdkgwgGggGkhhk
+khdkggkkkgGkhhk
+khdkGGkdkGGkhhk
+khdkggkkkgGkhhk
+khhkgGgGgGGkhhk
+.khhkGGGGGkhhk.
+.khhhkkkkkhhhk.
+..khhhhhhhhhk..
+...kkhhhhhkk...
+.....kkkkk.....
+)");
+  return g;
+}
+
+const Grid& WheelB() {
+  static const Grid g = ToGrid(R"(
+.....kkkkk.....
+...kkhhhhhkk...
+..khhddddhhhk..
+.khddkkkkkhhhk.
+.khdkGgggGkhhk.
+khdkgGwggGGkhhk
+khdkggkkkgGkhhk
+khdkggkdkgGkhhk
+khdkggkkkgGkhhk
+khhkgGgggGGkhhk
+.khhkGGGGGkhhk.
+.khhhkkkkkhhhk.
+..khhhhhhhhhk..
+...kkhhhhhkk...
+.....kkkkk.....
+)");
+  return g;
+}
+
+const Grid& Windscreen() {
+  static const Grid g = ToGrid(R"(
+....kk.
+...kuk.
+...kwk.
+..kuzk.
+..kuUk.
+.kuUk..
+.kUUk..
+kUUk...
+kkk....
+)");
+  return g;
+}
+
+const Grid& SteeringWheel() {
+  static const Grid g = ToGrid(R"(
+.k.
+kGk
+kdk
+kdk
+khk
+.k.
+)");
+  return g;
+}
+
+// The driver above the door: shoulders and both hands on the wheel.
+const Grid& DriverShoulders() {
+  static const Grid g = ToGrid(R"(
+.......kkkkkkkkkk..
+kkk..kkGdddddddddk.
+ksskkGGdddddddddhhk
+kssGGdddddddddddhhk
+)");
+  return g;
+}
+
+const Grid& Smoke() {
+  static const Grid g = ToGrid(R"(
+..........kkk.........
+.....kkk.kGGGk........
+...kkGGGkGgGGdk.kkk...
+..kGgGGGGGGGGdkkGGGk..
+.kGgGGGGGdGGddGGGGddk.
+.kGGGGddddGddddGGddk..
+..kkddddkkkddkkkkkk...
+....kkkk...kk.........
+)");
+  return g;
+}
+
+const Grid& Smoke2() {
+  static const Grid g = ToGrid(R"(
+.....kkk..............
+...kkGGGk...kkk.......
+..kGgGGGGkkkGGGkk.....
+.kGgGGGGGGGGgGGddk....
+.kGGGGdGGGGGGGdddk....
+..kkGGddddGGddddk.....
+....kkkkddddkkkk......
+........kkkk..........
+)");
+  return g;
+}
+
+Grid WithWheels(const Grid& body, const Grid& wheel, int bob) {
+  Grid g = Blank(kCarW, kCarH);
+  Stamp(g, body, 0, bob);
+  for (int x : {kFrontWheelX, kRearWheelX}) Stamp(g, wheel, x - kWheelR, kWheelY - kWheelR);
+  return g;
+}
+
+Grid NinjaCarBody() {
+  Grid g = CarBodyOpenTop();
+  Stamp(g, SteeringWheel(), 24, 9);
+  Stamp(g, BandTails(), 41, 6);
+  Stamp(g, DriverShoulders(), 24, 11);
+  Stamp(g, NinjaHead(), 28, 0);
+  Grid body = Blank(kCarW, kCarH);
+  Stamp(body, g, 0, 0);
+  Stamp(body, CarBodyOpenTop(), 0, 0);  // the door hides the driver's lap
+  // keep the driver and screen above the door line
+  for (size_t y = 0; y < 15; ++y) body[y] = g[y];
+  Stamp(body, Windscreen(), 18, 7);
+  return body;
+}
+
+void AddCars(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+  const int px = kCarW / 2;
+  const int py = kCarH - 1;
+  const Grid* looks[] = {&CarBodyHatchback(), &CarBodySedan(), &CarBodyVan()};
+  for (int i = 0; i < 3; ++i)
+    AddFrames(art, anims, "car", std::to_string(i),
+              {WithWheels(*looks[i], WheelA(), 0), WithWheels(*looks[i], WheelB(), -1)}, px, py, kCarFps, true);
+  const Grid ninjaCar = NinjaCarBody();
+  AddFrames(art, anims, "car", "ninja", {WithWheels(ninjaCar, WheelA(), 0), WithWheels(ninjaCar, WheelB(), -1)}, px, py,
+            kCarFps, true);
+
+  // The wreck: the saloon burnt out, cracked and smoking. It spins in the air, so it turns
+  // about its middle.
+  Grid wreck = Blank(kCarW, kCarH + 6);
+  Stamp(wreck, WithWheels(Swap(CarBodySedan(), {{'b', 'd'}, {'B', 'h'}, {'c', 'G'}, {'u', 'h'}, {'U', 'h'},
+                                                 {'w', 'd'}, {'z', 'd'}, {'y', 'G'}, {'i', 'd'}}),
+                          WheelA(), 0),
+        0, 6);
+  // soot, a cracked screen and flames licking out of the bonnet
+  Stamp(wreck, ToGrid(R"(
+.k.....k..............kk.............
+..k...k..............khhk..........k.
+...k.k..............khhhhk........k..
+....k................khhk........k...
+...k.k................kk........k.k..
+)"), 30, 12);
+  Stamp(wreck, ToGrid(R"(
+.......kk.........
+......kyok....k...
+..k..kyiyok..kok..
+.kok.koyyok.koyok.
+kooyk.kook.kooyok.
+)"), 4, 16);
+  Stamp(wreck, ToGrid(R"(
+.kk....kkk...
+khhk..khhhk..
+.kk....kkk...
+)"), 12, 25);
+  Grid wreck2 = wreck;
+  Stamp(wreck, Smoke(), 30, 0);
+  Stamp(wreck2, Smoke2(), 32, 0);
+  AddPiece(art, "car_wreck", kCarW / 2, (kCarH + 6) / 2, wreck);
+  AddPiece(art, "car_wreck_1", kCarW / 2, (kCarH + 6) / 2, wreck2);
+  anims.push_back(AnimDef{"Anim_car_wreck", {"car_wreck", "car_wreck_1"}, kWreckFps, true, {}});
+}
+
+void AddTomato(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+  // The flying tomato stands still (its animator is stopped in flight) and squashes flat once it
+  // lands, then lies there.
+  const Grid& t = Tomato();
+  const std::vector<Grid> splat = {t, ToGrid(R"(
+...............
+.....kkkkk.....
+...kktwwttkk...
+..ktwtttttRRk..
+.kttttttttRRRk.
+..kkkkkkkkkkk..
+)"),
+                                   ToGrid(R"(
+.................
+.................
+.................
+.......kk........
+..k..kkttkk...k..
+.ktk.ktwttRk.ktk.
+kttkktttttRRkktRk
+.kkttttttttttRRk.
+..kkkkkkkkkkkkk..
+)"),
+                                   ToGrid(R"(
+.................
+.................
+.................
+.................
+.................
+..kk..kkkkk..kk..
+.ktRkkttwtRkkRtk.
+.kttttttttttRRRk.
+..kkkkkkkkkkkkk..
+)")};
+  std::vector<std::string> names;
+  for (size_t i = 0; i < splat.size(); ++i) {
+    names.push_back("tomato_splat_" + std::to_string(i));
+    const int w = static_cast<int>(splat[i][0].size());
+    AddPiece(art, names.back(), w / 2, 4, splat[i]);
+  }
+  anims.push_back(AnimDef{"Anim_tomato", names, kSplatFps, false, {}});
+  std::vector<Grid> spin;
+  Grid turn = t;
+  for (int i = 0; i < 4; ++i) {
+    spin.push_back(turn);
+    turn = RotateLeft(turn);
+  }
+  std::reverse(spin.begin() + 1, spin.end());  // clockwise, as thrown to the left
+  AddFrames(art, anims, "tomato", "spin", spin, 4, 4, kSpinFps, true);
+}
+}  // namespace
+
+void AddFoeArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+  AddGranny(art, anims);
+  AddNinja(art, anims);
+  AddTomato(art, anims);
+  AddCars(art, anims);
+}
+
+}  // namespace tr::art

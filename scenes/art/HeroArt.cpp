@@ -18,8 +18,7 @@ constexpr int kShootFrames = 4;
 // Where the beam leaves: 0.16 units right of and above the feet.
 constexpr int kOrbX = kPivotX + 12;
 constexpr int kOrbY = kPivotY - 12;
-constexpr int kDeadPivotX = 17;
-constexpr int kDeadPivotY = 13;
+constexpr int kStarsRise = 3;
 constexpr float kDeadFps = 4;
 constexpr int kShadowPivotX = 11;
 constexpr int kShadowPivotY = 4;
@@ -298,23 +297,26 @@ z...z...z
   return g;
 }
 
-// The hero knocked flat on his back, cap fallen off; two frames of dizzy stars.
-const Grid& Dead() {
+// Knocked out: crossed eyes, mouth open.
+const Grid& HeadOut() {
   static const Grid g = ToGrid(R"(
-...................................
-...................................
-...................................
-....kkkkk..........................
-..kkhhhhhkk................kkkkk...
-.khhhhhhhhhk.............kkrrrrrk..
-.khhhssssssskkk.........krwrrrrrRk.
-khhhsssssskssssk.......kRrrrrrrrRk.
-khhsssssskksssskkkkkkkkkkRRRRRRRRkk
-khsSsssssssssssklleeeeeEkRRRRRRRRrk
-khsSssssskkssssklleeeeeEEkkkkkkkkkk
-.khSssssskkssPsmmkeeeEEkUUUUUUUUUkwwk
-.khhSssssssssskmpkkkkkkkUUUUUUUUUkwwgk
-..kkkkkkkkkkkkkkk......kkkkkkkkkkkkkk.
+......kkkkkkk........
+....kkrrrrrrrkk......
+...krrwwrrrrrrrk.....
+..krrwrrrrrrrrrrk....
+..krrrrrrrrrrrrrRk...
+.kRrrrrrrrrrrrrrRkkkk
+.kRRRRRRRRRRRRRRRrrrk
+.khhhhssssssssssRRRRk
+.khhhsssssssskskkkkk.
+khhhssssssssssksk....
+khhSkSSsssssskskk....
+.khSSSsssssssssssk...
+.khhSsssssssPPsssk...
+..khsssssssssskkk....
+..kSsssssssssRRk.....
+...kSSSsssssskk......
+....kkkkkkkkkk.......
 )");
   return g;
 }
@@ -417,10 +419,14 @@ void AddHeroArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   }
   AddState(art, anims, "shoot", shoot, kShootFps, false, {{kShootFrames - 1, "ShootBeam"}});
 
-  AddPiece(art, "tamu_dead", kDeadPivotX, kDeadPivotY, Dead());
-  Grid dizzy = Dead();
+  const Grid dead = Trim(RotateLeft(Compose({&lu, 9, 28, &lu, 6, 28, &ArmMid(), 8, 18, &ArmMid(), 9, 18, 0, &HeadOut()})));
+  const int deadPivotX = static_cast<int>(dead[0].size()) / 2;
+  const int deadPivotY = static_cast<int>(dead.size()) - 1;
+  AddPiece(art, "tamu_dead", deadPivotX, deadPivotY, dead);
+  Grid dizzy = Blank(static_cast<int>(dead[0].size()), static_cast<int>(dead.size()) + kStarsRise);
+  Stamp(dizzy, dead, 0, kStarsRise);
   Stamp(dizzy, Stars(), 0, 0);
-  AddPiece(art, "tamu_dead_1", kDeadPivotX, kDeadPivotY, dizzy);
+  AddPiece(art, "tamu_dead_1", deadPivotX, deadPivotY + kStarsRise, dizzy);
   anims.push_back(AnimDef{"Anim_tamu_dead", {"tamu_dead", "tamu_dead_1"}, kDeadFps, true, {}});
 
   AddPiece(art, "shadow", kShadowPivotX, kShadowPivotY, ToGrid(R"(

@@ -13,17 +13,18 @@ constexpr int kFarH = 100;
 constexpr int kMidH = 96;
 constexpr int kNearH = 64;
 constexpr int kStreetH = 40;
+constexpr char kNearOutline = 'v';
 
 ArtPiece Piece(const char* name, const WorldArtCanvas& c) { return ArtPiece{name, 0, 0, c.Rows()}; }
 
-// Three rows that blend colour `from` into `to` with an ordered dither.
-void DitherRows(WorldArtCanvas& c, int y, char from, char to) {
-  for (int step = 0; step < 3; ++step)
-    for (int x = 0; x < c.Width(); ++x) {
-      const int cell = (x % 2) + 2 * ((y + step) % 2);
-      const bool take = step == 0 ? cell == 0 : step == 1 ? (cell == 0 || cell == 3) : cell != 1;
-      c.Set(x, y + step, take ? to : from);
-    }
+// `rows` rows that fade colour `from` into `to` through an ordered (Bayer) dither.
+void BlendRows(WorldArtCanvas& c, int y, int rows, char from, char to) {
+  static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  for (int r = 0; r < rows; ++r) {
+    const int level = (r + 1) * 16 / (rows + 1);
+    for (int x = 0; x < c.Width(); ++x)
+      c.Set(x, y + r, kBayer[(y + r) % 4][x % 4] < level ? to : from);
+  }
 }
 
 // ---------------------------------------------------------------- sky
@@ -60,13 +61,14 @@ const std::vector<std::string> kBird = {
 
 ArtPiece Sky() {
   WorldArtCanvas c(kW, kSkyH, true);
+  // Deep blue overhead, paling towards a warm late-afternoon haze on the horizon.
   c.Fill(0, 0, kW, kSkyH, 'j');
-  c.Fill(0, 0, kW, 8, 'b');
-  DitherRows(c, 8, 'b', 'u');
-  c.Fill(0, 11, kW, 34, 'u');
-  DitherRows(c, 45, 'u', 'f');
-  c.Fill(0, 48, kW, 30, 'f');
-  DitherRows(c, 78, 'f', 'j');
+  c.Fill(0, 0, kW, 4, 'b');
+  BlendRows(c, 4, 7, 'b', 'u');
+  c.Fill(0, 11, kW, 26, 'u');
+  BlendRows(c, 37, 11, 'u', 'f');
+  c.Fill(0, 48, kW, 20, 'f');
+  BlendRows(c, 68, 11, 'f', 'j');
   c.Stamp(30, 14, kCloudBig);
   c.Stamp(140, 30, kCloudSmall);
   c.Stamp(214, 10, kCloudBig);
@@ -230,27 +232,50 @@ ArtPiece Mid() {
 
 // ---------------------------------------------------------------- near shop fronts
 
+enum class RoofSign { None, Record, Cup };
+
 struct Shop {
   int x, w, h;
   char wall, shade;
   char awningA, awningB;
-  char board;
+  char board, lettering;
+  const char* name;
   bool bricks;
   bool doorLeft;
+  RoofSign sign;
 };
 
 constexpr Shop kShops[] = {
-    {4, 70, 56, 'i', 'j', 'r', 'w', 'y', false, false},
-    {132, 62, 48, 'P', 'm', 'b', 'w', 'i', false, true},
-    {244, 70, 58, 'r', 'R', 'l', 'e', 'i', true, false},
+    {3, 70, 56, 'i', 'j', 'r', 'w', 'y', 'N', "CAFE", false, false, RoofSign::Cup},
+    {129, 62, 48, 'P', 'm', 'b', 'w', 'i', 'p', "RECORDS", false, true, RoofSign::Record},
+    {235, 70, 58, 'r', 'R', 'l', 'e', 'i', 'E', "FRUIT", true, false, RoofSign::None},
 };
 
+// A vinyl record standing on the music shop's roof.
+const std::vector<std::string> kRecordSign = {
+    "....kkkkkk....",
+    "..kkddddddkk..",
+    ".kddGddddddAk.",
+    ".kdGddkkddddk.",
+    "kddddkrrkddAAk",
+    "kdddkrwrrkdAAk",
+    "kdddkrrkrkdAAk",
+    "kdddkrrrrkdAAk",
+    "kddddkrrkddAAk",
+    ".kddddkkddAAk.",
+    ".kddddddddAAk.",
+    "..kkddddAAkk..",
+    "....kkkkkk....",
+    "....kGkkGk....",
+};
 void DrawShop(WorldArtCanvas& layer, const Shop& s) {
-  WorldArtCanvas c(s.w + 2, s.h + 1);  // one cell of room for the outline
+  const int signH = s.sign == RoofSign::Record ? static_cast<int>(kRecordSign.size()) - 1 : 0;
+  WorldArtCanvas c(s.w + 2, s.h + 1 + signH);  // one cell of room for the outline
   const int x0 = 1;
-  const int y0 = 1;
+  const int y0 = 1 + signH;
   const int w = s.w;
   const int h = s.h;
+  if (s.sign == RoofSign::Record) c.Stamp(x0 + w / 2 - 7, 0, kRecordSign);
   c.Fill(x0, y0, w, h, s.wall);
   if (s.bricks)
     for (int y = y0 + 4; y < y0 + h; y += 4) {
@@ -262,27 +287,33 @@ void DrawShop(WorldArtCanvas& layer, const Shop& s) {
   c.Fill(x0, y0, w, 4, s.shade);
   c.Fill(x0, y0, w - 3, 1, 'w');
   c.Fill(x0, y0 + 4, w, 1, 'k');
-  // Name board with squiggle lettering.
+  // Name board.
   const int bw = w - 16;
   const int bx = x0 + 8;
-  c.Fill(bx, y0 + 7, bw, 7, 'k');
-  c.Fill(bx + 1, y0 + 8, bw - 2, 5, s.board);
-  c.Fill(bx + 1, y0 + 8, bw - 2, 1, 'w');
-  for (int x = bx + 4; x < bx + bw - 4; x += 4) {
-    c.Fill(x, y0 + 10, 3, 1, 'B');
-    c.Set(x + (x / 4) % 3, y0 + 11, 'B');
+  const int by = y0 + 6;
+  c.Fill(bx, by, bw, 9, 'k');
+  c.Fill(bx + 1, by + 1, bw - 2, 7, s.board);
+  c.Fill(bx + 1, by + 1, bw - 2, 1, 'w');
+  int textX = bx + (bw - SmallCapsWidth(s.name)) / 2;
+  if (s.sign == RoofSign::Cup) {
+    textX -= 7;
+    c.Stamp(textX + SmallCapsWidth(s.name) + 3, by + 1,
+            {".w.w...", "kkkkk..", "kiiikk.", "kiiik.k", "kiiikk.", ".kkk..."});
   }
-  // Awning: stripes, a shaded lip and a scalloped edge.
+  DrawSmallCaps(c, textX, by + 2, s.name, s.lettering);
+  // Awning: stripes, a lit top and a scalloped edge.
   const int ay = y0 + 17;
-  c.Fill(x0 - 1 + 1, ay - 1, w, 1, 'k');
+  c.Fill(x0, ay - 1, w, 1, 'k');
   for (int x = x0; x < x0 + w; ++x) {
-    const char stripe = ((x - x0) / 4) % 2 == 0 ? s.awningA : s.awningB;
+    const bool first = ((x - x0) / 4) % 2 == 0;
+    const char stripe = first ? s.awningA : s.awningB;
     c.Fill(x, ay, 1, 6, stripe);
-    c.Set(x, ay, ((x - x0) / 4) % 2 == 0 ? s.awningA : 'w');
     const int scallop = (x - x0) % 4;
-    if (scallop == 1 || scallop == 2) c.Set(x, ay + 6, stripe);
-    c.Set(x, ay + ((scallop == 1 || scallop == 2) ? 7 : 6), 'k');
+    const bool low = scallop == 1 || scallop == 2;
+    if (low) c.Set(x, ay + 6, stripe);
+    c.Set(x, ay + (low ? 7 : 6), 'k');
   }
+  c.Fill(x0, ay + 5, w, 1, s.awningA == 'r' ? 'R' : s.awningA == 'b' ? 'B' : 'E');
   // Shop window and door under the awning.
   const int gy = ay + 10;
   const int gh = y0 + h - gy - 3;
@@ -313,7 +344,7 @@ void DrawShop(WorldArtCanvas& layer, const Shop& s) {
   c.Set(doorX + 3, gy + 1, 'w');
   c.Fill(doorX + 2, gy + 12, 2, 2, 'y');
   c.Outline('k');
-  layer.Stamp(s.x - 1, kNearH - h - 1, c.Rows());
+  layer.Stamp(s.x - 1, kNearH - h - 1 - signH, c.Rows());
 }
 
 const std::vector<std::string> kTree = {
@@ -349,9 +380,13 @@ const std::vector<std::string> kTree = {
     "...........knnnNNk..............",
 };
 
-// A low picket fence between the shops, with the tree behind it.
+// A low picket fence in front of a little yard, the tree behind it.
+constexpr int kTreeExtraTrunk = 12;  // lifts the crown clear of the fence
+
 void DrawYard(WorldArtCanvas& layer, int x, int w) {
-  layer.Stamp(x + w / 2 - 14, kNearH - 42, kTree);
+  std::vector<std::string> tree = kTree;
+  tree.insert(tree.end() - 1, kTreeExtraTrunk, tree[tree.size() - 2]);
+  layer.Stamp(x + w / 2 - 14, kNearH - static_cast<int>(tree.size()), tree);
   const int top = kNearH - 16;
   WorldArtCanvas c(w + 2, 18);
   for (int px = 1; px + 3 <= w; px += 5) {
@@ -368,11 +403,16 @@ void DrawYard(WorldArtCanvas& layer, int x, int w) {
   layer.Stamp(x - 1, top - 1, c.Rows());
 }
 
-// A round-topped bus shelter? No: a newspaper kiosk, small and bright.
+// A newspaper kiosk, small and bright.
 const std::vector<std::string> kKiosk = {
-    "....kkkkkkkkkkkkkkkkkkkkkkkkkk....",
-    "...kyyyyyyyyyyyyyyyyyyyyyyyyyyk...",
-    "..kywwyyyyyyyyyyyyyyyyyyyyyyyYYk..",
+    "...kkkkkkkkkkkkkkkkkkkkkkkkkkkk...",
+    "..kwwwwwwwwwwwwwwwwwwwwwwwwwwwYk..",
+    "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..",
+    "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..",
+    "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..",
+    "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..",
+    "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..",
+    "..kYYYYYYYYYYYYYYYYYYYYYYYYYYYYk..",
     ".kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.",
     "kelelelelelelelelelelelelelelelelk",
     "keEeEeEeEeEeEeEeEeEeEeEeEeEeEeEeEk",
@@ -398,11 +438,31 @@ const std::vector<std::string> kKiosk = {
     ".kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.",
 };
 
+const std::vector<std::string> kHedge = {
+    "...kkkk.kkk..",
+    "..klllkkleek.",
+    ".kllwleeeeeEk",
+    "kllleeeeleEEk",
+    "klleeeeeeeEEk",
+    "kleeeeeeeEEEk",
+    "keeeeeeEEEEEk",
+    "kkkkkkkkkkkkk",
+    "knnnnnnnnnnNk",
+    "kNNNNNNNNNNNk",
+    "kkkkkkkkkkkkk",
+};
+
 ArtPiece Near() {
   WorldArtCanvas c(kW, kNearH, true);
-  DrawYard(c, 80, 48);
+  DrawYard(c, 78, 46);
   for (const Shop& s : kShops) DrawShop(c, s);
-  c.Stamp(200, kNearH - static_cast<int>(kKiosk.size()), kKiosk);
+  WorldArtCanvas kiosk(static_cast<int>(kKiosk.front().size()), static_cast<int>(kKiosk.size()));
+  kiosk.Stamp(0, 0, kKiosk);
+  DrawSmallCaps(kiosk, (kiosk.Width() - SmallCapsWidth("NEWS")) / 2, 2, "NEWS", 'r', 'Y');
+  c.Stamp(197, kNearH - kiosk.Height(), kiosk.Rows());
+  c.Stamp(306, kNearH - static_cast<int>(kHedge.size()), kHedge);
+  // A softer violet line than the figures' black keeps the shops a step behind the street.
+  c.Recolor(0, 0, kW, kNearH, 'k', kNearOutline);
   return Piece("bg_near", c);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The pieces of the world art set, each drawn in its own file; AddWorldArt calls them all.
+#include <string_view>
 #include <vector>
 
 #include "scenes/art/Art.h"
+#include "scenes/art/WorldArtCanvas.h"
 
 namespace tr::art {
 
@@ -13,6 +15,11 @@ void AddBackdropArt(std::vector<ArtPiece>& art);                         // sky,
 void AddDecorArt(std::vector<ArtPiece>& art);                            // street decorations
 void AddDigitArt(std::vector<ArtPiece>& art);                            // score pop-up digits
 void AddHudArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);  // HUD, panels, cover
+
+// Tiny painted capitals (A-F, I, N, O, R-U, W and space); the shadow falls down-right unless it
+// is '.'. Both return the text's width in pixels.
+[[nodiscard]] int SmallCapsWidth(std::string_view text);
+int DrawSmallCaps(WorldArtCanvas& canvas, int x, int y, std::string_view text, char colour, char shadow = '.');
 
 // A small stable hash for scattering details (lit windows, specks) the same way every build.
 [[nodiscard]] constexpr unsigned WorldArtHash(int a, int b, int salt = 0) {

@@ -61,19 +61,19 @@ SfxRecipe Landing() {
 
 SfxRecipe Hurt() {
   return {{{.wave = Wave::Square, .startHz = 520, .endHz = 160, .duty = kHollowDuty, .attack = 0.003f,
-            .hold = 0.12f, .release = 0.16f, .volume = 0.5f, .vibratoHz = 28, .vibratoDepth = 1.2f},
-           {.wave = Wave::Saw, .startHz = 260, .endHz = 80, .attack = 0.003f, .hold = 0.12f,
-            .release = 0.16f, .volume = 0.25f, .vibratoHz = 28, .vibratoDepth = 1.2f}},
-          0.6f};
+            .hold = 0.06f, .release = 0.22f, .volume = 0.5f, .vibratoHz = 28, .vibratoDepth = 1.2f},
+           {.wave = Wave::Saw, .startHz = 260, .endHz = 80, .attack = 0.003f, .hold = 0.06f,
+            .release = 0.22f, .volume = 0.25f, .vibratoHz = 28, .vibratoDepth = 1.2f}},
+          kSoft};
 }
 
 SfxRecipe GameOver() {
-  SfxRecipe r{{}, kMellow};
-  AddNote(r, "E5", 0.00f, 0.15f, 0.08f, 0.4f, kHollowDuty);
-  AddNote(r, "C5", 0.22f, 0.15f, 0.08f, 0.4f, kHollowDuty);
-  AddNote(r, "A4", 0.44f, 0.15f, 0.08f, 0.4f, kHollowDuty);
+  SfxRecipe r{{}, 0.6f};
+  AddNote(r, "E5", 0.00f, 0.15f, 0.08f, 0.4f);
+  AddNote(r, "C5", 0.22f, 0.15f, 0.08f, 0.4f);
+  AddNote(r, "A4", 0.44f, 0.15f, 0.08f, 0.4f);
   // The last note sags a little as it wobbles out.
-  r.layers.push_back({.wave = Wave::Square, .startHz = Hz("G#4"), .endHz = Hz("G4"), .duty = kHollowDuty,
+  r.layers.push_back({.wave = Wave::Square, .startHz = Hz("G#4"), .endHz = Hz("G4"), .duty = kLeadDuty,
                       .delay = 0.66f, .attack = 0.01f, .hold = 0.3f, .release = 0.24f, .volume = 0.4f,
                       .vibratoHz = 5, .vibratoDepth = 0.3f});
   r.layers.push_back({.wave = Wave::Triangle, .startHz = Hz("G#3"), .endHz = Hz("G3"), .delay = 0.66f,
@@ -112,10 +112,8 @@ SfxRecipe Stomp() {
 
 SfxRecipe Disc() {
   SfxRecipe r{{}, kBright};
-  r.layers.push_back({.wave = Wave::Square, .startHz = Hz("A5"), .endHz = Hz("A5"), .duty = kHollowDuty,
-                      .attack = 0.002f, .hold = 0.05f, .release = 0.01f, .volume = 0.4f});
-  r.layers.push_back({.wave = Wave::Square, .startHz = Hz("E6"), .endHz = Hz("E6"), .duty = kHollowDuty,
-                      .delay = 0.06f, .attack = 0.002f, .hold = 0.06f, .release = 0.22f, .volume = 0.4f});
+  AddNote(r, "A5", 0.0f, 0.045f, 0.015f, 0.4f);
+  AddNote(r, "E6", 0.06f, 0.02f, 0.28f, 0.4f);
   return r;
 }
 

@@ -1,0 +1,237 @@
+#include "app/Fields.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+#include "platform/ClassRegistry.h"
+#include "platform/Reflect.h"
+
+namespace app {
+
+namespace {
+// Finds one field by name and lets a callback see it.
+class Finder : public tr::FieldVisitor {
+ public:
+  explicit Finder(std::string_view name) : name_(name) {}
+  FieldKind kind = FieldKind::None;
+  int i = 0;
+  float f = 0;
+  bool b = false;
+  std::string s;
+  tr::Color c;
+  std::vector<int> list;
+  std::string label;
+  void Field(std::string_view n, int& v) override {
+    if (Hit(n, FieldKind::Int)) i = v;
+  }
+  void Field(std::string_view n, float& v) override {
+    if (Hit(n, FieldKind::Float)) f = v;
+  }
+  void Field(std::string_view n, bool& v) override {
+    if (Hit(n, FieldKind::Bool)) b = v;
+  }
+  void Field(std::string_view n, std::string& v) override {
+    if (Hit(n, FieldKind::String)) s = v;
+  }
+  void Field(std::string_view n, tr::Color& v) override {
+    if (Hit(n, FieldKind::Color)) c = v;
+  }
+  void Field(std::string_view n, std::vector<int>& v) override {
+    if (Hit(n, FieldKind::IntList)) list = v;
+  }
+  void Label(std::string_view n, const std::string& v) override {
+    if (Hit(n, FieldKind::Label)) label = v;
+  }
+
+ private:
+  bool Hit(std::string_view n, FieldKind k) {
+    if (kind != FieldKind::None || n != name_) return false;
+    kind = k;
+    return true;
+  }
+  std::string_view name_;
+};
+
+class JsonDump : public tr::FieldVisitor {
+ public:
+  nlohmann::json out = nlohmann::json::object();
+  void Field(std::string_view n, int& v) override { out[std::string(n)] = v; }
+  void Field(std::string_view n, float& v) override {
+    // Through the shortest text form so the JSON shows the float as the trace does.
+    out[std::string(n)] = nlohmann::json::parse(FormatFloat(v));
+  }
+  void Field(std::string_view n, bool& v) override { out[std::string(n)] = v; }
+  void Field(std::string_view n, std::string& v) override { out[std::string(n)] = v; }
+  void Field(std::string_view n, tr::Color& v) override {
+    out[std::string(n)] = {nlohmann::json::parse(FormatFloat(v.r)), nlohmann::json::parse(FormatFloat(v.g)),
+                           nlohmann::json::parse(FormatFloat(v.b)), nlohmann::json::parse(FormatFloat(v.a))};
+  }
+  void Field(std::string_view n, std::vector<int>& v) override { out[std::string(n)] = v; }
+  void Label(std::string_view, const std::string&) override {}
+};
+
+std::string Csv(const std::string& s) {
+  if (s.find_first_of(",\"\n") == std::string::npos) return s;
+  std::string q = "\"";
+  for (char ch : s) {
+    if (ch == '"') q += '"';
+    q += ch;
+  }
+  return q + "\"";
+}
+}  // namespace
+
+std::string FormatFloat(float f) {
+  if (std::isnan(f)) return "NaN";
+  if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+  char buf[64];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  (void)ec;
+  std::string s(buf, p);
+  if (s.find_first_of(".e") == std::string::npos) s += ".0";
+  return s;
+}
+
+bool KnownClass(const std::string& cls) { return tr::MakeProbe(cls) != nullptr; }
+
+FieldKind KindOf(const std::string& cls, const std::string& field) {
+  auto probe = tr::MakeProbe(cls);
+  if (!probe) return FieldKind::None;
+  Finder f(field);
+  probe->Reflect(f);
+  return f.kind;
+}
+
+tr::Component* FirstInstance(const tr::World& w, const std::string& cls) {
+  for (tr::Component* c : w.AllComponents())
+    if (c->Alive() && cls == c->ClassName()) return c;
+  return nullptr;
+}
+
+std::optional<std::string> ReadField(tr::Component& c, const std::string& field) {
+  Finder f(field);
+  c.Reflect(f);
+  switch (f.kind) {
+    case FieldKind::None: return std::nullopt;
+    case FieldKind::Int: return std::to_string(f.i);
+    case FieldKind::Float: return FormatFloat(f.f);
+    case FieldKind::Bool: return std::string(f.b ? "true" : "false");
+    case FieldKind::String: return Csv(f.s);
+    case FieldKind::Label: return Csv(f.label);
+    case FieldKind::Color:
+      return Csv(FormatFloat(f.c.r) + " " + FormatFloat(f.c.g) + " " + FormatFloat(f.c.b) + " " + FormatFloat(f.c.a));
+    case FieldKind::IntList: {
+      std::string s;
+      for (size_t k = 0; k < f.list.size(); ++k) s += (k ? " " : "") + std::to_string(f.list[k]);
+      return s;
+    }
+  }
+  return std::nullopt;
+}
+
+nlohmann::json FieldsAsJson(tr::Component& c) {
+  JsonDump d;
+  c.Reflect(d);
+  return d.out;
+}
+
+namespace {
+// Writes one field while the class lists it, so fields backed by setters apply the value.
+class Writer : public tr::FieldVisitor {
+ public:
+  Writer(std::string_view name, const nlohmann::json& v, std::string where) : name_(name), v_(v), where_(std::move(where)) {}
+  std::string error;
+  bool found = false;
+  void Field(std::string_view n, int& x) override {
+    if (!Hit(n)) return;
+    if (!v_.is_number_integer()) error = where_ + " needs an integer, got " + v_.dump();
+    else x = v_.get<int>();
+  }
+  void Field(std::string_view n, float& x) override {
+    if (!Hit(n)) return;
+    if (!v_.is_number()) error = where_ + " needs a number, got " + v_.dump();
+    else x = v_.get<float>();
+  }
+  void Field(std::string_view n, bool& x) override {
+    if (!Hit(n)) return;
+    if (v_.is_boolean()) x = v_.get<bool>();
+    else if (v_.is_number_integer() && (v_ == 0 || v_ == 1)) x = v_.get<int>() == 1;
+    else error = where_ + " needs true or false, got " + v_.dump();
+  }
+  void Field(std::string_view n, std::string& x) override {
+    if (!Hit(n)) return;
+    if (!v_.is_string()) error = where_ + " needs a string, got " + v_.dump();
+    else x = v_.get<std::string>();
+  }
+  void Field(std::string_view n, tr::Color& x) override {
+    if (!Hit(n)) return;
+    bool ok = v_.is_array() && v_.size() >= 3 && v_.size() <= 4;
+    if (ok)
+      for (auto& e : v_) ok = ok && e.is_number();
+    if (!ok) {
+      error = where_ + " needs [r, g, b] or [r, g, b, a], got " + v_.dump();
+      return;
+    }
+    x = {v_[0].get<float>(), v_[1].get<float>(), v_[2].get<float>(), v_.size() == 4 ? v_[3].get<float>() : 1.0f};
+  }
+  void Field(std::string_view n, std::vector<int>& x) override {
+    if (!Hit(n)) return;
+    bool ok = v_.is_array();
+    if (ok)
+      for (auto& e : v_) ok = ok && e.is_number_integer();
+    if (!ok) error = where_ + " needs a list of integers, got " + v_.dump();
+    else x = v_.get<std::vector<int>>();
+  }
+  void Label(std::string_view n, const std::string&) override {
+    if (Hit(n)) error = where_ + " is a reference and cannot be set";
+  }
+
+ private:
+  bool Hit(std::string_view n) {
+    if (found || n != name_) return false;
+    found = true;
+    return true;
+  }
+  std::string_view name_;
+  const nlohmann::json& v_;
+  std::string where_;
+};
+}  // namespace
+
+std::string WriteField(tr::Component& c, const std::string& field, const nlohmann::json& v) {
+  const std::string where = std::string(c.ClassName()) + "." + field;
+  Writer w(field, v, where);
+  c.Reflect(w);
+  if (!w.found) return "unknown field " + where;
+  return w.error;
+}
+
+std::optional<nlohmann::json> ParseValue(FieldKind kind, const std::string& t) {
+  switch (kind) {
+    case FieldKind::String: return nlohmann::json(t);
+    case FieldKind::IntList:
+    case FieldKind::Color: {
+      nlohmann::json arr = nlohmann::json::array();
+      if (t.empty() || t == "[]") return arr;
+      std::string body = t;
+      if (body.front() == '[' && body.back() == ']') body = body.substr(1, body.size() - 2);
+      std::stringstream ss(body);
+      std::string item;
+      while (std::getline(ss, item, ',')) {
+        auto j = nlohmann::json::parse(item, nullptr, false);
+        if (j.is_discarded() || !j.is_number()) return std::nullopt;
+        arr.push_back(j);
+      }
+      return arr;
+    }
+    default: {
+      auto j = nlohmann::json::parse(t, nullptr, false);
+      if (j.is_discarded()) return std::nullopt;
+      return j;
+    }
+  }
+}
+
+}  // namespace app

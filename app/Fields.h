@@ -1,0 +1,33 @@
+#pragma once
+// Reading and writing behaviour fields by "Class.field", as the simulator's --set, --trace,
+// --state and script "set" do.
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/World.h"
+
+namespace app {
+
+enum class FieldKind { None, Int, Float, Bool, String, Color, IntList, Label };
+
+// The kind of Class.field as the class declares it (None: unknown class or field).
+[[nodiscard]] FieldKind KindOf(const std::string& cls, const std::string& field);
+[[nodiscard]] bool KnownClass(const std::string& cls);
+
+// The first live instance of the class, in creation order; nullptr when none lives.
+[[nodiscard]] tr::Component* FirstInstance(const tr::World& w, const std::string& cls);
+
+// Formats a field as trace text ("" when absent). Floats in their shortest exact form.
+[[nodiscard]] std::optional<std::string> ReadField(tr::Component& c, const std::string& field);
+// The field as JSON (for --state).
+[[nodiscard]] nlohmann::json FieldsAsJson(tr::Component& c);
+// Sets a field from JSON; an error text when the value does not fit the field.
+[[nodiscard]] std::string WriteField(tr::Component& c, const std::string& field, const nlohmann::json& value);
+// Parses --set text into JSON for the field's kind ("0.5", "true", "1,2,3", "abc").
+[[nodiscard]] std::optional<nlohmann::json> ParseValue(FieldKind kind, const std::string& text);
+
+[[nodiscard]] std::string FormatFloat(float f);
+
+}  // namespace app

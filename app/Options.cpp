@@ -1,0 +1,99 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace app {
+
+namespace {
+template <class T>
+bool ToNumber(const std::string& s, T& out) {
+  const char* b = s.data();
+  const char* e = b + s.size();
+  auto [p, ec] = std::from_chars(b, e, out);
+  return ec == std::errc() && p == e && b != e;
+}
+}  // namespace
+
+std::string ParseOptions(const std::vector<std::string>& args, bool sim, Options& o) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string a = args[i];
+    std::string value;
+    bool inlineValue = false;
+    if (a.rfind("--", 0) == 0) {
+      if (auto eq = a.find('='); eq != std::string::npos && a.rfind("--set", 0) != 0) {
+        value = a.substr(eq + 1);
+        a = a.substr(0, eq);
+        inlineValue = true;
+      }
+    }
+    auto need = [&](std::string& v) -> bool {
+      if (inlineValue) {
+        v = value;
+        return true;
+      }
+      if (i + 1 >= args.size()) return false;
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--data-dir") {
+      if (!need(v)) return "--data-dir needs a folder";
+      o.dataDir = v;
+    } else if (a == "--scene") {
+      if (!need(v)) return "--scene needs a scene name";
+      o.scene = v;
+    } else if (a == "--set" || a.rfind("--set=", 0) == 0) {
+      if (a.size() > 6 && a[5] == '=') v = a.substr(6);
+      else if (!need(v)) return "--set needs Class.field=VALUE";
+      const auto eq = v.find('=');
+      const auto dot = v.find('.');
+      if (eq == std::string::npos || dot == std::string::npos || dot > eq || dot == 0 || dot + 1 == eq)
+        return "--set needs Class.field=VALUE, got \"" + v + "\"";
+      o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (a == "--seed") {
+      std::uint64_t s = 0;
+      if (!need(v) || !ToNumber(v, s)) return "--seed needs a non-negative integer";
+      o.seed = s;
+    } else if (!sim && a == "--record") {
+      if (!need(v)) return "--record needs a file";
+      o.record = v;
+    } else if (!sim && a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (sim && a == "--frames") {
+      if (!need(v) || !ToNumber(v, o.frames) || o.frames < 0) return "--frames needs a non-negative integer";
+    } else if (sim && a == "--fps") {
+      if (!need(v)) return "--fps needs a number";
+      try {
+        size_t used = 0;
+        o.fps = std::stod(v, &used);
+        if (used != v.size() || !(o.fps > 0 && o.fps <= 10000)) return "--fps needs a number above 0";
+      } catch (...) {
+        return "--fps needs a number above 0";
+      }
+    } else if (sim && a == "--script") {
+      if (!need(v)) return "--script needs a file";
+      o.script = v;
+    } else if (sim && a == "--trace") {
+      if (!need(v)) return "--trace needs a comma-separated list of probes";
+      std::stringstream ss(v);
+      std::string p;
+      while (std::getline(ss, p, ','))
+        if (!p.empty()) o.trace.push_back(p);
+    } else if (sim && a == "--state") {
+      o.state = true;
+    } else if (sim && a == "--screenshot") {
+      if (!need(v)) return "--screenshot needs FILE@FRAME";
+      const auto at = v.rfind('@');
+      int f = 0;
+      if (at == std::string::npos || at == 0 || !ToNumber(v.substr(at + 1), f) || f < 0)
+        return "--screenshot needs FILE@FRAME, got \"" + v + "\"";
+      o.screenshots.emplace_back(v.substr(0, at), f);
+    } else {
+      return "unknown option " + args[i] + " (see tamurun --help)";
+    }
+  }
+  return {};
+}
+
+}  // namespace app

@@ -1,0 +1,104 @@
+// tamurun play: the game in a window.
+#include <chrono>
+#include <iostream>
+
+#include "app/App.h"
+#include "app/Fields.h"
+#include "app/Options.h"
+#include "app/Recorder.h"
+#include "platform/Random.h"
+#include "platform/draw/Image.h"
+#ifdef TR_HAVE_SDL
+#include "platform/sdl/SdlBackend.h"
+#endif
+
+namespace app {
+
+namespace {
+constexpr std::int64_t kFirstFrameNs = 16666667;
+constexpr int kPausedFps = 20;
+}  // namespace
+
+int RunPlay(const std::vector<std::string>& args) {
+  Options o;
+  if (std::string e = ParseOptions(args, false, o); !e.empty()) {
+    std::cerr << "tamurun: " << e << "\n";
+    return 2;
+  }
+#ifndef TR_HAVE_SDL
+  (void)o;
+  std::cerr << "tamurun: this build has no window backend; install libsdl2-dev and rebuild (make play does both).\n";
+  return 1;
+#else
+  tr::sdl::SdlBackend backend;
+  tr::sdl::WindowOptions wo;
+  wo.fullscreen = o.fullscreen;
+  std::string error;
+  if (!backend.Open(wo, error)) {
+    std::cerr << "tamurun: " << error << "\n";
+    return 1;
+  }
+  tr::World world;
+  world.mixer = backend.Mixer();
+  world.device.openUrl = [&backend](const std::string& url) { backend.OpenUrl(url); };
+  world.device.share = [&backend](const std::string& t, const std::string& s, const std::string& x) { backend.Share(t, s, x); };
+  Prepare(world, o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+
+  // Play picks a fresh seed; a recording keeps it so the replay is the same run.
+  const std::uint64_t seed =
+      o.seed ? *o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  tr::Random::Seed(seed);
+  Recorder rec;
+  if (!o.record.empty()) {
+    if (!rec.Open(o.record, seed, error)) {
+      std::cerr << "tamurun: " << error << "\n";
+      return 1;
+    }
+    rec.Attach(world);
+  }
+
+  world.LoadScene("Scene_title");
+  for (auto& [key, text] : o.sets) {
+    const auto dot = key.find('.');
+    const std::string cls = key.substr(0, dot);
+    const FieldKind k = KindOf(cls, key.substr(dot + 1));
+    auto v = ParseValue(k, text);
+    tr::Component* c = FirstInstance(world, cls);
+    if (k == FieldKind::None || !v || !c) {
+      std::cerr << "tamurun: cannot set " << key << " (unknown class or field, bad value, or no live instance)\n";
+      return 2;
+    }
+    if (std::string e = WriteField(*c, key.substr(dot + 1), *v); !e.empty()) {
+      std::cerr << "tamurun: " << e << "\n";
+      return 2;
+    }
+  }
+  if (o.scene) {
+    if (!world.HasScene(*o.scene)) {
+      std::cerr << "tamurun: unknown scene " << *o.scene << "\n";
+      return 2;
+    }
+    world.LoadScene(*o.scene);
+  }
+
+  tr::draw::Image frame;
+  std::int64_t ns = kFirstFrameNs;
+  while (backend.Pump(world)) {
+    if (!backend.Focused()) {
+      // Paused in the background: nothing moves, the last frame stays up.
+      backend.Present(frame);
+      (void)backend.EndFrame(kPausedFps);
+      ns = kFirstFrameNs;
+      continue;
+    }
+    if (rec.IsOpen()) rec.FrameTime(world.FrameIndex() + 1, ns);
+    world.Frame(ns);
+    world.Render(frame);
+    backend.Present(frame);
+    ns = backend.EndFrame(world.targetFrameRate);
+  }
+  return 0;
+#endif
+}
+
+}  // namespace app

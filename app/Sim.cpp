@@ -1,0 +1,159 @@
+// tamurun sim: the headless run that tests, benchmarks, bug reports and replays drive.
+#include <algorithm>
+#include <iostream>
+#include <map>
+
+#include "app/App.h"
+#include "app/Fields.h"
+#include "app/Options.h"
+#include "app/Script.h"
+#include "game/Master.h"
+#include "platform/Random.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace app {
+
+namespace {
+constexpr int kUsageError = 2;
+
+struct Probe {
+  std::string cls, field;
+};
+
+int Fail(const std::string& msg) {
+  std::cerr << "tamurun sim: " << msg << "\n";
+  return kUsageError;
+}
+
+std::string ProbeValue(const tr::World& w, const Probe& p) {
+  if (p.field == "count") {
+    int n = 0;
+    for (tr::Component* c : w.AllComponents())
+      if (c->Alive() && p.cls == c->ClassName()) ++n;
+    return std::to_string(n);
+  }
+  tr::Component* c = FirstInstance(w, p.cls);
+  if (!c) return {};
+  if (p.field == "x" || p.field == "y") {
+    const tr::Vec3 pos = c->Obj().Position();
+    if (KindOf(p.cls, p.field) == FieldKind::None) return FormatFloat(p.field == "x" ? pos.x : pos.y);
+  }
+  if (p.field == "active" && KindOf(p.cls, p.field) == FieldKind::None) return c->Obj().ActiveInHierarchy() ? "true" : "false";
+  return ReadField(*c, p.field).value_or("");
+}
+}  // namespace
+
+int RunSim(const std::vector<std::string>& args) {
+  Options o;
+  if (std::string e = ParseOptions(args, true, o); !e.empty()) return Fail(e);
+
+  tr::World world;
+  Prepare(world, o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+
+  Script script;
+  if (!o.script.empty())
+    if (std::string e = LoadScript(o.script, script); !e.empty()) return Fail(e);
+
+  std::vector<Probe> probes;
+  for (const std::string& t : o.trace) {
+    const auto dot = t.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == t.size()) return Fail("probe \"" + t + "\" is not Class.field");
+    Probe p{t.substr(0, dot), t.substr(dot + 1)};
+    if (!KnownClass(p.cls)) return Fail("unknown class " + p.cls + " in probe " + t);
+    const bool special = p.field == "x" || p.field == "y" || p.field == "active" || p.field == "count";
+    const FieldKind k = KindOf(p.cls, p.field);
+    if (!special && k == FieldKind::None) return Fail("unknown field " + t);
+    if (k == FieldKind::IntList || k == FieldKind::Color) {
+      // Lists and colours print space-separated in one cell.
+    }
+    probes.push_back(p);
+  }
+  std::vector<std::pair<std::string, nlohmann::json>> sets;
+  for (auto& [key, text] : o.sets) {
+    const auto dot = key.find('.');
+    const std::string cls = key.substr(0, dot), field = key.substr(dot + 1);
+    if (!KnownClass(cls)) return Fail("unknown class " + cls + " in --set " + key);
+    const FieldKind k = KindOf(cls, field);
+    if (k == FieldKind::None) return Fail("unknown field " + key + " in --set");
+    if (k == FieldKind::Label) return Fail(key + " is a reference and cannot be set");
+    auto v = ParseValue(k, text);
+    if (!v) return Fail("bad value \"" + text + "\" for " + key);
+    sets.emplace_back(key, *v);
+  }
+  if (o.scene && !world.HasScene(*o.scene)) return Fail("unknown scene " + *o.scene);
+
+  std::stable_sort(script.steps.begin(), script.steps.end(), [](const ScriptStep& a, const ScriptStep& b) { return a.frame < b.frame; });
+  tr::Random::Seed(o.seed ? *o.seed : script.seed.value_or(1));
+  std::string runtimeError;
+  world.onInputError = [&](const std::string& what) {
+    if (runtimeError.empty()) runtimeError = "unknown " + what;
+  };
+
+  world.LoadScene("Scene_title");
+  for (auto& [key, v] : sets) {
+    const auto dot = key.find('.');
+    tr::Component* c = FirstInstance(world, key.substr(0, dot));
+    if (!c) return Fail("no live instance of " + key.substr(0, dot) + " for --set " + key);
+    if (std::string e = WriteField(*c, key.substr(dot + 1), v); !e.empty()) return Fail(e);
+  }
+  if (o.scene) world.LoadScene(*o.scene);
+
+  tr::headless::HeadlessBackend backend(o.fps);
+  std::multimap<int, std::string> shots;
+  for (auto& [file, frame] : o.screenshots) shots.emplace(frame, file);
+  auto shoot = [&](int frame) -> bool {
+    auto [b, e] = shots.equal_range(frame);
+    for (auto it = b; it != e; ++it) {
+      std::string err;
+      if (!backend.Screenshot(world, it->second, err)) {
+        std::cerr << "tamurun sim: " << err << "\n";
+        return false;
+      }
+    }
+    return true;
+  };
+  if (!shoot(0)) return 1;
+
+  const bool tracing = !probes.empty();
+  std::string out;
+  if (tracing) {
+    out = "frame,scene";
+    for (auto& p : probes) out += "," + p.cls + "." + p.field;
+    out += "\n";
+  }
+  size_t next = 0;
+  for (int f = 1; f <= o.frames; ++f) {
+    std::int64_t frameNs = 0;
+    // Frame 0 lines act before frame 1.
+    while (next < script.steps.size() && script.steps[next].frame <= f) {
+      const ScriptStep& s = script.steps[next++];
+      if (std::int64_t ns = RecordedFrameNs(s)) frameNs = ns;
+      if (std::string e = ApplyStep(world, s, world.onAdResult); !e.empty()) return Fail(e);
+    }
+    backend.Step(world, frameNs);
+    if (!runtimeError.empty()) return Fail("frame " + std::to_string(f) + ": " + runtimeError);
+    if (tracing) {
+      out += std::to_string(f) + "," + world.SceneName();
+      for (auto& p : probes) out += "," + ProbeValue(world, p);
+      out += "\n";
+      if (out.size() > (1u << 16)) {
+        std::cout << out;
+        out.clear();
+      }
+    }
+    if (!shoot(f)) return 1;
+  }
+  std::cout << out;
+  if (o.state) {
+    nlohmann::json st;
+    st["frame"] = o.frames;
+    st["scene"] = world.SceneName();
+    tr::Component* m = FirstInstance(world, "Master");
+    st["Master"] = m ? FieldsAsJson(*m) : nlohmann::json(nullptr);
+    std::cout << st.dump() << "\n";
+  }
+  std::cout.flush();
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,5 @@
+#include "hud/Statdrawer.h"
+
+void Statdrawer::PlayHpAnim(int) {}
+void Statdrawer::GameOver(bool) {}
+void Statdrawer::Respawn() {}

@@ -1,0 +1,65 @@
+#include "run/Car.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "game/Master.h"
+#include "platform/Random.h"
+#include "platform/Reflect.h"
+
+namespace {
+constexpr const char* kAnimNinjaCar = "Anim_car_ninja";
+constexpr int kOddsBase = 15;
+constexpr int kOddsLow = 1;  // every car is a ninja car once the odds reach 1 in 1
+constexpr int kOddsHigh = 15;
+constexpr tr::Vec2 kNinjaBounceOffset{-0.2f, 0.32f};
+constexpr tr::Vec2 kNinjaBounceSize{0.4f, 0.1f};
+constexpr float kWreckAbove = 0.2f;
+}  // namespace
+
+void Car::OnStart() {
+  if (auto* a = Obj().GetComponentInChildren<tr::SpriteAnimator>(true)) animator = a->RefTo(a);
+  whichCar = tr::Random::Range(0, static_cast<int>(allPossibleAnims.size()));
+  if (animator && static_cast<std::size_t>(whichCar) < allPossibleAnims.size())
+    animator->Play(allPossibleAnims[static_cast<std::size_t>(whichCar)]);
+
+  const int stage = Master::instance ? Master::instance->stage : 1;
+  if (stage >= startForHard &&
+      tr::Random::Range(0, std::clamp(startForHard - stage + kOddsBase, kOddsLow, kOddsHigh)) == 0) {
+    if (animator) animator->Play(kAnimNinjaCar);
+    if (bounceCollider) {
+      bounceCollider->offset = kNinjaBounceOffset;
+      bounceCollider->size = kNinjaBounceSize;
+    }
+  }
+}
+
+void Car::CarEffect() {
+  if (!deathEffect) return;
+  const tr::Vec3 p = Obj().Position();
+  tr::SceneObject* wreck = GetWorld().Instantiate(deathEffect, {p.x, p.y + kWreckAbove, p.z});
+  if (!wreck) return;
+  auto* wa = wreck->GetComponentInChildren<tr::SpriteAnimator>(true);
+  if (!wa) return;
+  if (animator && animator->IsInState(kAnimNinjaCar))
+    wa->Play(kAnimNinjaCar);
+  else if (static_cast<std::size_t>(whichCar) < allPossibleAnims.size())
+    wa->Play(allPossibleAnims[static_cast<std::size_t>(whichCar)]);
+}
+
+void Car::Reflect(tr::FieldVisitor& v) {
+  std::string looks;
+  for (std::size_t i = 0; i < allPossibleAnims.size(); ++i) looks += (i ? "," : "") + allPossibleAnims[i];
+  v.Label("allPossibleAnims", looks);
+  TR_FIELD(v, whichCar);
+  TR_FIELD(v, startForHard);
+  v.Label("animator", animator ? animator->Obj().name : std::string());
+  v.Label("bounceCollider", bounceCollider ? bounceCollider->Obj().name : std::string());
+  v.Label("deathEffect", deathEffect ? deathEffect->name : std::string());
+}
+
+bool Car::CallOperation(std::string_view op) {
+  if (op != "CarEffect") return false;
+  CarEffect();
+  return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The car's figure: picks a random look; from stage 6 it may carry a ninja, which leaves only a
+// small part of its roof to stomp on.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Physics.h"
+#include "platform/Sprite.h"
+#include "platform/World.h"
+
+class Car : public tr::Behaviour {
+ public:
+  std::vector<std::string> allPossibleAnims;  // scene: animation states of the car looks
+  int whichCar = 0;
+  int startForHard = 6;                       // first stage with ninja cars
+  tr::Ref<tr::SpriteAnimator> animator;
+  tr::Ref<tr::Collider> bounceCollider;       // scene: the "Bounce" box
+  tr::TemplateRef deathEffect;                // scene: the flying wreck (EffectCardead)
+
+  void OnStart() override;
+  // Creates the wreck in the car's look.
+  void CarEffect();
+
+  [[nodiscard]] const char* ClassName() const override { return "Car"; }
+  void Reflect(tr::FieldVisitor& v) override;
+  bool CallOperation(std::string_view op) override;
+};

@@ -1,0 +1,41 @@
+#include "run/Effect.h"
+
+#include "game/Master.h"
+#include "platform/Reflect.h"
+
+namespace {
+constexpr float kFramesPerSecond = 60;  // speeds are per sixtieth of a second
+}  // namespace
+
+void Effect::OnCreate() {
+  // The animator must sit on this object: its events reach only this object's behaviours.
+  if (auto* a = Obj().GetComponent<tr::SpriteAnimator>()) {
+    animator = a->RefTo(a);
+    a->Play(whichAnim, 0);
+  }
+}
+
+void Effect::OnFrame() {
+  const float step = kFramesPerSecond * GetWorld().DeltaTime();
+  tr::Vec3 p = Obj().Position();
+  if (moveWithStreet && Master::instance) p.x -= Master::instance->streetSpeed * step;
+  p.x += xspeed * step;
+  p.y += yspeed * step;
+  Obj().SetPosition(tr::Vec3{p.x, p.y, 0});
+}
+
+void Effect::DeleteSelf() { GetWorld().Destroy(&Obj()); }
+
+bool Effect::CallOperation(std::string_view op) {
+  if (op == "DeleteSelf") DeleteSelf();
+  else return false;
+  return true;
+}
+
+void Effect::Reflect(tr::FieldVisitor& v) {
+  TR_FIELD(v, whichAnim);
+  TR_FIELD(v, moveWithStreet);
+  TR_FIELD(v, xspeed);
+  TR_FIELD(v, yspeed);
+  v.Label("animator", animator ? animator->Obj().name : std::string());
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The wreck of a destroyed car: spins clockwise and flies off to the upper right.
+#include "platform/Behaviour.h"
+#include "platform/World.h"
+
+class EffectCardead : public tr::Behaviour {
+ public:
+  float xspeed = 0.05f;      // to the right, units per sixtieth of a second
+  float rotateSpeed = 20;    // degrees per sixtieth of a second, clockwise
+
+  void OnFrame() override;
+
+  [[nodiscard]] const char* ClassName() const override { return "EffectCardead"; }
+  void Reflect(tr::FieldVisitor& v) override;
+};

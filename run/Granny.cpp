@@ -1,0 +1,44 @@
+#include "run/Granny.h"
+
+#include <string>
+
+#include "game/Master.h"
+#include "platform/Reflect.h"
+
+namespace {
+constexpr float kWalkSpeed = 0.06f;  // per second, down across the street
+constexpr float kWalkFromX = 2.2f;
+constexpr float kWalkToX = -5.0f;
+constexpr const char* kAnimAngry = "Anim_granny_angry";
+}  // namespace
+
+void Granny::OnStart() {
+  if (auto* a = Obj().GetComponentInChildren<tr::SpriteAnimator>(true)) animator = a->RefTo(a);
+}
+
+void Granny::OnFrame() {
+  if (!move) return;
+  const tr::Vec3 p = Obj().Position();
+  if (p.x > kWalkToX && p.x <= kWalkFromX) Obj().SetPosition(p.x, p.y - kWalkSpeed * GetWorld().DeltaTime());
+}
+
+void Granny::GotHit() {
+  move = false;
+  // A hit may come before her first frame; find the animator then.
+  if (!animator)
+    if (auto* a = Obj().GetComponentInChildren<tr::SpriteAnimator>(true)) animator = a->RefTo(a);
+  if (animator) animator->Play(kAnimAngry);
+  if (Master::instance) Master::instance->PlaySound(sndGranny);
+}
+
+void Granny::Reflect(tr::FieldVisitor& v) {
+  TR_FIELD(v, move);
+  v.Label("animator", animator ? animator->Obj().name : std::string());
+  v.Label("sndGranny", sndGranny ? sndGranny->name : std::string());
+}
+
+bool Granny::CallOperation(std::string_view op) {
+  if (op != "GotHit") return false;
+  GotHit();
+  return true;
+}

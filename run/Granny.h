@@ -1,0 +1,24 @@
+#pragma once
+// The old lady's figure: crosses the street slowly from x = 2.2 on; stops, angry, when hit.
+#include <string_view>
+
+#include "platform/Audio.h"
+#include "platform/Behaviour.h"
+#include "platform/Sprite.h"
+#include "platform/World.h"
+
+class Granny : public tr::Behaviour {
+ public:
+  bool move = true;
+  tr::Ref<tr::SpriteAnimator> animator;
+  tr::SoundClip sndGranny;  // scene
+
+  void OnStart() override;
+  void OnFrame() override;
+  // Angry for good: stops, shows it and cries out.
+  void GotHit();
+
+  [[nodiscard]] const char* ClassName() const override { return "Granny"; }
+  void Reflect(tr::FieldVisitor& v) override;
+  bool CallOperation(std::string_view op) override;
+};

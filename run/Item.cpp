@@ -1,0 +1,166 @@
+#include "run/Item.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/Master.h"
+#include "platform/Random.h"
+#include "platform/Reflect.h"
+
+namespace {
+constexpr int kMaxHpForHealthItem = 4;
+constexpr int kHealthOdds = 11;
+constexpr int kHeadphonesFromStage = 6;  // and always the first chance at that stage
+constexpr int kHeadphonesOdds = 11;
+constexpr int kGoldOdds = 21;
+constexpr int kDiscPoints = 10;
+constexpr int kGoldPoints = 30;
+constexpr float kBobRate = 6.0f;  // share of the remaining distance per second
+constexpr float kBobTurn = 0.001f;
+constexpr float kTicksPerSecond = 60.0f;
+constexpr float kGoneAtX = -4.0f;
+constexpr int kSparkles = 10;
+constexpr float kSparkleSpeed = 0.05f;
+constexpr const char* kAnimHp = "Anim_item_hp";
+constexpr const char* kAnimHeadphones = "Anim_item_headphones";
+constexpr const char* kAnimGold = "Anim_item_disc2";
+
+// Gives an effect its drift through its listed fields, so the item needs no more of it than
+// the game's names "Effect", "xspeed" and "yspeed".
+class DriftSetter : public tr::FieldVisitor {
+ public:
+  DriftSetter(float xs, float ys) : xs_(xs), ys_(ys) {}
+  void Field(std::string_view name, float& v) override {
+    if (name == "xspeed") v = xs_;
+    else if (name == "yspeed") v = ys_;
+  }
+  void Field(std::string_view, int&) override {}
+  void Field(std::string_view, bool&) override {}
+  void Field(std::string_view, std::string&) override {}
+  void Field(std::string_view, tr::Color&) override {}
+  void Field(std::string_view, std::vector<int>&) override {}
+  void Label(std::string_view, const std::string&) override {}
+
+ private:
+  float xs_, ys_;
+};
+
+void SetDrift(tr::SceneObject& o, float xs, float ys) {
+  DriftSetter set(xs, ys);
+  for (const auto& c : o.Components())
+    if (c->Alive() && std::string_view(c->ClassName()) == "Effect") c->Reflect(set);
+}
+
+std::string TemplateName(const tr::TemplateRef& t) { return t ? t->name : std::string(); }
+std::string ClipName(const tr::SoundClip& c) { return c ? c->name : std::string(); }
+}  // namespace
+
+void Item::OnStart() {
+  if (auto* a = Obj().GetComponent<tr::SpriteAnimator>()) animator = a->RefTo(a);
+  if (auto* r = Obj().GetComponent<tr::SpriteRenderer>()) sr = r->RefTo(r);
+  Randomize();
+}
+
+void Item::Randomize() {
+  Master* m = Master::instance.get();
+  auto play = [this](const char* state) {
+    if (animator) animator->Play(state);
+  };
+  if (m && !m->hpWasInLevel && m->hp <= kMaxHpForHealthItem && tr::Random::Range(0, kHealthOdds) == 0) {
+    type = kHealth;
+    m->hpWasInLevel = true;
+    play(kAnimHp);
+  } else if (m && !m->inviWasInLevel && m->stage >= kHeadphonesFromStage &&
+             (m->stage == kHeadphonesFromStage || tr::Random::Range(0, kHeadphonesOdds) == 0)) {
+    type = kHeadphones;
+    m->inviWasInLevel = true;
+    play(kAnimHeadphones);
+  } else if (tr::Random::Range(0, kGoldOdds) == 0) {
+    type = kGoldDisc;
+    play(kAnimGold);
+  }
+}
+
+void Item::OnFrame() {
+  const float dt = GetWorld().DeltaTime();
+  tr::SceneObject& o = Obj();
+  tr::Vec3 p = o.Position();
+  if (type == kHeadphones) {
+    p.y += (ydir - p.y) * std::min(kBobRate * dt, 1.0f);
+    o.SetPosition(p);
+    if (std::fabs(ydir - p.y) < kBobTurn) ydir = -ydir;
+  }
+  if (p.x > kGoneAtX) {
+    const float street = Master::instance ? Master::instance->streetSpeed : 0.0f;
+    o.SetPosition(tr::Vec3{p.x - street * kTicksPerSecond * dt, p.y, p.z});
+  } else {
+    GetWorld().Destroy(&o);
+  }
+}
+
+int Item::Collected() {
+  Master* m = Master::instance.get();
+  tr::World& w = GetWorld();
+  const tr::Vec3 p = Obj().Position();
+  const int kind = type;  // kept: outside a frame the destroy below is immediate
+
+  if (m) {
+    m->items += 1;
+    switch (kind) {
+      case kDisc:
+        m->PlaySound(sndCd);
+        m->AddScore(kDiscPoints, p.x, p.y, m->scoreColorDefault);
+        break;
+      case kHealth:
+        m->PlaySound(sndHp);
+        m->AddHp();
+        break;
+      case kGoldDisc:
+        m->PlaySound(sndCdGold);
+        m->AddScore(kGoldPoints, p.x, p.y, m->scoreColorDefault);
+        break;
+      case kHeadphones:
+        m->PlaySound(sndHeadphones);
+        m->AddScore(kGoldPoints, p.x, p.y, m->scoreColorDefault);
+        break;
+      default:
+        break;
+    }
+  }
+
+  const bool gold = kind == kGoldDisc || kind == kHeadphones;
+  w.Instantiate(kind == kHealth ? prefabEffectHp : gold ? prefabEffectGold : prefabEffect, p);
+  if (gold) {
+    for (int i = 0; i < kSparkles; ++i) {
+      tr::SceneObject* s = w.Instantiate(prefabSparkle, p);
+      const float xs = tr::Random::Range(-kSparkleSpeed, kSparkleSpeed);
+      const float ys = tr::Random::Range(-kSparkleSpeed, kSparkleSpeed);
+      if (s) SetDrift(*s, xs, ys);
+    }
+  }
+  w.Destroy(&Obj());
+  return kind;
+}
+
+void Item::Reflect(tr::FieldVisitor& v) {
+  TR_FIELD(v, type);
+  v.Label("prefabEffect", TemplateName(prefabEffect));
+  v.Label("prefabEffectGold", TemplateName(prefabEffectGold));
+  v.Label("prefabEffectHp", TemplateName(prefabEffectHp));
+  v.Label("prefabSparkle", TemplateName(prefabSparkle));
+  v.Label("sr", sr ? sr->Obj().name : std::string());
+  v.Label("animator", animator ? animator->Obj().name : std::string());
+  TR_FIELD(v, ydir);
+  v.Label("sndCd", ClipName(sndCd));
+  v.Label("sndCdGold", ClipName(sndCdGold));
+  v.Label("sndHp", ClipName(sndHp));
+  v.Label("sndHeadphones", ClipName(sndHeadphones));
+}
+
+bool Item::CallOperation(std::string_view op) {
+  if (op == "Randomize") Randomize();
+  else if (op == "Collected") static_cast<void>(Collected());
+  else return false;
+  return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// A collectible drifting left with the street: a disc, a gold disc, a health item or the headphones.
+#include <string_view>
+
+#include "platform/Audio.h"
+#include "platform/Behaviour.h"
+#include "platform/Sprite.h"
+#include "platform/World.h"
+
+class Item : public tr::Behaviour {
+ public:
+  // Kinds of item.
+  static constexpr int kDisc = 0;
+  static constexpr int kHealth = 1;
+  static constexpr int kGoldDisc = 2;
+  static constexpr int kHeadphones = 3;
+
+  int type = kDisc;
+  tr::TemplateRef prefabEffect;       // scene
+  tr::TemplateRef prefabEffectGold;   // scene
+  tr::TemplateRef prefabEffectHp;     // scene
+  tr::TemplateRef prefabSparkle;      // scene: carries an Effect
+  tr::Ref<tr::SpriteRenderer> sr;
+  tr::Ref<tr::SpriteAnimator> animator;
+  float ydir = 0.5f;                  // height the headphones float towards
+  tr::SoundClip sndCd;                // scene
+  tr::SoundClip sndCdGold;            // scene
+  tr::SoundClip sndHp;                // scene
+  tr::SoundClip sndHeadphones;        // scene
+
+  void OnStart() override;
+  void OnFrame() override;
+
+  // Chooses the kind; health and headphones at most once a level each.
+  void Randomize();
+  // Applies the item's effect, removes it and returns its kind: 0 disc, 1 health, 2 gold disc, 3 headphones.
+  int Collected();
+
+  [[nodiscard]] const char* ClassName() const override { return "Item"; }
+  void Reflect(tr::FieldVisitor& v) override;
+  bool CallOperation(std::string_view op) override;
+};

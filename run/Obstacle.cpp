@@ -1,0 +1,107 @@
+#include "run/Obstacle.h"
+
+#include <string>
+
+#include "game/Master.h"
+#include "platform/Reflect.h"
+#include "run/Car.h"
+#include "run/Granny.h"
+#include "run/Player.h"
+
+namespace {
+constexpr float kTicksPerSecond = 60.0f;
+constexpr float kStompDip = 0.05f;
+constexpr float kDipRecovery = 0.6f;      // per second: 0.01 per sixtieth
+constexpr float kRemoveLeft = -5.0f;
+constexpr float kRemoveRight = 5.0f;
+constexpr float kPopUpAbove = 0.16f;
+constexpr float kDeathEffectAbove = 0.2f;
+constexpr int kDestroyedPoints = 10;
+constexpr int kGrannyPenalty = -20;
+
+std::string TemplateName(const tr::TemplateRef& t) { return t ? t->name : std::string(); }
+std::string ClipName(const tr::SoundClip& c) { return c ? c->name : std::string(); }
+}  // namespace
+
+void Obstacle::OnStart() {
+  ystart = Obj().Position().y;
+  if (auto* r = Obj().GetComponent<tr::SpriteRenderer>()) sr = r->RefTo(r);
+}
+
+void Obstacle::OnFrame() {
+  const float dt = GetWorld().DeltaTime();
+  Master* m = Master::instance.get();
+  if (yoffset > 0) yoffset -= kDipRecovery * dt;
+
+  speed = staticSpeed > 0 ? staticSpeed : (m ? m->streetSpeed : 0.0f) + constantSpeed;
+
+  tr::SceneObject& o = Obj();
+  const float x = o.Position().x - speed * kTicksPerSecond * dt;
+  o.SetPosition(tr::Vec3{x, ystart - yoffset * kTicksPerSecond * dt, 0});
+
+  if (turnToPlayer && m && m->currentPlayer) {
+    const float s = x >= m->currentPlayer->Obj().Position().x ? 1.0f : -1.0f;
+    o.localScale.x = s;
+    o.localScale.y = 1;
+  }
+
+  if (x <= kRemoveLeft || x >= kRemoveRight) GetWorld().Destroy(&o);
+}
+
+void Obstacle::JumpOn() { yoffset = kStompDip; }
+
+void Obstacle::GotHit() {
+  usedAlready = true;
+  if (isGranny)
+    if (auto* g = Obj().GetComponentInChildren<Granny>(true)) g->GotHit();
+}
+
+void Obstacle::Donefor() {
+  Master* m = Master::instance.get();
+  tr::SceneObject& o = Obj();
+  const tr::Vec3 p = o.Position();
+
+  if (isGranny) {
+    // She is never destroyed: every such hit costs again.
+    if (m) m->AddScore(kGrannyPenalty, p.x, p.y + kPopUpAbove, m->scoreColorHurt);
+    if (auto* g = o.GetComponentInChildren<Granny>(true)) g->GotHit();
+    return;
+  }
+  if (isCar) {
+    if (auto* c = o.GetComponentInChildren<Car>(true)) c->CarEffect();
+  } else if (deathEffect) {
+    // Shown over the figure; an obstacle without a figure shows it over itself.
+    const tr::Vec3 f = o.Children().empty() ? p : o.Children().front()->Position();
+    GetWorld().Instantiate(deathEffect, {f.x, f.y + kDeathEffectAbove, p.z});
+  }
+  if (m) {
+    m->PlaySound(sndExplo);
+    if (giveScore) m->AddScore(kDestroyedPoints, p.x, p.y + kPopUpAbove, m->scoreColorDefault);
+    m->enemiesDefeated += 1;
+  }
+  GetWorld().Destroy(&o);
+}
+
+void Obstacle::Reflect(tr::FieldVisitor& v) {
+  TR_FIELD(v, constantSpeed);
+  TR_FIELD(v, staticSpeed);
+  TR_FIELD(v, turnToPlayer);
+  TR_FIELD(v, isGranny);
+  TR_FIELD(v, isCar);
+  TR_FIELD(v, giveScore);
+  v.Label("deathEffect", TemplateName(deathEffect));
+  TR_FIELD(v, usedAlready);
+  TR_FIELD(v, speed);
+  TR_FIELD(v, yoffset);
+  TR_FIELD(v, ystart);
+  v.Label("sr", sr ? sr->Obj().name : std::string());
+  v.Label("sndExplo", ClipName(sndExplo));
+}
+
+bool Obstacle::CallOperation(std::string_view op) {
+  if (op == "JumpOn") JumpOn();
+  else if (op == "GotHit") GotHit();
+  else if (op == "Donefor") Donefor();
+  else return false;
+  return true;
+}

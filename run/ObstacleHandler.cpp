@@ -1,0 +1,131 @@
+#include "run/ObstacleHandler.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "game/Master.h"
+#include "platform/Random.h"
+#include "platform/Reflect.h"
+
+namespace {
+constexpr float kTicksPerSecond = 60.0f;  // the countdowns are in sixtieths of a second
+constexpr int kAllRowsFromStage = 3;
+constexpr int kMinIntervalBase = 100;
+constexpr float kMinIntervalLow = 12;
+constexpr float kMinIntervalHigh = 100;
+constexpr int kMaxIntervalBase = 160;
+constexpr float kMaxIntervalLow = 60;
+constexpr float kMaxIntervalHigh = 160;
+constexpr int kPairBase = 30;
+constexpr int kPairLow = 5;
+constexpr int kPairHigh = 30;
+constexpr float kFirstEnemy = 60;
+constexpr float kFirstItem = 120;
+constexpr float kOff = -1;
+constexpr float kEnemyCutoff = 0.075f;  // level timer: the last 2.5 s bring no more obstacles
+constexpr float kItemCutoff = 0.05f;    // the last 1 2/3 s bring no more items
+constexpr float kItemEvery = 180;
+constexpr float kItemLow = -0.024f;
+constexpr float kItemHigh = 0.6f;
+constexpr float kStreetY = -0.45f;
+constexpr float kFurnitureY = -0.045f;  // the tomato ninja stands on the street furniture
+constexpr float kPairGap = 1.0f;
+constexpr float kCarPairGap = 1.5f;
+
+struct SpawnRow {
+  std::size_t slot;
+  float y;
+  bool skippedInGameOver;
+};
+constexpr SpawnRow kRows[] = {
+    {3, kStreetY, false},     // granny
+    {0, kStreetY, true},      // car
+    {1, kFurnitureY, true},   // tomato ninja, never in pairs
+    {4, kStreetY, false},     // ninja
+};
+
+int Stage() { return Master::instance ? Master::instance->stage : 1; }
+
+std::string TemplateName(const tr::TemplateRef& t) { return t ? t->name : std::string(); }
+}  // namespace
+
+void ObstacleHandler::OnStart() {
+  const int stage = Stage();
+  maxSpawnIndex = stage <= 2 ? stage : kAllRowsFromStage;
+  minInterval = std::clamp(static_cast<float>(kMinIntervalBase - stage), kMinIntervalLow, kMinIntervalHigh);
+  maxInterval = std::clamp(static_cast<float>(kMaxIntervalBase - stage), kMaxIntervalLow, kMaxIntervalHigh);
+  if (Master::instance && Master::instance->boss) {
+    spawningOff_ = true;
+    enemyInterval = kOff;
+    itemInterval = kOff;
+  } else {
+    enemyInterval = kFirstEnemy;
+    itemInterval = kFirstItem;
+  }
+}
+
+void ObstacleHandler::OnFrame() {
+  if (spawningOff_ || !Master::instance) return;
+  StepObstacles();
+  StepItems();
+}
+
+void ObstacleHandler::StepObstacles() {
+  const Master& m = *Master::instance;
+  if (enemyInterval > 0) {
+    enemyInterval -= kTicksPerSecond * GetWorld().DeltaTime();
+    return;
+  }
+  if (m.endTimer <= kEnemyCutoff) return;
+
+  int r = tr::Random::Range(0, maxSpawnIndex + 1);
+  while (r != 0 && r == previousObstacle) r = tr::Random::Range(0, maxSpawnIndex + 1);
+  previousObstacle = r;
+  SpawnSwitch(r, 0);
+
+  if (r == 0 || r == 1 || r == 3) {
+    const int odds = std::clamp(kPairBase - m.stage, kPairLow, kPairHigh) + 1;
+    if (tr::Random::Range(0, odds) == 0) SpawnSwitch(r, r == 1 ? kCarPairGap : kPairGap);
+  }
+  enemyInterval = static_cast<float>(
+      tr::Random::Range(static_cast<int>(minInterval), static_cast<int>(maxInterval)));
+}
+
+void ObstacleHandler::StepItems() {
+  if (itemInterval > 0) {
+    itemInterval -= kTicksPerSecond * GetWorld().DeltaTime();
+    return;
+  }
+  if (Master::instance->endTimer <= kItemCutoff) return;
+  Spawn(itemScore, 0, tr::Random::Range(kItemLow, kItemHigh));
+  itemInterval = kItemEvery;
+}
+
+void ObstacleHandler::Spawn(const tr::TemplateRef& pref, float x, float y) {
+  if (!pref) return;
+  const tr::Vec3 p = Obj().Position();
+  GetWorld().Instantiate(pref, {p.x + x, p.y + y, p.z});
+}
+
+void ObstacleHandler::SpawnSwitch(int i, float xoffset) {
+  if (i < 0 || i >= static_cast<int>(std::size(kRows))) return;
+  const SpawnRow& row = kRows[i];
+  if (row.skippedInGameOver && Master::instance && Master::instance->gameOver) return;
+  if (row.slot >= obstacles.size()) return;
+  Spawn(obstacles[row.slot], xoffset, row.y);
+}
+
+void ObstacleHandler::Reflect(tr::FieldVisitor& v) {
+  std::string names;
+  for (std::size_t i = 0; i < obstacles.size(); ++i) names += (i ? "," : "") + TemplateName(obstacles[i]);
+  v.Label("obstacles", names);
+  v.Label("itemScore", TemplateName(itemScore));
+  TR_FIELD(v, maxSpawnIndex);
+  TR_FIELD(v, previousObstacle);
+  TR_FIELD(v, minInterval);
+  TR_FIELD(v, maxInterval);
+  TR_FIELD(v, enemyInterval);
+  TR_FIELD(v, itemInterval);
+  v.Field("spawningOff", spawningOff_);
+}

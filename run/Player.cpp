@@ -1,0 +1,409 @@
+#include "run/Player.h"
+
+#include <string>
+#include <type_traits>
+
+#include "game/Master.h"
+#include "platform/Random.h"
+#include "platform/Reflect.h"
+#include "run/Effect.h"
+#include "run/Item.h"
+#include "run/Obstacle.h"
+
+namespace {
+// Motion. Speeds are units per sixtieth of a second; gravity is per second of frame time.
+constexpr float kTicksPerSecond = 60;
+constexpr float kGravity = 0.18f;
+constexpr float kFloatTicks = 30;
+constexpr float kDoubleJumpDivisor = 1.1f;
+constexpr float kMaxHoverSpeed = 1;
+constexpr float kJumpHelpSeconds = 0.25f;
+constexpr int kClickWindowFrames = 20;
+constexpr int kBonusPresses = 20;
+constexpr int kBonusStage = 8;
+constexpr float kDoubleJumpPuffBelow = 0.01f;
+
+// Looks.
+constexpr float kShadowOffsetX = 0.02f;
+constexpr float kShadowShrink = 0.5f;
+constexpr float kRunAnimThreshold = 0.03f;
+constexpr float kRunAnimGain = 10;
+constexpr int kBlinkPeriod = 5;
+constexpr float kDimAlpha = 0.5f;
+constexpr float kSparkleRise = 0.3f;
+constexpr float kSparkleXSpeed = -0.04f;
+constexpr float kSparkleYSpread = 0.02f;
+const tr::Color kOpaque{1, 1, 1, 1};
+const tr::Color kDimmed{1, 1, 1, kDimAlpha};
+
+// Protection.
+constexpr float kAfterGoldTicks = 100;
+constexpr float kRespawnTicks = 200;
+constexpr float kGoldTicks = 600;
+constexpr float kHurtTicks = 100;
+constexpr float kOverscoreLockoutTicks = 50;
+
+// Contacts.
+constexpr int kItemHeadphones = 3;
+constexpr int kOverscorePoints = 5;
+constexpr int kHurtPoints = -5;
+constexpr float kPopupX = -0.75f;
+constexpr float kPopupAbove = 0.16f;
+constexpr float kStompClearance = 0.2f;
+constexpr float kStompDip = 0.05f;
+constexpr float kStompPopupBelow = 0.2f;
+constexpr float kComboRed = 0.44f;
+constexpr float kComboGreenBase = 0.6f;
+constexpr float kComboGreenStep = 0.1f;
+constexpr int kComboCap = 8192;
+constexpr float kHopSpeed = 0.04f;
+constexpr float kEffectAbove = 0.01f;
+constexpr float kStumble = 0.02f;
+constexpr float kHurtShake = 0.03f;
+constexpr float kKnockSpeed = 0.05f;
+constexpr float kKnockLift = 0.1f;
+
+const char* const kRun = "Anim_tamu_run";
+const char* const kJump = "Anim_tamu_jump";
+const char* const kFall = "Anim_tamu_fall";
+const char* const kHurt = "Anim_tamu_hurt";
+const char* const kShoot = "Anim_tamu_shoot";
+const char* const kGoldSuffix = "G";
+
+float Hold(float v, float a, float b) {
+  if (v < a) return a;
+  if (v > b) return b;
+  return v;
+}
+
+std::string NameOf(const tr::TemplateRef& t) { return t ? t->name : std::string(); }
+std::string NameOf(const tr::SoundClip& c) { return c ? c->name : std::string(); }
+template <class T>
+std::string NameOf(const tr::Ref<T>& r) {
+  if constexpr (std::is_same_v<T, tr::SceneObject>)
+    return r ? r->name : std::string();
+  else
+    return r ? r->Obj().name : std::string();
+}
+
+Master* M() { return Master::instance.get(); }
+}  // namespace
+
+// ------------------------------------------------------------------ life cycle
+
+void Player::OnStart() {
+  if (auto* a = Obj().GetComponentInChildren<tr::SpriteAnimator>()) animator = a->RefTo(a);
+  if (auto* r = Obj().GetComponentInChildren<tr::SpriteRenderer>()) sr = r->RefTo(r);
+  ystart = Obj().Position().y;
+  PlayAnim(kRun);
+}
+
+void Player::MoveTo(float x, float y) { Obj().SetPosition(tr::Vec3{x, y, 0}); }
+
+tr::SceneObject* Player::Spawn(const tr::TemplateRef& prefab, float x, float y) {
+  if (!prefab) return nullptr;
+  return GetWorld().Instantiate(prefab, {x, y, Obj().Position().z});
+}
+
+void Player::OnFrame() {
+  const float dt = GetWorld().DeltaTime();
+  Master* m = M();
+  tr::Vec3 pos = Obj().Position();
+
+  if (shadow) {
+    const tr::Vec3 sp = shadow->Position();
+    const float s = 1 - kShadowShrink * (pos.y - sp.y);
+    shadow->localScale.x = s;
+    shadow->localScale.y = s;
+    shadow->SetPosition(tr::Vec3{pos.x - kShadowOffsetX, sp.y, 0});
+  }
+
+  if (!onGround) {
+    if (jumpHeld && floatTimer > 0) {
+      // Rises as usual, then hovers at speed 0 until the float runs out.
+      yspeed = Hold(yspeed - kGravity * dt, 0, kMaxHoverSpeed);
+      floatTimer -= kTicksPerSecond * dt;
+    } else {
+      yspeed -= kGravity * dt;
+    }
+    if (yspeed < 0 && animator) {
+      const std::string& st = animator->CurrentState();
+      const std::string fallG = std::string(kFall) + kGoldSuffix;
+      const std::string hurtG = std::string(kHurt) + kGoldSuffix;
+      if (st != kFall && st != kHurt && st != fallG && st != hurtG) PlayAnim(kFall);
+    }
+  }
+
+  // One sixtieth's worth of motion, whatever the frame time.
+  if (pos.y + yspeed > ystart) {
+    onGround = false;
+  } else if (!onGround) {
+    onGround = true;
+    MoveTo(pos.x, ystart);
+    yspeed = 0;
+    doubleJump = true;
+    PlayAnim(kRun);
+    bounceCombo = 0;
+    bounceTimes = 0;
+    if (m) m->PlaySound(sndLanding);
+  }
+
+  pos = Obj().Position();
+  MoveTo(pos.x + finalspd * kTicksPerSecond * dt, pos.y + yspeed * kTicksPerSecond * dt);
+
+  // A press just before landing, still held, jumps again on touchdown.
+  if (jumpHeld && jumpHelp && onGround) JumpPressed();
+
+  if (animator) {
+    const float street = m ? m->streetSpeed : 0;
+    animator->speed = street > kRunAnimThreshold ? 1 + kRunAnimGain * street : 1;
+  }
+
+  if (inviFrames > 0) {
+    inviFrames -= kTicksPerSecond * dt;
+    if (static_cast<int>(inviFrames) % kBlinkPeriod == 0 && sr) {
+      if (sr->color.a == kDimAlpha || inviFrames == 0)
+        sr->color = kOpaque;
+      else if (sr->color.a == 1)
+        sr->color = kDimmed;
+    }
+    if (invincibility && prefabSparkle) {
+      pos = Obj().Position();
+      const float rise = tr::Random::Range(0.0f, kSparkleRise);
+      if (tr::SceneObject* s = Spawn(prefabSparkle, pos.x, pos.y + rise))
+        if (auto* e = s->GetComponent<Effect>()) {
+          e->xspeed = kSparkleXSpeed;
+          e->yspeed = tr::Random::Range(-kSparkleYSpread, kSparkleYSpread);
+        }
+    }
+  } else {
+    if (sr) sr->color = kOpaque;
+    if (invincibility) {
+      invincibility = false;
+      inviFrames = kAfterGoldTicks;
+      SwitchAnimGold(false);
+    }
+  }
+
+  if (clickTimer > 0) {
+    clickTimer -= 1;
+    if (clickTimer == 0) clickTimes = 0;
+  }
+}
+
+// ------------------------------------------------------------------ jump button
+
+void Player::JumpPressed() {
+  Master* m = M();
+  clickTimes += 1;
+  clickTimer = kClickWindowFrames;
+  if (m && m->stage == kBonusStage && clickTimes >= kBonusPresses && !m->bonus) {
+    m->bonus = true;
+    m->PlaySound(sndWin);
+  }
+
+  jumpHeld = true;
+  StartSequence("JumpHelpTimer", JumpHelpTimer());
+
+  if (onGround) {
+    // onGround itself stays set until the next ground test.
+    floatTimer = kFloatTicks;
+    yspeed = jumpSpeed;
+    PlayAnim(kJump);
+    if (m) m->PlaySound(sndJump);
+  } else if (doubleJump && yspeed <= 0) {
+    const tr::Vec3 pos = Obj().Position();
+    if (prefabJump) GetWorld().Instantiate(prefabJump, {pos.x, pos.y - kDoubleJumpPuffBelow, 0});
+    doubleJump = false;
+    floatTimer = 0;
+    yspeed = jumpSpeed / kDoubleJumpDivisor;
+    PlayAnim(kJump);
+    if (m) m->PlaySound(sndJump2);
+  }
+}
+
+void Player::JumpReleased() {
+  jumpHeld = false;
+  floatTimer = 0;
+  if (yspeed > 0) yspeed /= 2;
+}
+
+tr::Sequence Player::JumpHelpTimer() {
+  jumpHelp = true;
+  co_await tr::Wait(kJumpHelpSeconds);
+  jumpHelp = false;
+}
+
+// ------------------------------------------------------------------ animation
+
+void Player::PlayAnim(const std::string& what) {
+  if (shooting || !animator) return;
+  animator->Play(invincibility ? what + kGoldSuffix : what, 0);
+}
+
+void Player::SwitchAnimGold(bool toGold) {
+  if (!animator) return;
+  const std::string current = animator->CurrentState();
+  const float t = animator->NormalizedTime();
+  for (const char* plain : {kShoot, kFall, kJump, kRun}) {
+    const std::string gold = std::string(plain) + kGoldSuffix;
+    if (current == plain && toGold) {
+      animator->Play(gold, t);
+      return;
+    }
+    if (current == gold && !toGold) {
+      animator->Play(plain, t);
+      return;
+    }
+  }
+}
+
+// ------------------------------------------------------------------ level flow
+
+void Player::Respawn() {
+  if (Master* m = M()) m->PlaySound(sndWin);
+  if (shadow) shadow->SetActive(true);
+  inviFrames = kRespawnTicks;
+}
+
+void Player::LevelEnd() {
+  if (Master* m = M()) finalspd = m->streetSpeed;
+}
+
+// ------------------------------------------------------------------ contacts
+
+void Player::OnContact(tr::Collider& other) {
+  Obstacle* obstacle = other.Obj().GetComponentInParent<Obstacle>();
+  const std::string& tag = other.Tag();
+  Master* m = M();
+
+  if (tag == "Collectible") {
+    Item* item = other.Obj().GetComponent<Item>();
+    if (item && item->Collected() == kItemHeadphones) {
+      inviFrames = kGoldTicks;
+      invincibility = true;
+      SwitchAnimGold(true);
+    }
+  } else if (tag == "Overscore" && inviFrames < kOverscoreLockoutTicks) {
+    other.SetEnabled(false);  // counts once
+    if (m) m->AddScore(kOverscorePoints, kPopupX, Obj().Position().y + kPopupAbove, m->scoreColorDefault);
+  } else if (tag == "Bounce" && obstacle && !obstacle->usedAlready && yspeed < 0 &&
+             Obj().Position().y > obstacle->Obj().Position().y + kStompClearance) {
+    Stomp(*obstacle);
+  } else if (tag == "Hurt" && (!obstacle || !obstacle->usedAlready)) {
+    if (!invincibility)
+      Hurt(obstacle);
+    else if (obstacle)
+      obstacle->Donefor();
+  }
+}
+
+void Player::Stomp(Obstacle& obstacle) {
+  Master* m = M();
+  obstacle.usedAlready = true;
+  obstacle.yoffset = kStompDip;
+
+  if (bounceCombo == 0) bounceCombo = 1;
+  bounceTimes += 1;
+  const tr::Vec3 pos = Obj().Position();
+  if (m) {
+    m->PlaySoundStomp(bounceTimes);
+    const tr::Color c{kComboRed, kComboGreenBase + kComboGreenStep * static_cast<float>(bounceCombo), 1, 1};
+    m->AddScore(bounceCombo, pos.x, pos.y - kStompPopupBelow, c);
+  }
+  // Doubled and held to 0..8192 (tested before doubling so it cannot overflow).
+  bounceCombo = bounceCombo >= kComboCap / 2 ? kComboCap : (bounceCombo < 0 ? 0 : 2 * bounceCombo);
+  if (m) m->IncreaseBounceTimes(bounceCombo);
+
+  PlayAnim(kJump);
+  if (jumpHeld) {
+    yspeed = jumpSpeed;
+    floatTimer = kFloatTicks;
+  } else {
+    yspeed = kHopSpeed;
+    floatTimer = 0;
+  }
+  Spawn(prefabDustEffect, pos.x, pos.y + kEffectAbove);
+  doubleJump = true;
+}
+
+void Player::Hurt(Obstacle* obstacle) {
+  Master* m = M();
+  if (inviFrames > 0 || (m && m->transitionInProgress)) return;
+  if (obstacle) obstacle->GotHit();
+
+  tr::Vec3 pos = Obj().Position();
+  if (m) {
+    m->AddScore(kHurtPoints, kPopupX, pos.y + kPopupAbove, m->scoreColorHurt);
+    m->LoseHp();
+    if (m->move) m->streetSpeed -= kStumble;
+    m->ShakeCam(kHurtShake);
+    m->PlaySound(sndHurt);
+  }
+
+  yspeed = kKnockSpeed;
+  onGround = false;
+  MoveTo(pos.x, pos.y + kKnockLift);
+  inviFrames = kHurtTicks;
+  floatTimer = 0;
+  shooting = false;  // a beam being charged is dropped
+  if (animator) animator->Play(kHurt, 0);
+
+  pos = Obj().Position();
+  Spawn(prefabHit, pos.x, pos.y + kEffectAbove);
+
+  if (m && m->hp <= 0) {
+    m->PlaySound(sndGameOver);
+    m->GameOver();
+    if (prefabDead) GetWorld().Instantiate(prefabDead, pos);
+    Obj().SetActive(false);
+    if (shadow) shadow->SetActive(false);
+  }
+}
+
+// ------------------------------------------------------------------ simulator
+
+bool Player::CallOperation(std::string_view op) {
+  if (op == "JumpPressed") JumpPressed();
+  else if (op == "JumpReleased") JumpReleased();
+  else if (op == "Respawn") Respawn();
+  else if (op == "LevelEnd") LevelEnd();
+  else return false;
+  return true;
+}
+
+void Player::Reflect(tr::FieldVisitor& v) {
+  TR_FIELD(v, yspeed);
+  TR_FIELD(v, ystart);
+  TR_FIELD(v, inviFrames);
+  TR_FIELD(v, invincibility);
+  TR_FIELD(v, finalspd);
+  TR_FIELD(v, bounceCombo);
+  TR_FIELD(v, bounceTimes);
+  TR_FIELD(v, clickTimes);
+  TR_FIELD(v, clickTimer);
+  TR_FIELD(v, jumpSpeed);
+  TR_FIELD(v, floatTimer);
+  TR_FIELD(v, jumpHeld);
+  TR_FIELD(v, doubleJump);
+  TR_FIELD(v, jumpHelp);
+  TR_FIELD(v, onGround);
+  TR_FIELD(v, shooting);
+  v.Label("animator", NameOf(animator));
+  v.Label("sr", NameOf(sr));
+  v.Label("shadow", NameOf(shadow));
+  v.Label("beamPrefab", NameOf(beamPrefab));
+  v.Label("prefabDustEffect", NameOf(prefabDustEffect));
+  v.Label("prefabSparkle", NameOf(prefabSparkle));
+  v.Label("prefabDead", NameOf(prefabDead));
+  v.Label("prefabJump", NameOf(prefabJump));
+  v.Label("prefabHit", NameOf(prefabHit));
+  v.Label("sndJump", NameOf(sndJump));
+  v.Label("sndJump2", NameOf(sndJump2));
+  v.Label("sndLanding", NameOf(sndLanding));
+  v.Label("sndBeam", NameOf(sndBeam));
+  v.Label("sndBeamLoad", NameOf(sndBeamLoad));
+  v.Label("sndHurt", NameOf(sndHurt));
+  v.Label("sndGameOver", NameOf(sndGameOver));
+  v.Label("sndWin", NameOf(sndWin));
+}

@@ -1,0 +1,65 @@
+#include "run/Tomato.h"
+
+#include <string>
+
+#include "game/Master.h"
+#include "platform/Reflect.h"
+
+namespace {
+constexpr float kTicksPerSecond = 60.0f;
+constexpr float kThrowUp = 0.01f;
+constexpr float kFasterThanStreet = 0.05f;
+constexpr float kGravityPerFrame = 0.001f;
+constexpr float kStreetY = -0.45f;
+constexpr float kGoneLeftOfX = -3.0f;
+
+float StreetSpeed() { return Master::instance ? Master::instance->streetSpeed : 0.0f; }
+}  // namespace
+
+void Tomato::OnStart() {
+  if (auto* a = Obj().GetComponent<tr::SpriteAnimator>()) {
+    animator = a->RefTo(a);
+    animator->speed = 0;  // frozen while it flies
+  }
+  yspeed = kThrowUp;
+  xspeed = -(StreetSpeed() + kFasterThanStreet);
+}
+
+void Tomato::OnFrame() {
+  const float dt = GetWorld().DeltaTime();
+  tr::SceneObject& o = Obj();
+  if (!onGround) GetWorld().Instantiate(smellEffect, o.Position());
+
+  if (onGround)
+    xspeed = -StreetSpeed();
+  else
+    yspeed -= kGravityPerFrame;
+
+  tr::Vec3 p = o.Position();
+  p = {p.x + xspeed * kTicksPerSecond * dt, p.y + yspeed * kTicksPerSecond * dt, 0};
+  if (p.y <= kStreetY && !onGround) {
+    onGround = true;
+    p.y = kStreetY;
+    yspeed = 0;
+    if (animator) animator->speed = 1;  // the splat plays
+  }
+  o.SetPosition(p);
+
+  if (p.x < kGoneLeftOfX) GetWorld().Destroy(&o);
+}
+
+void Tomato::Donefor() { GetWorld().Destroy(&Obj()); }
+
+void Tomato::Reflect(tr::FieldVisitor& v) {
+  v.Label("smellEffect", smellEffect ? smellEffect->name : std::string());
+  TR_FIELD(v, xspeed);
+  TR_FIELD(v, yspeed);
+  TR_FIELD(v, onGround);
+  v.Label("animator", animator ? animator->Obj().name : std::string());
+}
+
+bool Tomato::CallOperation(std::string_view op) {
+  if (op != "Donefor") return false;
+  Donefor();
+  return true;
+}

@@ -1,0 +1,422 @@
+// HUD pictures (drawn at four screen pixels per art pixel): health hearts and their flashes,
+// the bonus badge, on-screen buttons, bars, panels and the transition cover.
+#include <cmath>
+
+#include "scenes/art/WorldArtCanvas.h"
+#include "scenes/art/WorldArtParts.h"
+
+namespace tr::art {
+
+namespace {
+
+using Grid = std::vector<std::string>;
+
+constexpr int kHearts = 6;
+constexpr int kHeartW = 10;
+constexpr int kHeartGap = 1;
+constexpr int kFlashFrames = 5;
+constexpr float kFlashFps = 15;
+constexpr int kButtonSize = 28;
+constexpr int kButtonLip = 2;  // how far the face sinks when pressed
+
+ArtPiece Centred(const char* name, const Grid& rows) {
+  return ArtPiece{name, static_cast<int>(rows.front().size()) / 2, static_cast<int>(rows.size()) / 2, rows};
+}
+
+// ---------------------------------------------------------------- hearts
+
+const Grid kHeartFull = {
+    ".kkk..kkk.",
+    "kwwrkkrrrk",
+    "kwrrrrrrrk",
+    "krrrrrrrRk",
+    "krrrrrrrRk",
+    ".krrrrrRk.",
+    "..krrrRk..",
+    "...krRk...",
+    "....kk....",
+};
+const Grid kHeartEmpty = {
+    ".kkk..kkk.",
+    "kGddkkdddk",
+    "kGdddddddk",
+    "kddddddddk",
+    "kdddddddAk",
+    ".kdddddAk.",
+    "..kdddAk..",
+    "...kdAk...",
+    "....kk....",
+};
+
+// One cell of room on every side, for the flash ring and the drop shadow.
+WorldArtCanvas HeartRow(int full) {
+  WorldArtCanvas c(2 + kHearts * kHeartW + (kHearts - 1) * kHeartGap + 1, static_cast<int>(kHeartFull.size()) + 2);
+  for (int i = 0; i < kHearts; ++i)
+    c.Stamp(1 + i * (kHeartW + kHeartGap), 1, i < full ? kHeartFull : kHeartEmpty);
+  return c;
+}
+
+ArtPiece HealthPicture(int full) {
+  WorldArtCanvas c = HeartRow(full);
+  c.DropShadow('x');
+  return Centred(("hud_hp_" + std::to_string(full)).c_str(), c.Rows());
+}
+
+// A flash laid over the whole heart row: the heart shapes filled with `fill` and ringed with
+// `ring` ('.' leaves either out). The last frame is empty, so a finished flash shows nothing.
+ArtPiece Flash(const std::string& name, char fill, char ring) {
+  const WorldArtCanvas shape = HeartRow(0);
+  WorldArtCanvas c(shape.Width(), shape.Height());
+  for (int y = 0; y < c.Height(); ++y)
+    for (int x = 0; x < c.Width(); ++x)
+      if (shape.Get(x, y) != '.') c.Set(x, y, fill == '.' ? '#' : fill);
+  c.Outline(ring == '.' ? '#' : ring);
+  for (int y = 0; y < c.Height(); ++y)
+    for (int x = 0; x < c.Width(); ++x)
+      if (c.Get(x, y) == '#') c.Set(x, y, '.');
+  return Centred(name.c_str(), c.Rows());
+}
+
+void AddHealth(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+  for (int hp = 0; hp <= kHearts; ++hp) art.push_back(HealthPicture(hp));
+  struct Step {
+    char fill, ring;
+  };
+  // Hurt: a white-hot hit, then red pulses. Healed: white and green sparkles.
+  const Step lose[kFlashFrames] = {{'w', 'r'}, {'q', 'r'}, {'.', 'r'}, {'q', 'R'}, {'.', '.'}};
+  const Step gain[kFlashFrames] = {{'w', 'l'}, {'Q', 'w'}, {'z', 'l'}, {'Q', 'e'}, {'.', '.'}};
+  AnimDef hurt{"Anim_hudhp1", {}, kFlashFps, false, {}};
+  AnimDef healed{"Anim_hudhp2", {}, kFlashFps, false, {}};
+  for (int i = 0; i < kFlashFrames; ++i) {
+    const std::string l = "hud_hpflash_lose_" + std::to_string(i);
+    const std::string g = "hud_hpflash_gain_" + std::to_string(i);
+    art.push_back(Flash(l, lose[i].fill, lose[i].ring));
+    art.push_back(Flash(g, gain[i].fill, gain[i].ring));
+    hurt.frames.push_back(l);
+    healed.frames.push_back(g);
+  }
+  anims.push_back(hurt);
+  anims.push_back(healed);
+}
+
+// ---------------------------------------------------------------- lettering
+
+// Hand-drawn capitals for the warning plate, and bold ones for buttons.
+const Grid& Letter(char ch) {
+  static const Grid kW = {"w...w", "w...w", "w...w", "w.w.w", "w.w.w", "wwwww", ".w.w."};
+  static const Grid kA = {".www.", "w...w", "w...w", "wwwww", "w...w", "w...w", "w...w"};
+  static const Grid kR = {"wwww.", "w...w", "w...w", "wwww.", "w.w..", "w..w.", "w...w"};
+  static const Grid kN = {"w...w", "ww..w", "w.w.w", "w.w.w", "w..ww", "w...w", "w...w"};
+  static const Grid kI = {"www", ".w.", ".w.", ".w.", ".w.", ".w.", "www"};
+  static const Grid kG = {".www.", "w...w", "w....", "w.www", "w...w", "w...w", ".www."};
+  static const Grid kOBold = {".wwww.", "ww..ww", "ww..ww", "ww..ww", "ww..ww", "ww..ww", ".wwww."};
+  static const Grid kKBold = {"ww..ww", "ww.ww.", "wwww..", "www...", "wwww..", "ww.ww.", "ww..ww"};
+  switch (ch) {
+    case 'W': return kW;
+    case 'A': return kA;
+    case 'R': return kR;
+    case 'N': return kN;
+    case 'I': return kI;
+    case 'G': return kG;
+    case '0': return kOBold;  // bold, for buttons
+    default: return kKBold;
+  }
+}
+
+// Writes `word` in colour `c` with a shadow in `shadow`; returns the width used.
+int Lettering(WorldArtCanvas& canvas, int x, int y, const std::string& word, char c, char shadow, bool draw = true) {
+  int cx = x;
+  for (char ch : word) {
+    Grid g = Letter(ch);
+    if (draw) {
+      Grid s = g;
+      for (auto& row : s)
+        for (auto& p : row)
+          if (p != '.') p = shadow;
+      for (auto& row : g)
+        for (auto& p : row)
+          if (p != '.') p = c;
+      canvas.Stamp(cx + 1, y + 1, s);
+      canvas.Stamp(cx, y, g);
+    }
+    cx += static_cast<int>(g.front().size()) + 1;
+  }
+  return cx - x - 1;
+}
+
+// ---------------------------------------------------------------- badge, bars, plates
+
+// A gold star, outlined; light from the top-left.
+Grid Star() {
+  const Grid shape = {
+      "....#....",
+      "...###...",
+      "#########",
+      ".#######.",
+      "..#####..",
+      "..##.##..",
+      ".##...##.",
+  };
+  WorldArtCanvas c(11, 9);
+  c.Stamp(1, 1, shape);
+  for (int y = 0; y < c.Height(); ++y)
+    for (int x = 0; x < c.Width(); ++x) {
+      if (c.Get(x, y) != '#') continue;
+      const bool edgeBR = c.Get(x + 1, y) == '.' || c.Get(x, y + 1) == '.';
+      c.Set(x, y, edgeBR && y > 2 ? 'Y' : 'y');
+    }
+  c.Set(5, 2, 'w');
+  c.Set(4, 3, 'w');
+  c.Set(5, 3, 'w');
+  c.Outline('k');
+  return c.Rows();
+}
+
+// A rounded plate with a lit top-left rim: `base` body, `light` rim, `dark` bottom-right rim.
+void Plate(WorldArtCanvas& c, int x, int y, int w, int h, char base, char light, char dark) {
+  c.Fill(x + 1, y, w - 2, h, 'k');
+  c.Fill(x, y + 1, w, h - 2, 'k');
+  c.Fill(x + 1, y + 1, w - 2, h - 2, base);
+  c.Fill(x + 2, y + 1, w - 4, 1, light);
+  c.Fill(x + 1, y + 2, 1, h - 4, light);
+  c.Fill(x + 2, y + h - 2, w - 4, 1, dark);
+  c.Fill(x + w - 2, y + 2, 1, h - 4, dark);
+}
+
+ArtPiece Bonus() {
+  constexpr int kW = 38;
+  constexpr int kH = 14;
+  WorldArtCanvas c(kW, kH);
+  Plate(c, 3, 2, kW - 3, kH - 3, 'o', 'y', 'R');
+  c.Stamp(0, 0, Star());
+  DrawSmallCaps(c, 13, 5, "BONUS", 'w', 'R');
+  c.DropShadow('x');
+  return Centred("hud_bonus", c.Rows());
+}
+
+// A dark trough in a bevelled frame; the fill piece sits at (inset, inset) inside it.
+ArtPiece BarFrame(const char* name, int w, int h, int troughX, int troughY, int troughW, int troughH) {
+  WorldArtCanvas c(w, h);
+  Plate(c, 0, 0, w, h, 'd', 'G', 'k');
+  c.Fill(troughX - 1, troughY - 1, troughW + 2, troughH + 2, 'k');
+  c.Fill(troughX, troughY, troughW, troughH, 'A');
+  c.Fill(troughX, troughY, troughW, 1, 'k');
+  return ArtPiece{name, 0, 0, c.Rows()};
+}
+
+ArtPiece BarFill(const char* name, int w, const char* shades) {
+  WorldArtCanvas c(w, 4);
+  for (int y = 0; y < 4; ++y) c.Fill(0, y, w, 1, shades[y]);
+  c.Set(0, 0, shades[1]);
+  return ArtPiece{name, 0, 0, c.Rows()};
+}
+
+const Grid kSkull = {
+    "..kkkk..",
+    ".kwwwwk.",
+    "kwwwwwgk",
+    "kwkkwkgk",
+    "kwkkwkgk",
+    "kwwwwwgk",
+    ".kgkgkk.",
+    "..kkkk..",
+};
+
+ArtPiece BossBarFrame() {
+  WorldArtCanvas c(100, 10);
+  Plate(c, 0, 0, 100, 10, 'd', 'G', 'k');
+  c.Fill(9, 2, 90, 6, 'k');
+  c.Fill(10, 3, 88, 4, 'A');
+  c.Stamp(1, 1, kSkull);
+  return ArtPiece{"hud_bossbar_frame", 0, 0, c.Rows()};
+}
+
+ArtPiece BossWarning() {
+  constexpr int kW = 80;
+  constexpr int kH = 16;
+  constexpr int kHazard = 10;
+  WorldArtCanvas c(kW, kH);
+  Plate(c, 0, 0, kW, kH, 'r', 'P', 'R');
+  for (int side = 0; side < 2; ++side) {
+    const int x0 = side == 0 ? 2 : kW - 2 - kHazard;
+    for (int y = 2; y < kH - 2; ++y)
+      for (int x = x0; x < x0 + kHazard; ++x) c.Set(x, y, ((x + y) / 3) % 2 == 0 ? 'y' : 'k');
+    c.Fill(side == 0 ? x0 + kHazard : x0 - 1, 2, 1, kH - 4, 'k');
+  }
+  const int textW = Lettering(c, 0, 0, "WARNING", 'y', 'R', false);
+  Lettering(c, (kW - textW) / 2, 4, "WARNING", 'y', 'R');
+  return Centred("hud_boss_warning", c.Rows());
+}
+
+ArtPiece Panel() {
+  constexpr int kW = 80;
+  constexpr int kH = 50;
+  WorldArtCanvas c(kW, kH);
+  c.Fill(2, 0, kW - 4, kH, 'z');
+  c.Fill(1, 1, kW - 2, kH - 2, 'z');
+  c.Fill(0, 2, kW, kH - 4, 'z');
+  c.Fill(2, 1, kW - 4, kH - 2, 'X');
+  c.Fill(1, 2, kW - 2, kH - 4, 'X');
+  c.Fill(3, 1, kW - 6, 1, 'z');
+  return Centred("hud_panel", c.Rows());
+}
+
+// ---------------------------------------------------------------- round and push buttons
+
+struct ButtonLook {
+  char light, base, shade, lip;
+};
+
+// A round button seen from the front: a face over a darker lip. Pressed, the face sinks onto
+// the lip and loses its shine.
+Grid RoundButton(const ButtonLook& look, bool pressed, const Grid& icon) {
+  WorldArtCanvas c(kButtonSize, kButtonSize);
+  const float r = (kButtonSize - kButtonLip) / 2.0f;
+  const float cx = kButtonSize / 2.0f;
+  const float faceY = r + (pressed ? kButtonLip : 0);
+  auto in = [&](int x, int y, float cy) {
+    const float dx = x + 0.5f - cx;
+    const float dy = y + 0.5f - cy;
+    return dx * dx + dy * dy <= r * r;
+  };
+  for (int y = 0; y < kButtonSize; ++y)
+    for (int x = 0; x < kButtonSize; ++x) {
+      const bool face = in(x, y, faceY);
+      const bool lip = in(x, y, r + kButtonLip);
+      if (!face && !lip) continue;
+      if (!face) {
+        c.Set(x, y, look.lip);
+        continue;
+      }
+      // Shine along the top-left rim, shade along the bottom-right one; pressed, the lip's
+      // shadow falls across the top-left instead.
+      const bool nearTopLeft = !in(x - 3, y - 3, faceY);
+      const bool rimTopLeft = !in(x - 2, y - 2, faceY) && x + y < kButtonSize - 4;
+      const bool nearBottomRight = !in(x + 3, y + 3, faceY);
+      char ch = pressed ? look.shade : look.base;
+      if (!pressed && rimTopLeft) ch = look.light;
+      if (!pressed && nearBottomRight) ch = look.shade;
+      if (pressed && nearTopLeft) ch = look.lip;
+      c.Set(x, y, ch);
+    }
+  // The outline is the outermost ring of the button itself, so the picture keeps its size.
+  const Grid body = c.Rows();
+  auto filled = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < kButtonSize && y < kButtonSize && body[y][x] != '.';
+  };
+  for (int y = 0; y < kButtonSize; ++y)
+    for (int x = 0; x < kButtonSize; ++x)
+      if (filled(x, y) && (!filled(x - 1, y) || !filled(x + 1, y) || !filled(x, y - 1) || !filled(x, y + 1)))
+        c.Set(x, y, 'k');
+  // face rim seam above the lip
+  if (!pressed)
+    for (int x = 0; x < kButtonSize; ++x)
+      for (int y = kButtonSize - 1; y > 0; --y)
+        if (c.Get(x, y) == look.lip && c.Get(x, y - 1) != look.lip && c.Get(x, y - 1) != 'k') {
+          c.Set(x, y - 1, 'k');
+          break;
+        }
+  const int iw = static_cast<int>(icon.front().size());
+  const int ih = static_cast<int>(icon.size());
+  c.Stamp((kButtonSize - iw) / 2, static_cast<int>(faceY) - ih / 2, icon);
+  return c.Rows();
+}
+
+// A white icon with a grey shade and a dark outline.
+Grid Icon(const Grid& shape) {
+  WorldArtCanvas c(static_cast<int>(shape.front().size()) + 2, static_cast<int>(shape.size()) + 2);
+  c.Stamp(1, 1, shape);
+  for (int y = 0; y < c.Height(); ++y)
+    for (int x = 0; x < c.Width(); ++x)
+      if (c.Get(x, y) == '#') c.Set(x, y, (c.Get(x + 1, y) == '.' || c.Get(x, y + 1) == '.') ? 'g' : 'w');
+  c.Outline('k');
+  return c.Rows();
+}
+
+const Grid kArrowUp = {
+    "....#....",
+    "...###...",
+    "..#####..",
+    ".#######.",
+    "#########",
+    "...###...",
+    "...###...",
+    "...###...",
+};
+const Grid kBolt = {
+    ".....####",
+    "....####.",
+    "...####..",
+    "..####...",
+    ".########",
+    ".#######.",
+    "....###..",
+    "...###...",
+    "..###....",
+    "..##.....",
+    ".##......",
+};
+
+ArtPiece OkButton() {
+  constexpr int kW = 40;
+  constexpr int kH = 18;
+  WorldArtCanvas c(kW, kH);
+  Plate(c, 0, 2, kW, kH - 2, 'E', 'E', 'E');
+  Plate(c, 0, 0, kW, kH - 2, 'l', 'w', 'e');
+  const int tw = Lettering(c, 0, 0, "0K", 'w', 'E', false);
+  Lettering(c, (kW - tw) / 2, 4, "0K", 'w', 'E');
+  return Centred("hud_button_ok", c.Rows());
+}
+
+// ---------------------------------------------------------------- flat fills and the cover
+
+constexpr int kCover = 64;
+constexpr int kCoverStripe = 8;  // 64 is a whole number of stripe pairs, so the cover tiles
+
+ArtPiece Cover() {
+  WorldArtCanvas c(kCover, kCover);
+  for (int y = 0; y < kCover; ++y)
+    for (int x = 0; x < kCover; ++x) {
+      const int band = (x + y) % (2 * kCoverStripe);
+      char ch = band < kCoverStripe ? 'B' : 'p';
+      if (band == kCoverStripe - 1 || band == 2 * kCoverStripe - 1) ch = 'v';
+      c.Set(x, y, ch);
+    }
+  c.Fill(0, 0, 1, kCover, 'w');  // the bright leading edge
+  c.Fill(1, 0, 2, kCover, 'c');
+  c.Fill(3, 0, 1, kCover, 'b');
+  return ArtPiece{"cover", 0, kCover / 2, c.Rows()};
+}
+
+ArtPiece Flat(const char* name, char c) { return ArtPiece{name, 2, 2, Grid(4, std::string(4, c))}; }
+
+}  // namespace
+
+void AddHudArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+  AddHealth(art, anims);
+  art.push_back(Bonus());
+  const ButtonLook jump{'w', 'l', 'e', 'E'};
+  const ButtonLook beam{'P', 'm', 'p', 'v'};
+  const Grid arrow = Icon(kArrowUp);
+  Grid bolt = Icon(kBolt);
+  for (auto& row : bolt)
+    for (auto& p : row)
+      if (p == 'w') p = 'y';
+      else if (p == 'g') p = 'Y';
+  art.push_back(Centred("hud_button_jump", RoundButton(jump, false, arrow)));
+  art.push_back(Centred("hud_button_jump_down", RoundButton(jump, true, arrow)));
+  art.push_back(Centred("hud_button_beam", RoundButton(beam, false, bolt)));
+  art.push_back(Centred("hud_button_beam_down", RoundButton(beam, true, bolt)));
+  art.push_back(BarFrame("hud_beambar_frame", 50, 8, 2, 2, 46, 4));
+  art.push_back(BarFill("hud_beambar_fill", 46, "fccb"));
+  art.push_back(BossWarning());
+  art.push_back(BossBarFrame());
+  art.push_back(BarFill("hud_bossbar_fill", 88, "PrrR"));
+  art.push_back(Panel());
+  art.push_back(OkButton());
+  art.push_back(Flat("white", 'w'));
+  art.push_back(Cover());
+  art.push_back(Flat("darken", 'x'));
+}
+
+}  // namespace tr::art
