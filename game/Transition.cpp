@@ -1,5 +1,123 @@
 #include "game/Transition.h"
 
+#include "game/Master.h"
+#include "platform/Random.h"
+#include "platform/Reflect.h"
+// The advertising singleton is optional: until it is part of the build, transitions simply
+// never show an interstitial (the one-in-ten draw and its wait still happen).
+#if __has_include("online/AdMaster.h")
+#include "online/AdMaster.h"
+#define TR_HAVE_AD_MASTER 1
+#endif
+
 tr::Ref<Transition> Transition::instance;
 
-void Transition::Action(const std::string& where, const std::string&, bool) { tr::World::Current().LoadScene(where); }
+namespace {
+constexpr float kCoverScale = -11;   // fully covered, mirrored to grow leftwards
+constexpr float kWipeRate = 120;     // scale per second
+constexpr float kWipeWait = 0.01f;   // seconds between wipe steps
+constexpr float kTextTime = 0.5f;
+constexpr float kAdTime = 1.0f;
+constexpr float kLoadSettle = 0.05f;
+constexpr int kAdOneIn = 10;
+constexpr float kRightEdge = 1;
+constexpr float kLeftEdge = 0;
+constexpr float kMiddleHeight = 0.5f;
+constexpr const char* kRoutine = "TransitionTo";
+}  // namespace
+
+void Transition::OnCreate() {
+  if (!instance)
+    instance = RefTo(this);
+  else if (!instance.Is(this))
+    GetWorld().Destroy(&Obj());
+  GetWorld().DontDestroyOnLoad(&Obj());
+}
+
+void Transition::OnStart() {
+  FindElements();
+  // A request made before the first frame has already shown the cover; leave it be.
+  if (Running()) return;
+  if (img) img->SetEnabled(false);
+  if (txt) txt->SetEnabled(false);
+}
+
+void Transition::FindElements() {
+  if (!img)
+    if (auto* i = Obj().GetComponentInChildren<tr::UiImage>()) img = i->RefTo(i);
+  if (!txt)
+    if (auto* t = Obj().GetComponentInChildren<tr::UiText>()) txt = t->RefTo(t);
+}
+
+void Transition::Action(const std::string& where, const std::string& text, bool canAd) {
+  // The master's flag is the rule; the running check also covers a world without a master.
+  if (Master::instance && Master::instance->transitionInProgress) return;
+  if (Running()) return;
+  StartSequence(kRoutine, TransitionTo(where, text, canAd));
+}
+
+void Transition::AnchorCover(float a) {
+  if (!img) return;
+  if (auto* r = img->Obj().GetComponent<tr::UiRect>()) {
+    r->SetAnchors({a, kMiddleHeight});
+    r->anchoredPosition = {0, 0};
+  }
+}
+
+float Transition::CoverScale() const { return img ? img->Obj().localScale.x : 0.0f; }
+
+void Transition::SetCoverScale(float s) {
+  if (img) img->Obj().localScale.x = s;
+}
+
+tr::Sequence Transition::TransitionTo(std::string where, std::string text, bool canAd) {
+  FindElements();
+  if (Master::instance) Master::instance->transitionInProgress = true;
+  if (img) img->SetEnabled(true);
+  AnchorCover(kRightEdge);
+  SetCoverScale(0);
+
+  // Without a cover there is nothing to wipe; the scale stays 0 and the wipes are skipped.
+  while (img && CoverScale() > kCoverScale) {
+    SetCoverScale(CoverScale() - kWipeRate * GetWorld().DeltaTime());
+    co_await tr::Wait(kWipeWait);
+  }
+
+  if (!text.empty()) {
+    if (txt) {
+      txt->text = text;
+      txt->SetEnabled(true);
+    }
+    co_await tr::Wait(kTextTime);
+  }
+
+  if (canAd && tr::Random::Range(0, kAdOneIn) == 0) {
+#ifdef TR_HAVE_AD_MASTER
+    if (AdMaster::instance) AdMaster::instance->ShowAdSingle();
+#endif
+    co_await tr::Wait(kAdTime);
+  }
+
+  GetWorld().LoadScene(where);
+  co_await tr::Wait(kLoadSettle);
+
+  if (txt) {
+    txt->text.clear();
+    txt->SetEnabled(false);
+  }
+  AnchorCover(kLeftEdge);
+  SetCoverScale(-CoverScale());
+
+  while (img && CoverScale() > 0) {
+    SetCoverScale(CoverScale() - kWipeRate * GetWorld().DeltaTime());
+    co_await tr::Wait(kWipeWait);
+  }
+
+  if (img) img->SetEnabled(false);
+  if (Master::instance) Master::instance->transitionInProgress = false;
+}
+
+void Transition::Reflect(tr::FieldVisitor& v) {
+  v.Label("img", img ? img->Obj().name : std::string());
+  v.Label("txt", txt ? txt->Obj().name : std::string());
+}

@@ -1,11 +1,74 @@
 #pragma once
-// The run scene's HUD. (Being completed.)
+// The run scene's HUD, on the object named "Statdrawer": score and level lines, the health
+// picture and its flashes, the beam button and charge bar, the bonus badge. It also carries the
+// boss warning and the game-over, continue and high-score screens, which it shows when needed.
+// It only reads the game state that Master keeps.
+#include <vector>
+
+#include "hud/UiImageAnimator.h"
+#include "platform/Audio.h"
 #include "platform/Behaviour.h"
+#include "platform/Sprite.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
 
 class Statdrawer : public tr::Behaviour {
  public:
+  // ---- set in the scene; the code never assigns them ----
+  tr::Ref<tr::UiText> textScore;
+  tr::Ref<tr::UiText> textLevel;
+  tr::Ref<tr::UiImage> imageHealth;
+  std::vector<tr::SpriteRef> hpSprites;    // one per health value 0..6, indexed by Master.hp
+  tr::Ref<UiImageAnimator> hpAnimator;     // the flash image over the health picture
+  tr::Ref<tr::UiRect> bonus;               // the badge; starts hidden
+  tr::Ref<tr::UiImage> buttonForJump;
+  tr::Ref<tr::UiImage> buttonForBeam;
+  tr::Ref<tr::UiImage> beamBar;            // its UiRect height shows the charge
+  tr::Ref<tr::Behaviour> bossItself;       // the scene's boss, on an inactive object
+  tr::Ref<tr::UiImage> bossHpBar;          // starts hidden
+  tr::Ref<tr::UiText> bossPrompt;          // starts hidden
+  tr::Ref<tr::SceneObject> gameoverAdScreen;
+  tr::Ref<tr::UiButton> gameoverAdButton;
+  tr::Ref<tr::UiImage> gameoverFade;
+  tr::Ref<tr::UiText> gameoverPrompt;
+  tr::Ref<tr::UiText> gameoverItems;
+  tr::Ref<tr::UiText> gameoverEnemies;
+  tr::Ref<tr::UiText> gameoverCombo;
+  tr::Ref<tr::UiText> gameoverLevel;
+  tr::Ref<tr::UiText> gameoverFinalScore;
+  tr::Ref<tr::UiText> gameoverNewHighscore;
+  tr::Ref<tr::UiButton> gameoverButtonOk;
+  tr::Ref<tr::UiButton> gameoverButtonNah;
+  tr::Ref<tr::UiText> submitscreenPrompt;
+  tr::Ref<tr::UiInput> submitscreenInput;
+  tr::Ref<UiImageAnimator> submitIcon;     // states "Anim_dbicon_ok", "Anim_dbicon_bad"
+  tr::SoundClip sndHighscore;
+  tr::SoundClip sndGameOverSmall;
+
+  static constexpr const char* kAnimHurt = "Anim_hudhp1";
+  static constexpr const char* kAnimHealed = "Anim_hudhp2";
+
+  // Start-up: the beam controls follow Master.beamUnlocked; the health flash starts finished.
+  void OnStart() override;
+  // Rebuilds the lines, the health picture, the beam bar and the bonus badge every frame.
+  void OnFrame() override;
+
+  // 0: the hurt flash, 1: the healed flash, from their start; anything else does nothing.
   void PlayHpAnim(int which);
+  // The game-over screens. For now only takes the run's controls away and marks the HUD over.
   void GameOver(bool forReal);
+  // Back to the run after a continue. For now only clears `over` and gives the controls back.
   void Respawn();
+
+  [[nodiscard]] bool Over() const { return over; }
+
   [[nodiscard]] const char* ClassName() const override { return "Statdrawer"; }
+  void Reflect(tr::FieldVisitor& v) override;
+
+ private:
+  void ShowRunControls(bool on);
+
+  bool over = false;
+  bool submitted = false;
+  bool canSubmit = false;
 };

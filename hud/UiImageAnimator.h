@@ -2,7 +2,7 @@
 // Plays named animation states on the UI image of its object, the way SpriteAnimator does for a
 // SpriteRenderer: frames at the state's rate, held on the last frame when not looping, events
 // calling an operation on this object's behaviours when their frame is first shown.
-// Stepped in its frame step, by frame time_ × speed.
+// Stepped in its frame step, by frame time × speed.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +18,7 @@ class UiImageAnimator : public tr::Behaviour {
   std::vector<std::shared_ptr<const tr::AnimState>> states;  // scene
   float speed = 1;
 
-  // Starts the state from the given normalised time_ (0 = its beginning; 1 = already finished).
+  // Starts the state from the given normalised time (0 = its beginning; 1 = already finished).
   // Unknown names are ignored.
   void Play(std::string_view state, float normalizedTime = 0);
   [[nodiscard]] const std::string& CurrentState() const;
@@ -33,7 +33,7 @@ class UiImageAnimator : public tr::Behaviour {
   void Reflect(tr::FieldVisitor& v) override;
 
  private:
-  [[nodiscard]] long FrameCount(float t) const;  // frames begun by time_ t, laps included
+  [[nodiscard]] long FrameCount(float t) const;  // frames begun by time t, laps included
   void Apply();
   void FireEvents(long fromFrame, long toFrame);
   std::shared_ptr<const tr::AnimState> current_;

@@ -87,6 +87,7 @@ void World::DoLoadScene(const std::string& name) {
     const bool still = std::any_of(sceneLoaded_.begin(), sceneLoaded_.end(), [&](auto& p) { return p.first == token; });
     if (still) fn(scene_);
   }
+  if (!inFrame_) CommitStructure();
 }
 
 // ---------------------------------------------------------------- objects
@@ -150,11 +151,7 @@ SceneObject* World::Instantiate(const TemplateRef& tmpl, Vec3 position) {
 
 void World::Destroy(SceneObject* obj) {
   if (!obj || !obj->Alive() || obj->destroyQueued_) return;
-  if (!inFrame_ && buildDepth_ == 0) {
-    DestroyNow(obj);
-    Sweep();
-    return;
-  }
+  // Always queued: the caller may be a hook of the very object, still on the stack.
   destroyQueue_.push_back(obj);
   obj->destroyQueued_ = true;
 }

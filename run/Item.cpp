@@ -7,6 +7,7 @@
 #include "game/Master.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
+#include "run/Effect.h"
 
 namespace {
 constexpr int kMaxHpForHealthItem = 4;
@@ -25,32 +26,6 @@ constexpr float kSparkleSpeed = 0.05f;
 constexpr const char* kAnimHp = "Anim_item_hp";
 constexpr const char* kAnimHeadphones = "Anim_item_headphones";
 constexpr const char* kAnimGold = "Anim_item_disc2";
-
-// Gives an effect its drift through its listed fields, so the item needs no more of it than
-// the game's names "Effect", "xspeed" and "yspeed".
-class DriftSetter : public tr::FieldVisitor {
- public:
-  DriftSetter(float xs, float ys) : xs_(xs), ys_(ys) {}
-  void Field(std::string_view name, float& v) override {
-    if (name == "xspeed") v = xs_;
-    else if (name == "yspeed") v = ys_;
-  }
-  void Field(std::string_view, int&) override {}
-  void Field(std::string_view, bool&) override {}
-  void Field(std::string_view, std::string&) override {}
-  void Field(std::string_view, tr::Color&) override {}
-  void Field(std::string_view, std::vector<int>&) override {}
-  void Label(std::string_view, const std::string&) override {}
-
- private:
-  float xs_, ys_;
-};
-
-void SetDrift(tr::SceneObject& o, float xs, float ys) {
-  DriftSetter set(xs, ys);
-  for (const auto& c : o.Components())
-    if (c->Alive() && std::string_view(c->ClassName()) == "Effect") c->Reflect(set);
-}
 
 std::string TemplateName(const tr::TemplateRef& t) { return t ? t->name : std::string(); }
 std::string ClipName(const tr::SoundClip& c) { return c ? c->name : std::string(); }
@@ -136,7 +111,10 @@ int Item::Collected() {
       tr::SceneObject* s = w.Instantiate(prefabSparkle, p);
       const float xs = tr::Random::Range(-kSparkleSpeed, kSparkleSpeed);
       const float ys = tr::Random::Range(-kSparkleSpeed, kSparkleSpeed);
-      if (s) SetDrift(*s, xs, ys);
+      if (auto* e = s ? s->GetComponent<Effect>() : nullptr) {
+        e->xspeed = xs;
+        e->yspeed = ys;
+      }
     }
   }
   w.Destroy(&Obj());

@@ -12,10 +12,10 @@ namespace tr::draw {
 namespace {
 
 constexpr int kGlyphW = 5;
-constexpr int kCapH = 7;         // rows from the cap line to the baseline
-constexpr int kGlyphRows = 9;    // plus two descender rows
-constexpr int kAdvance = 6;      // one blank column between glyphs
-constexpr float kLinePitch = 10; // cap height, descenders and a one-pixel gap
+constexpr int kCapH = 7;          // rows from the cap line to the baseline
+constexpr int kGlyphRows = 9;     // plus two descender rows
+constexpr int kAdvance = 6;       // one blank column between glyphs
+constexpr float kLinePitch = 10;  // cap height, descenders and a one-pixel gap
 constexpr int kFirstChar = 32, kLastChar = 126;
 constexpr int kSheetCols = 8;
 constexpr int kMaxNesting = 16;
@@ -23,6 +23,7 @@ constexpr Color kShadowColor{0.05f, 0.04f, 0.09f, 0.7f};
 
 // Our glyphs, eight to a band in ASCII order from the space; '#' is ink. Rows 0..6 sit on the
 // baseline, rows 7..8 hold descenders.
+// clang-format off
 constexpr const char* kSheet[] = {
     // sp     !     "     #     $     %     &     '
     "..... ..#.. .#.#. .#.#. ..#.. ##... .##.. ..#..",
@@ -145,6 +146,7 @@ constexpr const char* kSheet[] = {
     "..... ....# ..... ..... ..... ..... ..... .....",
     "..... .###. ..... ..... ..... ..... ..... .....",
 };
+// clang-format on
 constexpr int kBands = static_cast<int>(std::size(kSheet)) / kGlyphRows;
 static_assert(kBands * kSheetCols >= kLastChar - kFirstChar + 1, "sheet too small");
 
@@ -282,7 +284,13 @@ Block Scan(std::string_view text) {
   return b;
 }
 
-int Round(float v) { return static_cast<int>(std::floor(v + 0.5f)); }
+// Nearest whole pixel, held far inside int range so rect arithmetic cannot overflow.
+int Round(float v) {
+  constexpr float kLimit = 1 << 28;
+  if (!(v > -kLimit)) return -static_cast<int>(kLimit);  // also NaN
+  if (!(v < kLimit)) return static_cast<int>(kLimit);
+  return static_cast<int>(std::floor(v + 0.5f));
+}
 
 // One glyph with its top-left at (x, y) in target pixels; runs of ink in a row become one rect.
 void DrawGlyph(Image& dst, const GlyphBits& g, float x, float y, float p, Rgba color) {
@@ -304,8 +312,8 @@ void DrawGlyph(Image& dst, const GlyphBits& g, float x, float y, float p, Rgba c
   }
 }
 
-void DrawPass(Image& dst, IntRect box, std::string_view text, const TextStyle& style, float top,
-              float offset, bool shadow) {
+void DrawPass(Image& dst, IntRect box, std::string_view text, const TextStyle& style, float top, float offset,
+              bool shadow) {
   const float p = style.pixel;
   const float pitch = kLinePitch * style.lineSpacing * p;
   RichScanner s(text, style.color);

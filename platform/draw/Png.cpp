@@ -47,19 +47,27 @@ int Paeth(int a, int b, int c) {
 }
 
 // Filters one row of `n` bytes (bpp bytes per pixel) against the previous row (or zeros).
-void FilterRow(int type, const std::uint8_t* cur, const std::uint8_t* prev, size_t n, int bpp,
-               std::uint8_t* out) {
+void FilterRow(int type, const std::uint8_t* cur, const std::uint8_t* prev, size_t n, int bpp, std::uint8_t* out) {
   for (size_t i = 0; i < n; ++i) {
     const int a = i >= static_cast<size_t>(bpp) ? cur[i - bpp] : 0;
     const int b = prev ? prev[i] : 0;
     const int c = prev && i >= static_cast<size_t>(bpp) ? prev[i - bpp] : 0;
     int pred = 0;
     switch (type) {
-      case 1: pred = a; break;
-      case 2: pred = b; break;
-      case 3: pred = (a + b) / 2; break;
-      case 4: pred = Paeth(a, b, c); break;
-      default: break;
+      case 1:
+        pred = a;
+        break;
+      case 2:
+        pred = b;
+        break;
+      case 3:
+        pred = (a + b) / 2;
+        break;
+      case 4:
+        pred = Paeth(a, b, c);
+        break;
+      default:
+        break;
     }
     out[i] = static_cast<std::uint8_t>(cur[i] - pred);
   }
@@ -72,11 +80,20 @@ void UnfilterRow(int type, std::uint8_t* cur, const std::uint8_t* prev, size_t n
     const int c = prev && i >= static_cast<size_t>(bpp) ? prev[i - bpp] : 0;
     int pred = 0;
     switch (type) {
-      case 1: pred = a; break;
-      case 2: pred = b; break;
-      case 3: pred = (a + b) / 2; break;
-      case 4: pred = Paeth(a, b, c); break;
-      default: break;
+      case 1:
+        pred = a;
+        break;
+      case 2:
+        pred = b;
+        break;
+      case 3:
+        pred = (a + b) / 2;
+        break;
+      case 4:
+        pred = Paeth(a, b, c);
+        break;
+      default:
+        break;
     }
     cur[i] = static_cast<std::uint8_t>(cur[i] + pred);
   }
@@ -131,8 +148,7 @@ std::vector<std::uint8_t> EncodePng(const Image& img, PngFilter filter) {
 
   uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
   std::vector<std::uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), kCompressionLevel) !=
-      Z_OK) {
+  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), kCompressionLevel) != Z_OK) {
     return {};
   }
 

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/ColorUtil.h"
 
 namespace tr::draw {
@@ -60,6 +64,86 @@ inline Rgba Tinted(Rgba s, Rgba t) {
   return {U8(Mul8(s.r, t.r)), U8(Mul8(s.g, t.g)), U8(Mul8(s.b, t.b)), U8(Mul8(s.a, t.a))};
 }
 
+// The spans below do the common case, an opaque target, four pixels at a time and leave the rest
+// to Over. With an opaque target the result is (s*a + d*(255-a)) / 255 rounded, alpha staying 255.
+#if defined(__SSE2__)
+inline __m128i AlphaBits() { return _mm_set1_epi32(static_cast<int>(0xFF000000u)); }
+
+inline bool AllOpaque(__m128i v) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, AlphaBits()), AlphaBits())) == 0xFFFF;
+}
+
+// t / 255 rounded, for 16-bit lanes holding at most 255 * 255 (the +128 already added).
+inline __m128i Div255(__m128i t) { return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8); }
+
+// Lerp of two pixels (16-bit lanes) towards `s` by its own alpha lanes `a`.
+inline __m128i LerpHalf(__m128i s, __m128i d, __m128i a) {
+  const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)), _mm_set1_epi16(128));
+  return Div255(t);
+}
+
+inline __m128i BroadcastAlpha(__m128i px16) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, 0xFF), 0xFF); }
+#endif
+
+// Blends n source pixels over n target pixels.
+void BlendSpan(Rgba* d, const Rgba* s, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i salpha = _mm_and_si128(sv, AlphaBits());
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(salpha, zero)) == 0xFFFF) continue;  // all clear
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(salpha, AlphaBits())) == 0xFFFF) {   // all opaque
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+      continue;
+    }
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    if (!AllOpaque(dv)) {
+      for (int k = i; k < i + 4; ++k) d[k] = Over(d[k], s[k]);
+      continue;
+    }
+    const __m128i sLo = _mm_unpacklo_epi8(sv, zero), sHi = _mm_unpackhi_epi8(sv, zero);
+    const __m128i aLo = BroadcastAlpha(sLo), aHi = BroadcastAlpha(sHi);
+    const __m128i solid = _mm_or_si128(sv, AlphaBits());  // the alpha lane lerps towards 255
+    const __m128i lo = LerpHalf(_mm_unpacklo_epi8(solid, zero), _mm_unpacklo_epi8(dv, zero), aLo);
+    const __m128i hi = LerpHalf(_mm_unpackhi_epi8(solid, zero), _mm_unpackhi_epi8(dv, zero), aHi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) d[i] = Over(d[i], s[i]);
+}
+
+// Blends one colour over n target pixels.
+void FillSpan(Rgba* d, Rgba c, int n) {
+  if (c.a == 0) return;
+  if (c.a == 255) {
+    std::fill(d, d + n, c);
+    return;
+  }
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const Rgba solid{c.r, c.g, c.b, 255};
+  std::uint32_t bits;
+  std::memcpy(&bits, &solid, sizeof bits);
+  const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(bits)), zero);
+  const __m128i a = _mm_set1_epi16(c.a);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    if (!AllOpaque(dv)) {
+      for (int k = i; k < i + 4; ++k) d[k] = Over(d[k], c);
+      continue;
+    }
+    const __m128i lo = LerpHalf(s16, _mm_unpacklo_epi8(dv, zero), a);
+    const __m128i hi = LerpHalf(s16, _mm_unpackhi_epi8(dv, zero), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) d[i] = Over(d[i], c);
+}
+
 // Lowest and one-past-highest whole pixel touched by [lo, hi), held inside [lim0, lim1].
 void PixelSpan(double lo, double hi, int lim0, int lim1, int& a, int& b) {
   a = static_cast<int>(std::floor(std::clamp(lo, double(lim0), double(lim1))));
@@ -80,9 +164,12 @@ void DrawUnrotated(Image& dst, const Image& src, const Placement& p, Rgba tint, 
   if (c0 >= c1 || r0 >= r1) return;
   const bool white = tint == Rgba{255, 255, 255, 255};
 
-  int cols[kColumnChunk];
+  // Target rows that sample the same source row share one gathered, tinted span (kept per thread
+  // so no call pays for clearing it).
+  static thread_local Rgba span[kColumnChunk];
   for (int cs = c0; cs < c1; cs += kColumnChunk) {
     const int ce = std::min(c1, cs + kColumnChunk);
+    int cols[kColumnChunk];
     // The mapping is monotonic, so the covered columns form one run inside the chunk.
     int first = -1, last = -1;
     for (int px = cs; px < ce; ++px) {
@@ -96,22 +183,26 @@ void DrawUnrotated(Image& dst, const Image& src, const Placement& p, Rgba tint, 
     if (first < 0) continue;
     const int n = last - first + 1;
     const int* map = cols + (first - cs);
+    int gathered = -1;
     for (int py = r0; py < r1; ++py) {
       const double v = (py + kCentre - p.y) * invSy + p.pivotY;
       if (!(v >= 0 && v < src.h)) continue;
-      const Rgba* srow = src.px.data() + static_cast<size_t>(static_cast<int>(v)) * src.w;
-      Rgba* drow = dst.px.data() + static_cast<size_t>(py) * dst.w + first;
-      if (white) {
-        for (int k = 0; k < n; ++k) drow[k] = Over(drow[k], srow[map[k]]);
-      } else {
-        for (int k = 0; k < n; ++k) drow[k] = Over(drow[k], Tinted(srow[map[k]], tint));
+      const int sy = static_cast<int>(v);
+      if (sy != gathered) {
+        const Rgba* srow = src.px.data() + static_cast<size_t>(sy) * src.w;
+        if (white) {
+          for (int k = 0; k < n; ++k) span[k] = srow[map[k]];
+        } else {
+          for (int k = 0; k < n; ++k) span[k] = Tinted(srow[map[k]], tint);
+        }
+        gathered = sy;
       }
+      BlendSpan(dst.px.data() + static_cast<size_t>(py) * dst.w + first, span, n);
     }
   }
 }
 
-void DrawRotated(Image& dst, const Image& src, const Placement& p, double c, double s, Rgba tint,
-                 Region clip) {
+void DrawRotated(Image& dst, const Image& src, const Placement& p, double c, double s, Rgba tint, Region clip) {
   // Forward map of a scaled offset (dx, dy): (dx c + dy s, -dx s + dy c); y points down on screen.
   double lo_x = 1e300, hi_x = -1e300, lo_y = 1e300, hi_y = -1e300;
   const double us[2] = {0, p.uMax}, vs[2] = {0, double(src.h)};
@@ -160,8 +251,7 @@ void DrawSprite(Image& dst, const Image& src, const SpriteDraw& d) {
   const Region clip = TargetRegion(dst, d.clip);
   if (clip.Empty()) return;
 
-  Placement p{d.x, d.y, d.pivotX, d.pivotY, d.scaleX, d.scaleY,
-              d.fillX >= 1 ? double(src.w) : double(src.w) * d.fillX};
+  Placement p{d.x, d.y, d.pivotX, d.pivotY, d.scaleX, d.scaleY, d.fillX >= 1 ? double(src.w) : double(src.w) * d.fillX};
   double rot = std::fmod(double(d.rotationDeg), 360.0);
   if (rot < 0) rot += 360.0;
   if (rot == 0) return DrawUnrotated(dst, src, p, tint, clip);
@@ -188,14 +278,7 @@ void FillRect(Image& dst, IntRect r, Rgba c) {
   const int x1 = static_cast<int>(std::min<std::int64_t>(dst.w, std::int64_t{r.x} + r.w));
   const int y1 = static_cast<int>(std::min<std::int64_t>(dst.h, std::int64_t{r.y} + r.h));
   if (x0 >= x1 || y0 >= y1) return;
-  for (int y = y0; y < y1; ++y) {
-    Rgba* row = dst.px.data() + static_cast<size_t>(y) * dst.w;
-    if (c.a == 255) {
-      std::fill(row + x0, row + x1, c);
-    } else {
-      for (int x = x0; x < x1; ++x) row[x] = Over(row[x], c);
-    }
-  }
+  for (int y = y0; y < y1; ++y) FillSpan(dst.px.data() + static_cast<size_t>(y) * dst.w + x0, c, x1 - x0);
 }
 
 void FillRect(Image& dst, IntRect r, Color c) { FillRect(dst, r, ToRgba(c)); }
@@ -233,9 +316,7 @@ void BlitInteger(Image& dst, const Image& src, int factor, int ox, int oy) {
 void BlendOver(Image& dst, const Image& src) {
   const int w = std::min(dst.w, src.w), h = std::min(dst.h, src.h);
   for (int y = 0; y < h; ++y) {
-    Rgba* d = dst.px.data() + static_cast<size_t>(y) * dst.w;
-    const Rgba* s = src.px.data() + static_cast<size_t>(y) * src.w;
-    for (int x = 0; x < w; ++x) d[x] = Over(d[x], s[x]);
+    BlendSpan(dst.px.data() + static_cast<size_t>(y) * dst.w, src.px.data() + static_cast<size_t>(y) * src.w, w);
   }
 }
 

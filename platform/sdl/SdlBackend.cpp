@@ -86,6 +86,13 @@ bool SdlBackend::Open(const WindowOptions& o, std::string& error) {
     return false;
   }
   sdlStarted_ = true;
+  // SDL falls back to an invisible window when there is no display; only take that when asked for.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    error = "no display to open a window on; run the game inside a desktop session (check DISPLAY or "
+            "WAYLAND_DISPLAY), use the headless run, or set SDL_VIDEODRIVER=offscreen to run without a visible window";
+    return false;
+  }
 
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -198,7 +205,7 @@ bool SdlBackend::Pump(World& world) {
                                         static_cast<std::int64_t>(e.tfinger.fingerId));
         auto it = fingers_.find(key);
         if (e.type == SDL_FINGERDOWN && it == fingers_.end())
-          it = fingers_.emplace(key, std::make_pair(TouchIdFor(key.first, key.second, true), Vec2{})).first;
+          it = fingers_.emplace(key, std::make_pair(NewTouchId(), Vec2{})).first;
         if (it == fingers_.end()) break;  // a finger that went down before we were looking
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(renderer_, &ow, &oh);
@@ -333,16 +340,10 @@ void SdlBackend::CloseController(int instanceId, World& world) {
   Log::Info("game controller disconnected");
 }
 
-int SdlBackend::TouchIdFor(std::int64_t touchDevice, std::int64_t finger, bool create) {
-  if (auto it = fingers_.find({touchDevice, finger}); it != fingers_.end()) return it->second.first;
-  if (!create) return -1;
-  // The smallest id from 1 not in use, so ids stay small and are reused like a phone's.
-  int id = 1;
-  for (bool taken = true; taken; ++id) {
-    taken = std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second.first == id; });
-    if (!taken) return id;
-  }
-  return id;
+int SdlBackend::NewTouchId() const {
+  // The smallest free id from 1, so ids stay small and are reused as a phone's are.
+  for (int id = 1;; ++id)
+    if (std::none_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second.first == id; })) return id;
 }
 
 Vec2 SdlBackend::WindowToScreen(float wx, float wy) const {

@@ -79,7 +79,7 @@ class SdlBackend {
   void DrawFrame() const;  // the last frame, letterboxed, into the back buffer
   [[nodiscard]] Vec2 WindowToScreen(float wx, float wy) const;  // window points to the logical screen
   [[nodiscard]] Vec2 OutputToScreen(float px, float py) const;  // renderer pixels to the logical screen
-  [[nodiscard]] int TouchIdFor(std::int64_t touchDevice, std::int64_t finger, bool create);
+  [[nodiscard]] int NewTouchId() const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

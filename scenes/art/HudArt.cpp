@@ -111,6 +111,7 @@ const Grid& Letter(char ch) {
   static const Grid kG = {".www.", "w...w", "w....", "w.www", "w...w", "w...w", ".www."};
   static const Grid kOBold = {".wwww.", "ww..ww", "ww..ww", "ww..ww", "ww..ww", "ww..ww", ".wwww."};
   static const Grid kKBold = {"ww..ww", "ww.ww.", "wwww..", "www...", "wwww..", "ww.ww.", "ww..ww"};
+  static const Grid kBlank = {"..", "..", "..", "..", "..", "..", ".."};
   switch (ch) {
     case 'W': return kW;
     case 'A': return kA;
@@ -118,8 +119,9 @@ const Grid& Letter(char ch) {
     case 'N': return kN;
     case 'I': return kI;
     case 'G': return kG;
-    case '0': return kOBold;  // bold, for buttons
-    default: return kKBold;
+    case 'O': return kOBold;  // bold, for buttons
+    case 'K': return kKBold;
+    default: return kBlank;
   }
 }
 
@@ -194,7 +196,7 @@ ArtPiece Bonus() {
   return Centred("hud_bonus", c.Rows());
 }
 
-// A dark trough in a bevelled frame; the fill piece sits at (inset, inset) inside it.
+// A dark trough in a bevelled frame; the fill piece sits at (troughX, troughY) inside it.
 ArtPiece BarFrame(const char* name, int w, int h, int troughX, int troughY, int troughW, int troughH) {
   WorldArtCanvas c(w, h);
   Plate(c, 0, 0, w, h, 'd', 'G', 'k');
@@ -363,8 +365,8 @@ ArtPiece OkButton() {
   WorldArtCanvas c(kW, kH);
   Plate(c, 0, 2, kW, kH - 2, 'E', 'E', 'E');
   Plate(c, 0, 0, kW, kH - 2, 'l', 'w', 'e');
-  const int tw = Lettering(c, 0, 0, "0K", 'w', 'E', false);
-  Lettering(c, (kW - tw) / 2, 4, "0K", 'w', 'E');
+  const int tw = Lettering(c, 0, 0, "OK", 'w', 'E', false);
+  Lettering(c, (kW - tw) / 2, 4, "OK", 'w', 'E');
   return Centred("hud_button_ok", c.Rows());
 }
 

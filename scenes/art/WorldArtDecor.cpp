@@ -81,7 +81,7 @@ const Grid kLampFoot = {
     ".kkkkkkkkkkkkk.",
 };
 constexpr int kLampPoleTop = 6;
-constexpr int kLampPoleBottom = 26;
+constexpr int kLampPoleBottom = 19;
 
 Grid Lamp() {
   Grid g = kLampHead;

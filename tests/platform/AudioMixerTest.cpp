@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <ostream>
 #include <thread>
 
 #include "platform/audio/Mixer.h"
@@ -38,6 +39,9 @@ struct RateCase {
   float pitch;
   int clipRate;
   int frames;  // frames the 1000-sample clip lasts
+  friend std::ostream& operator<<(std::ostream& os, const RateCase& c) {
+    return os << "pitch " << c.pitch << " clip rate " << c.clipRate;
+  }
 };
 
 class AudioMixerRate : public testing::TestWithParam<RateCase> {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "platform/audio/Synth.h"
 
@@ -47,6 +48,9 @@ TEST(AudioSynth, LengthAndEnvelopeFollowTheLayers) {
 struct SweepCase {
   Wave wave;
   float startHz, endHz;
+  friend std::ostream& operator<<(std::ostream& os, const SweepCase& c) {
+    return os << "wave " << static_cast<int>(c.wave) << " " << c.startHz << "->" << c.endHz << " Hz";
+  }
 };
 
 class AudioSynthSweep : public testing::TestWithParam<SweepCase> {};

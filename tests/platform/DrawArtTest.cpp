@@ -27,10 +27,10 @@ TEST(DrawArt, DecodesGridWithTransparencyAndUnknowns) {
   ASSERT_EQ(img.w, 4);  // the longest row
   ASSERT_EQ(img.h, 4);
   const std::vector<std::vector<Rgba>> want = {
-      {kGold, kInk, kClear, kClear},      // short row padded clear
+      {kGold, kInk, kClear, kClear},  // short row padded clear
       {kGold, kClear, kClear, kClear},
       {kClear, kClear, kMagenta, kMagenta},  // ' ' and a clear entry; 'z', 'q' never set
-      {kInk, kMagenta, kClear, kClear},   // a byte outside ASCII
+      {kInk, kMagenta, kClear, kClear},      // a byte outside ASCII
   };
   for (int y = 0; y < img.h; ++y) {
     for (int x = 0; x < img.w; ++x) EXPECT_EQ(img.At(x, y), want[y][x]) << x << "," << y;

@@ -26,8 +26,8 @@ Image TestPicture() {
 
 TEST(DrawPng, RoundTripsWithEveryFilter) {
   const Image img = TestPicture();
-  for (PngFilter f : {PngFilter::None, PngFilter::Sub, PngFilter::Up, PngFilter::Average, PngFilter::Paeth,
-                      PngFilter::Adaptive}) {
+  for (PngFilter f :
+       {PngFilter::None, PngFilter::Sub, PngFilter::Up, PngFilter::Average, PngFilter::Paeth, PngFilter::Adaptive}) {
     const std::vector<std::uint8_t> bytes = EncodePng(img, f);
     Image back;
     ASSERT_TRUE(DecodePng(bytes.data(), bytes.size(), back)) << int(f);
@@ -90,8 +90,8 @@ class HandMadePng {
 TEST(DrawPng, ReadsRgbWithSubAndPaethRows) {
   // Pixels (10,20,30) (15,25,35) / (12,22,32) (20,30,40), filtered by hand.
   HandMadePng png(2);
-  png.Data({1, 10, 20, 30, 5, 5, 5,    // Sub
-            4, 2, 2, 2, 5, 5, 5});     // Paeth: first pixel predicts from above, second from above too
+  png.Data({1, 10, 20, 30, 5, 5, 5,  // Sub
+            4, 2, 2, 2, 5, 5, 5});   // Paeth: first pixel predicts from above, second from above too
   Image out;
   ASSERT_TRUE(png.Decode(out));
   ASSERT_EQ(out.w, 2);

@@ -72,17 +72,25 @@ TEST(DrawRaster, SpritePlacement) {
       {"mirror x", With(centred, -1, 1), {"......", "......", ".cba..", ".fed..", "......", "......"}},
       {"mirror y", With(centred, 1, -1), {"......", "......", ".def..", ".abc..", "......", "......"}},
       {"half turn", With(centred, 1, 1, 180), {"......", "......", ".fed..", ".cba..", "......", "......"}},
-      {"quarter turn counter-clockwise", With(centred, 1, 1, 90),
+      {"quarter turn counter-clockwise",
+       With(centred, 1, 1, 90),
        {"......", "..cf..", "..be..", "..ad..", "......", "......"}},
-      {"quarter turn clockwise", With(centred, 1, 1, -90),
+      {"quarter turn clockwise",
+       With(centred, 1, 1, -90),
        {"......", "..da..", "..eb..", "..fc..", "......", "......"}},
       {"angle wraps", With(centred, 1, 1, 450), {"......", "..cf..", "..be..", "..ad..", "......", "......"}},
-      {"fill from the left", With(centred, 1, 1, 0, 2.0f / 3), {"......", "......", ".ab...", ".de...", "......", "......"}},
-      {"fill follows a mirror", With(centred, -1, 1, 0, 2.0f / 3),
+      {"fill from the left",
+       With(centred, 1, 1, 0, 2.0f / 3),
+       {"......", "......", ".ab...", ".de...", "......", "......"}},
+      {"fill follows a mirror",
+       With(centred, -1, 1, 0, 2.0f / 3),
        {"......", "......", "..ba..", "..ed..", "......", "......"}},
       {"nothing at fill 0", With(centred, 1, 1, 0, 0), {"......", "......", "......", "......", "......", "......"}},
-      {"clip rect", With(At(1, 1), 1, 1, 0, 1, {2, 1, 2, 3}), {"......", "..bc..", "..ef..", "......", "......", "......"}},
-      {"clip rect outside target", With(At(1, 1), 1, 1, 0, 1, {-5, -5, 7, 7}),
+      {"clip rect",
+       With(At(1, 1), 1, 1, 0, 1, {2, 1, 2, 3}),
+       {"......", "..bc..", "..ef..", "......", "......", "......"}},
+      {"clip rect outside target",
+       With(At(1, 1), 1, 1, 0, 1, {-5, -5, 7, 7}),
        {"......", ".a....", "......", "......", "......", "......"}},
   };
   for (const auto& c : cases) {
@@ -157,7 +165,7 @@ TEST(DrawRaster, BlendPixelMatchesStraightAlphaOver) {
       {{0, 0, 255, 255}, {255, 0, 0, 128}},      // half over opaque
       {{0, 0, 255, 128}, {255, 0, 0, 128}},      // half over half
       {{40, 80, 120, 30}, {250, 10, 60, 200}},
-      {{40, 80, 120, 0}, {250, 10, 60, 77}},     // over nothing keeps the source as it is
+      {{40, 80, 120, 0}, {250, 10, 60, 77}},  // over nothing keeps the source as it is
       {{255, 255, 255, 1}, {0, 0, 0, 1}},
   };
   for (const auto& c : cases) {
@@ -166,6 +174,37 @@ TEST(DrawRaster, BlendPixelMatchesStraightAlphaOver) {
     EXPECT_NEAR(got.g, want.g, 1);
     EXPECT_NEAR(got.b, want.b, 1);
     EXPECT_NEAR(got.a, want.a, 1);
+  }
+}
+
+// Rows wide enough for the four-at-a-time paths, with clear, opaque and translucent pixels mixed,
+// must agree with BlendPixel everywhere, also where the target itself is translucent.
+TEST(DrawRaster, WideBlendsMatchBlendPixel) {
+  const int w = 23, h = 4;
+  Image src(w, h), dst(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const auto b = [](int v) { return static_cast<std::uint8_t>(v & 255); };
+      const std::uint8_t alphas[] = {0, 255, 17, 128, 254, 1, 200};
+      src.At(x, y) = {b(x * 37), b(y * 91 + x), b(x * x), y == 0 ? std::uint8_t{255} : alphas[(x + y) % 7]};
+      dst.At(x, y) = {b(x * 11 + 3), b(200 - x), b(y * 50),
+                      (y == 3 && x % 5 == 0) ? std::uint8_t{90} : std::uint8_t{255}};
+    }
+  }
+  Image blended = dst;
+  BlendOver(blended, src);
+  Image drawn = dst;
+  DrawSprite(drawn, src, SpriteDraw{});
+  const Color fill{0.2f, 0.6f, 0.9f, 0.35f};
+  Image filled = dst;
+  FillRect(filled, {0, 0, w, h}, fill);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Rgba want = BlendPixel(dst.At(x, y), src.At(x, y));
+      EXPECT_EQ(blended.At(x, y), want) << x << "," << y;
+      EXPECT_EQ(drawn.At(x, y), want) << x << "," << y;
+      EXPECT_EQ(filled.At(x, y), BlendPixel(dst.At(x, y), Rgba{51, 153, 230, 89})) << x << "," << y;
+    }
   }
 }
 

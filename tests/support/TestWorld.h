@@ -30,7 +30,8 @@ struct TestWorld {
       tr::SceneObject& cam = w.CreateObject("Main Camera");
       cam.AddComponent<tr::Camera>();
     });
-    world.RegisterScene(scene, [build](tr::World& w) {
+    if (scene != "Scene_title")
+      world.RegisterScene(scene, [build](tr::World& w) {
       tr::SceneObject& cam = w.CreateObject("Main Camera");
       cam.AddComponent<tr::Camera>();
       if (build) build(w);

@@ -1,0 +1,10 @@
+#include "game/GameClasses.h"
+
+#include "game/Master.h"
+#include "game/Transition.h"
+#include "platform/ClassRegistry.h"
+
+void RegisterGameClasses() {
+  tr::RegisterClass<Master>();
+  tr::RegisterClass<Transition>();
+}

@@ -1,0 +1,3 @@
+#pragma once
+// The game master and flow classes, registered by name for the simulator.
+void RegisterGameClasses();

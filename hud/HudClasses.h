@@ -1,0 +1,3 @@
+#pragma once
+// The HUD's behaviour classes, registered by name for the simulator.
+void RegisterHudClasses();
