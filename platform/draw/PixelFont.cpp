@@ -25,7 +25,7 @@ constexpr Color kShadowColor{0.05f, 0.04f, 0.09f, 0.7f};
 // baseline, rows 7..8 hold descenders.
 // clang-format off
 constexpr const char* kSheet[] = {
-    // sp     !     "     #     $     %     &     '
+    // sp    !     "     #     $     %     &     '
     "..... ..#.. .#.#. .#.#. ..#.. ##... .##.. ..#..",
     "..... ..#.. .#.#. .#.#. .#### ##..# #..#. ..#..",
     "..... ..#.. .#.#. ##### #.#.. ...#. #.#.. .#...",

@@ -183,6 +183,7 @@ TEST(ObstacleTest, DoneforShowsTheEffectGivesPointsAndCountsTheEnemy) {
     const tr::Vec3 fig = o.Obj().Children().front()->Position();
     rig.tw.master->score = 50;
     o.Donefor();
+    rig.tw.Step();
     EXPECT_FALSE(ref);
     ASSERT_EQ(rig.effects.size(), 1u);
     EXPECT_NEAR(rig.effects[0]->Position().x, fig.x, 1e-6);

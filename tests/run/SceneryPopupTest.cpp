@@ -80,7 +80,7 @@ TEST_F(PopupTest, DigitsFillThePlacesFromTheLeft) {
   }
 }
 
-TEST_F(PopupTest, LongerThanItsPlacesShowsWhatFits) {
+TEST_F(PopupTest, MoreCharactersThanPlacesStayWithinThem) {
   ScorePrefab* sp = Pop(-8192, {1, 1, 1, 1});
   tw.Step(1);
   ASSERT_EQ(sp->numberPlaces.size(), 4u);
