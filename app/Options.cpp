@@ -60,9 +60,11 @@ std::string ParseOptions(const std::vector<std::string>& args, bool sim, Options
       o.record = v;
     } else if (!sim && a == "--fullscreen") {
       o.fullscreen = true;
-    } else if (sim && a == "--frames") {
+    } else if (a == "--frames") {
       if (!need(v) || !ToNumber(v, o.frames) || o.frames < 0) return "--frames needs a non-negative integer";
-    } else if (sim && a == "--fps") {
+      o.framesGiven = true;
+    } else if (a == "--fps") {
+      o.fpsGiven = true;
       if (!need(v)) return "--fps needs a number";
       try {
         size_t used = 0;
@@ -82,7 +84,7 @@ std::string ParseOptions(const std::vector<std::string>& args, bool sim, Options
         if (!p.empty()) o.trace.push_back(p);
     } else if (sim && a == "--state") {
       o.state = true;
-    } else if (sim && a == "--screenshot") {
+    } else if (a == "--screenshot") {
       if (!need(v)) return "--screenshot needs FILE@FRAME";
       const auto at = v.rfind('@');
       int f = 0;

@@ -16,6 +16,9 @@ struct Options {
   // play
   std::string record;
   bool fullscreen = false;
+  // play: stop after `frames` (when set) and use a fixed frame time (when fixedFps > 0)
+  bool framesGiven = false;
+  bool fpsGiven = false;
   // sim
   int frames = 600;
   double fps = 60;

@@ -8,6 +8,7 @@
 #include "app/Recorder.h"
 #include "platform/Random.h"
 #include "platform/draw/Image.h"
+#include "platform/draw/Png.h"
 #ifdef TR_HAVE_SDL
 #include "platform/sdl/SdlBackend.h"
 #endif
@@ -81,9 +82,13 @@ int RunPlay(const std::vector<std::string>& args) {
     world.LoadScene(*o.scene);
   }
 
+  // A fixed frame time (--fps) makes a window run frame-for-frame the same as a sim run.
+  const std::int64_t fixedNs = o.fpsGiven ? static_cast<std::int64_t>(1e9 / o.fps + 0.5) : 0;
   tr::draw::Image frame;
-  std::int64_t ns = kFirstFrameNs;
+  std::int64_t ns = fixedNs > 0 ? fixedNs : kFirstFrameNs;
+  int played = 0;
   while (backend.Pump(world)) {
+    if (o.framesGiven && played >= o.frames) break;
     if (!backend.Focused()) {
       // Paused in the background: nothing moves, the last frame stays up.
       backend.Present(frame);
@@ -95,7 +100,14 @@ int RunPlay(const std::vector<std::string>& args) {
     world.Frame(ns);
     world.Render(frame);
     backend.Present(frame);
+    ++played;
+    for (auto& [file, at] : o.screenshots)
+      if (at == played && !tr::draw::WritePng(file, backend.ReadWindow())) {
+        std::cerr << "tamurun: cannot write " << file << "\n";
+        return 1;
+      }
     ns = backend.EndFrame(world.targetFrameRate);
+    if (fixedNs > 0) ns = fixedNs;
   }
   return 0;
 #endif

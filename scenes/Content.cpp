@@ -46,6 +46,13 @@ tr::SpriteRef SpriteFor(std::string_view piece) {
   return out;
 }
 
+tr::SpriteRef SpriteWithPivot(std::string_view piece, float pivotX, float pivotY) {
+  auto s = std::make_shared<tr::Sprite>(*SpriteFor(piece));
+  s->pivotX = pivotX;
+  s->pivotY = pivotY;
+  return s;
+}
+
 std::shared_ptr<const tr::AnimState> AnimFor(std::string_view state) {
   static std::map<std::string, std::shared_ptr<const tr::AnimState>, std::less<>> cache;
   {

@@ -10,6 +10,8 @@ namespace scenes {
 
 // The picture of that art piece; a visible magenta square for an unknown name (and a log line).
 [[nodiscard]] tr::SpriteRef SpriteFor(std::string_view piece);
+// The same picture with another pivot (art pixels from the top-left), for pieces a scene lays out.
+[[nodiscard]] tr::SpriteRef SpriteWithPivot(std::string_view piece, float pivotX, float pivotY);
 // The animation state of that name, its frames resolved to sprites; nullptr when unknown.
 [[nodiscard]] std::shared_ptr<const tr::AnimState> AnimFor(std::string_view state);
 // The clip of that name; nullptr (silence) when unknown.

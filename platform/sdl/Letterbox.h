@@ -1,32 +1,28 @@
 #pragma once
-// Where the 1280x720 frame sits in the window, and the way back from window
-// pixels to the logical screen. Pure arithmetic, no SDL, so the mapping can be
-// tested on its own.
+// Where the 1280x720 frame sits in the window, and the way back from window pixels to the logical screen.
+// Pure arithmetic, no SDL, so the mapping can be tested on its own.
 #include "platform/Types.h"
 
 namespace tr::sdl {
 
 class Letterbox {
-public:
-  // The largest scale that fits `outW` x `outH` output pixels, in steps of
-  // kScaleStep so every art pixel stays a whole number of window pixels; a
-  // window too small for one step fits exactly. The picture is centred; the
-  // rest are black bars. A zero-sized output gives an empty box.
-  [[nodiscard]] static Letterbox Fit(int outW, int outH, int contentW,
-                                     int contentH);
+ public:
+  // The largest scale that fits `outW` x `outH` output pixels, in steps of kScaleStep so every art pixel
+  // stays a whole number of window pixels; a window too small for one step fits exactly. The picture is
+  // centred; the rest are black bars. A zero-sized output gives an empty box.
+  [[nodiscard]] static Letterbox Fit(int outW, int outH, int contentW, int contentH);
 
-  // Output pixels (top-left origin, as SDL reports them) to content coordinates
-  // with origin bottom-left. Points in the bars are clamped to the nearest edge
-  // of the picture.
+  // Output pixels (top-left origin, as SDL reports them) to content coordinates with origin bottom-left.
+  // Points in the bars are clamped to the nearest edge of the picture.
   [[nodiscard]] Vec2 ToContent(float px, float py) const;
 
   [[nodiscard]] IntRect Rect() const { return {x_, y_, w_, h_}; }
   [[nodiscard]] float Scale() const { return scale_; }
 
-private:
+ private:
   int x_ = 0, y_ = 0, w_ = 0, h_ = 0;
   float scale_ = 0;
   int contentW_ = 0, contentH_ = 0;
 };
 
-} // namespace tr::sdl
+}  // namespace tr::sdl

@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlBackend.h"
 
-#define SDL_MAIN_HANDLED // the app has its own main; SDL must not rename it
+#define SDL_MAIN_HANDLED  // the app has its own main; SDL must not rename it
 #include <SDL.h>
 
 #include <algorithm>
@@ -15,24 +15,20 @@ namespace {
 
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 720;
-constexpr int kMinWindowWidth = 320; // one art pixel per window pixel
+constexpr int kMinWindowWidth = 320;  // one art pixel per window pixel
 constexpr int kMinWindowHeight = 180;
 constexpr int kAudioChannels = 2;
-constexpr Uint16 kAudioFrames =
-    512; // ~12 ms at 44.1 kHz: short enough for a jump sound to feel instant
+constexpr Uint16 kAudioFrames = 512;  // ~12 ms at 44.1 kHz: short enough for a jump sound to feel instant
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
-constexpr std::int64_t kMaxFrameNs =
-    kNsPerSecond / 3; // a stall must not fling the game forward
-constexpr std::int64_t kSpinNs =
-    1'500'000; // the last stretch before a deadline is spun, not slept
+constexpr std::int64_t kMaxFrameNs = kNsPerSecond / 3;  // a stall must not fling the game forward
+constexpr std::int64_t kSpinNs = 1'500'000;             // the last stretch before a deadline is spun, not slept
 constexpr int kMouseTouchId = 0;
 
 static_assert(sizeof(Rgba) == 4, "frames are uploaded as packed RGBA bytes");
 
-void AudioCallback(void *user, Uint8 *stream, int len) {
-  auto *mixer = static_cast<audio::Mixer *>(user);
-  mixer->Mix(reinterpret_cast<float *>(stream),
-             len / static_cast<int>(sizeof(float) * kAudioChannels));
+void AudioCallback(void* user, Uint8* stream, int len) {
+  auto* mixer = static_cast<audio::Mixer*>(user);
+  mixer->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float) * kAudioChannels));
 }
 
 InputEvent TouchEvent(int id, TouchPhase phase, Vec2 pos) {
@@ -58,71 +54,55 @@ std::int64_t TicksToNs(std::uint64_t ticks, std::uint64_t freq) {
          static_cast<std::int64_t>((ticks % freq) * kNsPerSecond / freq);
 }
 
-} // namespace
+}  // namespace
 
 SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() {
-  if (audioDevice_ != 0)
-    SDL_CloseAudioDevice(
-        audioDevice_); // the callback stops before the mixer goes
+  if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);  // the callback stops before the mixer goes
   mixer_.reset();
   for (int id : controllers_)
-    if (SDL_GameController *c = SDL_GameControllerFromInstanceID(id))
-      SDL_GameControllerClose(c);
-  if (texture_)
-    SDL_DestroyTexture(texture_);
-  if (renderer_)
-    SDL_DestroyRenderer(renderer_);
-  if (window_)
-    SDL_DestroyWindow(window_);
-  if (sdlStarted_)
-    SDL_Quit();
+    if (SDL_GameController* c = SDL_GameControllerFromInstanceID(id)) SDL_GameControllerClose(c);
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) SDL_Quit();
 }
 
-bool SdlBackend::Open(const WindowOptions &o, std::string &error) {
+bool SdlBackend::Open(const WindowOptions& o, std::string& error) {
   if (window_) {
     error = "the window is already open; use one SdlBackend per window";
     return false;
   }
   SDL_SetMainReady();
-  // Touches arrive as fingers; SDL's mouse copies of them would press every
-  // button twice.
+  // Touches arrive as fingers; SDL's mouse copies of them would press every button twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     error = std::string("could not start the video system (") + SDL_GetError() +
-            "); run the game inside a desktop session, pick a video driver "
-            "with SDL_VIDEODRIVER (x11, wayland), "
-            "or use the headless run on machines without a display";
+            "); run the game inside a desktop session, pick a video driver with SDL_VIDEODRIVER (x11, wayland), or use "
+            "the headless run on machines without a display";
     return false;
   }
   sdlStarted_ = true;
-  // SDL falls back to an invisible window when there is no display; only take
-  // that when asked for.
-  const std::string driver =
-      SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if ((driver == "offscreen" || driver == "dummy") &&
-      !SDL_getenv("SDL_VIDEODRIVER")) {
-    error = "no display to open a window on; run the game inside a desktop "
-            "session (check DISPLAY or "
-            "WAYLAND_DISPLAY), use the headless run, or set "
-            "SDL_VIDEODRIVER=offscreen to run without a visible window";
+  // SDL falls back to an invisible window when there is no display; only take that when asked for.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    error =
+        "no display to open a window on; run the game inside a desktop session (check DISPLAY or WAYLAND_DISPLAY), use "
+        "the headless run, or set SDL_VIDEODRIVER=offscreen to run without a visible window";
     return false;
   }
 
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (o.fullscreen)
-    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int w = o.width > 0 ? o.width : kDefaultWidth;
   const int h = o.height > 0 ? o.height : kDefaultHeight;
-  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, w, h, flags);
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) {
     error = std::string("could not open a window (") + SDL_GetError() +
-            "); check that the display is reachable (DISPLAY or "
-            "WAYLAND_DISPLAY) or try a smaller --width/--height";
+            "); check that the display is reachable (DISPLAY or WAYLAND_DISPLAY) or ask for a smaller window";
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
@@ -130,24 +110,19 @@ bool SdlBackend::Open(const WindowOptions &o, std::string &error) {
   const Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
   if (!renderer_) {
-    Log::Info(std::string("no accelerated renderer (") + SDL_GetError() +
-              "); drawing in software");
+    Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!renderer_) {
-    error = std::string("could not create a renderer, not even in software (") +
-            SDL_GetError() +
+    error = std::string("could not create a renderer, not even in software (") + SDL_GetError() +
             "); update the graphics driver, or set SDL_RENDER_DRIVER=software";
     return false;
   }
 
-  // Controllers already plugged in arrive as device-added events on the first
-  // Pump.
+  // Controllers already plugged in arrive as device-added events on the first Pump.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    Log::Info(std::string("no game controller support (") + SDL_GetError() +
-              "); keyboard, mouse and touch still work");
-  if (o.audio)
-    OpenAudio();
+    Log::Info(std::string("no game controller support (") + SDL_GetError() + "); keyboard, mouse and touch still work");
+  if (o.audio) OpenAudio();
   SDL_StartTextInput();
 
   lastCounter_ = SDL_GetPerformanceCounter();
@@ -157,8 +132,7 @@ bool SdlBackend::Open(const WindowOptions &o, std::string &error) {
 
 void SdlBackend::OpenAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Info(std::string("no sound (") + SDL_GetError() +
-              "); playing silently");
+    Log::Info(std::string("no sound (") + SDL_GetError() + "); playing silently");
     return;
   }
   auto mixer = std::make_unique<audio::Mixer>(audio::kSampleRate);
@@ -173,8 +147,7 @@ void SdlBackend::OpenAudio() {
   // No allowed changes: SDL converts to whatever the device really takes.
   audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (audioDevice_ == 0) {
-    Log::Info(std::string("no sound device (") + SDL_GetError() +
-              "); playing silently");
+    Log::Info(std::string("no sound device (") + SDL_GetError() + "); playing silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
@@ -183,249 +156,192 @@ void SdlBackend::OpenAudio() {
   SDL_PauseAudioDevice(audioDevice_, 0);
 }
 
-void SdlBackend::Attach(World &world) {
+void SdlBackend::Attach(World& world) {
   world.mixer = mixer_.get();
-  world.device.openUrl = [this](const std::string &url) { OpenUrl(url); };
-  world.device.share =
-      [this](const std::string &title, const std::string &subject,
-             const std::string &text) { Share(title, subject, text); };
+  world.device.openUrl = [this](const std::string& url) { OpenUrl(url); };
+  world.device.share = [this](const std::string& title, const std::string& subject, const std::string& text) {
+    Share(title, subject, text);
+  };
 }
 
-bool SdlBackend::Pump(World &world) {
+bool SdlBackend::Pump(World& world) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-    case SDL_QUIT:
-      quit_ = true;
-      break;
-    case SDL_WINDOWEVENT:
-      HandleWindowEvent(e, world);
-      break;
-    case SDL_APP_WILLENTERBACKGROUND:
-      background_ = true;
-      FocusChanged(world);
-      break;
-    case SDL_APP_DIDENTERFOREGROUND:
-      background_ = false;
-      FocusChanged(world);
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which == SDL_TOUCH_MOUSEID ||
-          e.button.button != SDL_BUTTON_LEFT || mouseDown_)
+      case SDL_QUIT: quit_ = true; break;
+      case SDL_WINDOWEVENT: HandleWindowEvent(e, world); break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        background_ = true;
+        FocusChanged(world);
         break;
-      mouseDown_ = true;
-      mousePos_ = WindowToScreen(static_cast<float>(e.button.x),
-                                 static_cast<float>(e.button.y));
-      world.PushInput(TouchEvent(kMouseTouchId, TouchPhase::Began, mousePos_));
-      break;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_)
+      case SDL_APP_DIDENTERFOREGROUND:
+        background_ = false;
+        FocusChanged(world);
         break;
-      mousePos_ = WindowToScreen(static_cast<float>(e.motion.x),
-                                 static_cast<float>(e.motion.y));
-      world.PushInput(TouchEvent(kMouseTouchId, TouchPhase::Moved, mousePos_));
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID ||
-          e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+        mouseDown_ = true;
+        mousePos_ = WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        world.PushInput(TouchEvent(kMouseTouchId, TouchPhase::Began, mousePos_));
         break;
-      mouseDown_ = false;
-      mousePos_ = WindowToScreen(static_cast<float>(e.button.x),
-                                 static_cast<float>(e.button.y));
-      world.PushInput(TouchEvent(kMouseTouchId, TouchPhase::Ended, mousePos_));
-      break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      const auto key =
-          std::make_pair(static_cast<std::int64_t>(e.tfinger.touchId),
-                         static_cast<std::int64_t>(e.tfinger.fingerId));
-      auto it = fingers_.find(key);
-      if (e.type == SDL_FINGERDOWN && it == fingers_.end())
-        it = fingers_.emplace(key, std::make_pair(NewTouchId(), Vec2{})).first;
-      if (it == fingers_.end())
-        break; // a finger that went down before we were looking
-      int ow = 0, oh = 0;
-      SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-      const Vec2 pos = OutputToScreen(e.tfinger.x * ow, e.tfinger.y * oh);
-      it->second.second = pos;
-      const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                        : TouchPhase::Moved;
-      world.PushInput(TouchEvent(it->second.first, phase, pos));
-      if (phase == TouchPhase::Ended)
-        fingers_.erase(it);
-      break;
-    }
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      HandleKey(e, world);
-      break;
-    case SDL_TEXTINPUT: {
-      InputEvent t;
-      t.kind = InputEvent::Kind::Typed;
-      t.text = e.text.text;
-      world.PushInput(std::move(t));
-      break;
-    }
-    case SDL_CONTROLLERDEVICEADDED:
-      OpenController(e.cdevice.which);
-      break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      CloseController(e.cdevice.which, world);
-      break;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-      if (!controllers_.count(e.cbutton.which))
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+        mousePos_ = WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        world.PushInput(TouchEvent(kMouseTouchId, TouchPhase::Moved, mousePos_));
         break;
-      const std::string_view name = InputMap::ButtonName(
-          static_cast<SDL_GameControllerButton>(e.cbutton.button));
-      if (name.empty())
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+        mouseDown_ = false;
+        mousePos_ = WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        world.PushInput(TouchEvent(kMouseTouchId, TouchPhase::Ended, mousePos_));
         break;
-      const auto group = static_cast<std::uint32_t>(e.cbutton.which) + 1;
-      if (e.type == SDL_CONTROLLERBUTTONDOWN) {
-        if (held_.Press(group, e.cbutton.button, name))
-          world.PushInput(KeyEvent(std::string(name), true));
-      } else if (std::string up = held_.Release(group, e.cbutton.button);
-                 !up.empty()) {
-        world.PushInput(KeyEvent(std::move(up), false));
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        const auto key =
+            std::make_pair(static_cast<std::int64_t>(e.tfinger.touchId), static_cast<std::int64_t>(e.tfinger.fingerId));
+        auto it = fingers_.find(key);
+        if (e.type == SDL_FINGERDOWN && it == fingers_.end())
+          it = fingers_.emplace(key, std::make_pair(NewTouchId(), Vec2{})).first;
+        if (it == fingers_.end()) break;  // a finger that went down before we were looking
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        const Vec2 pos = OutputToScreen(e.tfinger.x * ow, e.tfinger.y * oh);
+        it->second.second = pos;
+        const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                 : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                          : TouchPhase::Moved;
+        world.PushInput(TouchEvent(it->second.first, phase, pos));
+        if (phase == TouchPhase::Ended) fingers_.erase(it);
+        break;
       }
-      break;
-    }
-    default:
-      break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: HandleKey(e, world); break;
+      case SDL_TEXTINPUT: {
+        InputEvent t;
+        t.kind = InputEvent::Kind::Typed;
+        t.text = e.text.text;
+        world.PushInput(std::move(t));
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which, world); break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        if (!controllers_.count(e.cbutton.which)) break;
+        const std::string_view name = InputMap::ButtonName(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+        if (name.empty()) break;
+        const auto group = static_cast<std::uint32_t>(e.cbutton.which) + 1;
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+          if (held_.Press(group, e.cbutton.button, name)) world.PushInput(KeyEvent(std::string(name), true));
+        } else if (std::string up = held_.Release(group, e.cbutton.button); !up.empty()) {
+          world.PushInput(KeyEvent(std::move(up), false));
+        }
+        break;
+      }
+      default: break;
     }
   }
   return !quit_;
 }
 
-void SdlBackend::HandleKey(const SDL_Event &e, World &world) {
-  const SDL_KeyboardEvent &k = e.key;
+void SdlBackend::HandleKey(const SDL_Event& e, World& world) {
+  const SDL_KeyboardEvent& k = e.key;
   const int scancode = k.keysym.scancode;
   if (e.type == SDL_KEYDOWN) {
     if (InputMap::IsFullscreenToggle(k.keysym.sym, k.keysym.mod)) {
-      if (!k.repeat)
-        SetFullscreen(!Fullscreen());
+      if (!k.repeat) SetFullscreen(!Fullscreen());
       swallowedKeys_.insert(scancode);
       return;
     }
-    // Editing follows the key's auto-repeat, so holding backspace keeps
-    // deleting.
+    // Editing follows the key's auto-repeat, so holding backspace keeps deleting.
     if (k.keysym.sym == SDLK_BACKSPACE) {
       InputEvent b;
       b.kind = InputEvent::Kind::Backspace;
       world.PushInput(std::move(b));
     }
-    if (k.repeat)
-      return;
+    if (k.repeat) return;
     const std::string_view name = InputMap::KeyName(k.keysym.sym);
     if (!name.empty() && held_.Press(HeldKeys::kKeyboard, scancode, name))
       world.PushInput(KeyEvent(std::string(name), true));
     return;
   }
-  if (swallowedKeys_.erase(scancode))
-    return;
-  if (std::string up = held_.Release(HeldKeys::kKeyboard, scancode);
-      !up.empty())
+  if (swallowedKeys_.erase(scancode)) return;
+  if (std::string up = held_.Release(HeldKeys::kKeyboard, scancode); !up.empty())
     world.PushInput(KeyEvent(std::move(up), false));
 }
 
-void SdlBackend::HandleWindowEvent(const SDL_Event &e, World &world) {
+void SdlBackend::HandleWindowEvent(const SDL_Event& e, World& world) {
   switch (e.window.event) {
-  case SDL_WINDOWEVENT_FOCUS_GAINED:
-    hasFocus_ = true;
-    break;
-  case SDL_WINDOWEVENT_FOCUS_LOST:
-    hasFocus_ = false;
-    break;
-  case SDL_WINDOWEVENT_MINIMIZED:
-  case SDL_WINDOWEVENT_HIDDEN:
-    minimised_ = true;
-    break;
-  case SDL_WINDOWEVENT_RESTORED:
-  case SDL_WINDOWEVENT_MAXIMIZED:
-  case SDL_WINDOWEVENT_SHOWN:
-    minimised_ = false;
-    break;
-  case SDL_WINDOWEVENT_CLOSE:
-    quit_ = true;
-    break;
-  default:
-    return;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: hasFocus_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: hasFocus_ = false; break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+    case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+    default: return;
   }
   FocusChanged(world);
 }
 
-void SdlBackend::FocusChanged(World &world) {
+void SdlBackend::FocusChanged(World& world) {
   const bool focused = Focused();
-  if (focused == wasFocused_)
-    return;
+  if (focused == wasFocused_) return;
   wasFocused_ = focused;
-  if (mixer_)
-    mixer_->SetMasterGain(focused ? 1.0f : 0.0f);
+  if (mixer_) mixer_->SetMasterGain(focused ? 1.0f : 0.0f);
   // Key-ups and finger-ups that happen elsewhere never reach us.
-  if (!focused)
-    LetGoOfEverything(world);
+  if (!focused) LetGoOfEverything(world);
 }
 
-void SdlBackend::LetGoOfEverything(World &world) {
+void SdlBackend::LetGoOfEverything(World& world) {
   if (mouseDown_) {
     mouseDown_ = false;
     world.PushInput(TouchEvent(kMouseTouchId, TouchPhase::Ended, mousePos_));
   }
-  for (const auto &[key, finger] : fingers_)
+  for (const auto& [key, finger] : fingers_)
     world.PushInput(TouchEvent(finger.first, TouchPhase::Ended, finger.second));
   fingers_.clear();
-  for (std::string &name : held_.ReleaseAll())
-    world.PushInput(KeyEvent(std::move(name), false));
+  for (std::string& name : held_.ReleaseAll()) world.PushInput(KeyEvent(std::move(name), false));
   swallowedKeys_.clear();
 }
 
 void SdlBackend::OpenController(int deviceIndex) {
-  if (!SDL_IsGameController(deviceIndex))
-    return;
-  SDL_GameController *c = SDL_GameControllerOpen(deviceIndex);
+  if (!SDL_IsGameController(deviceIndex)) return;
+  SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
   if (!c) {
-    Log::Info(std::string("could not open a game controller (") +
-              SDL_GetError() + ")");
+    Log::Info(std::string("could not open a game controller (") + SDL_GetError() + ")");
     return;
   }
   const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
   if (!controllers_.insert(id).second) {
-    SDL_GameControllerClose(c); // already ours; SDL counts opens
+    SDL_GameControllerClose(c);  // already ours; SDL counts opens
     return;
   }
-  const char *name = SDL_GameControllerName(c);
-  Log::Info(std::string("game controller connected: ") +
-            (name ? name : "unnamed"));
+  const char* name = SDL_GameControllerName(c);
+  Log::Info(std::string("game controller connected: ") + (name ? name : "unnamed"));
 }
 
-void SdlBackend::CloseController(int instanceId, World &world) {
-  if (!controllers_.erase(instanceId))
-    return;
-  if (SDL_GameController *c = SDL_GameControllerFromInstanceID(instanceId))
-    SDL_GameControllerClose(c);
-  for (std::string &name :
-       held_.ReleaseGroup(static_cast<std::uint32_t>(instanceId) + 1))
+void SdlBackend::CloseController(int instanceId, World& world) {
+  if (!controllers_.erase(instanceId)) return;
+  if (SDL_GameController* c = SDL_GameControllerFromInstanceID(instanceId)) SDL_GameControllerClose(c);
+  for (std::string& name : held_.ReleaseGroup(static_cast<std::uint32_t>(instanceId) + 1))
     world.PushInput(KeyEvent(std::move(name), false));
   Log::Info("game controller disconnected");
 }
 
 int SdlBackend::NewTouchId() const {
-  // The smallest free id from 1, so ids stay small and are reused as a phone's
-  // are.
+  // The smallest free id from 1, so ids stay small and are reused as a phone's are.
   for (int id = 1;; ++id)
-    if (std::none_of(fingers_.begin(), fingers_.end(),
-                     [&](const auto &f) { return f.second.first == id; }))
-      return id;
+    if (std::none_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second.first == id; })) return id;
 }
 
 Vec2 SdlBackend::WindowToScreen(float wx, float wy) const {
   int ww = 0, wh = 0, ow = 0, oh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  // On high-density displays the renderer has more pixels than the window has
-  // points.
+  // On high-density displays the renderer has more pixels than the window has points.
   const float sx = ww > 0 ? static_cast<float>(ow) / ww : 1.0f;
   const float sy = wh > 0 ? static_cast<float>(oh) / wh : 1.0f;
   return OutputToScreen(wx * sx, wy * sy);
@@ -434,36 +350,27 @@ Vec2 SdlBackend::WindowToScreen(float wx, float wy) const {
 Vec2 SdlBackend::OutputToScreen(float px, float py) const {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  return Letterbox::Fit(ow, oh, static_cast<int>(kScreenWidth),
-                        static_cast<int>(kScreenHeight))
-      .ToContent(px, py);
+  return Letterbox::Fit(ow, oh, static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)).ToContent(px, py);
 }
 
-void SdlBackend::Present(const draw::Image &frame) {
-  if (!renderer_)
-    return;
+void SdlBackend::Present(const draw::Image& frame) {
+  if (!renderer_) return;
   if (!frame.Empty()) {
     if (!texture_ || texW_ != frame.w || texH_ != frame.h) {
-      if (texture_)
-        SDL_DestroyTexture(texture_);
-      texture_ =
-          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                            SDL_TEXTUREACCESS_STREAMING, frame.w, frame.h);
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.w, frame.h);
       texW_ = texture_ ? frame.w : 0;
       texH_ = texture_ ? frame.h : 0;
       if (!texture_) {
-        Log::Error(std::string("could not make the frame texture (") +
-                   SDL_GetError() + "); try SDL_RENDER_DRIVER=software");
+        Log::Error(std::string("could not make the frame texture (") + SDL_GetError() +
+                   "); try SDL_RENDER_DRIVER=software");
       } else {
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(
-            texture_,
-            SDL_BLENDMODE_NONE); // the frame is opaque whatever its alpha says
+        SDL_SetTextureBlendMode(texture_,
+                                SDL_BLENDMODE_NONE);  // the frame is opaque whatever its alpha says
       }
     }
-    if (texture_)
-      SDL_UpdateTexture(texture_, nullptr, frame.px.data(),
-                        frame.w * static_cast<int>(sizeof(Rgba)));
+    if (texture_) SDL_UpdateTexture(texture_, nullptr, frame.px.data(), frame.w * static_cast<int>(sizeof(Rgba)));
   }
   DrawFrame();
   SDL_RenderPresent(renderer_);
@@ -472,8 +379,7 @@ void SdlBackend::Present(const draw::Image &frame) {
 void SdlBackend::DrawFrame() const {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (!texture_)
-    return;
+  if (!texture_) return;
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   const IntRect r = Letterbox::Fit(ow, oh, texW_, texH_).Rect();
@@ -482,22 +388,17 @@ void SdlBackend::DrawFrame() const {
 }
 
 draw::Image SdlBackend::ReadWindow() const {
-  if (!renderer_)
-    return {};
+  if (!renderer_) return {};
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   draw::Image img(ow, oh);
-  if (img.Empty())
-    return img;
-  // What follows a present is undefined, so draw the last frame again and read
-  // that.
+  if (img.Empty()) return img;
+  // What follows a present is undefined, so draw the last frame again and read that.
   DrawFrame();
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
-                           img.px.data(),
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.px.data(),
                            ow * static_cast<int>(sizeof(Rgba))) != 0)
     return {};
-  for (Rgba &p : img.px)
-    p.a = 255;
+  for (Rgba& p : img.px) p.a = 255;
   return img;
 }
 
@@ -505,67 +406,54 @@ std::int64_t SdlBackend::EndFrame(int targetFps) {
   const std::uint64_t freq = SDL_GetPerformanceFrequency();
   std::uint64_t now = SDL_GetPerformanceCounter();
   if (targetFps > 0) {
-    const std::uint64_t period = std::max<std::uint64_t>(
-        1, freq / static_cast<std::uint64_t>(targetFps));
+    const std::uint64_t period = std::max<std::uint64_t>(1, freq / static_cast<std::uint64_t>(targetFps));
     const std::uint64_t target = deadline_ + period;
     if (now >= target + period) {
-      deadline_ = now; // fell more than a frame behind (a stall): pace afresh
-                       // rather than rush to catch up
+      // Fell more than a frame behind (a stall): pace afresh rather than rush to catch up.
+      deadline_ = now;
     } else {
       deadline_ = target;
       while (now < target) {
         const std::int64_t left = TicksToNs(target - now, freq);
-        if (left > kSpinNs)
-          SDL_Delay(static_cast<Uint32>((left - kSpinNs) / 1'000'000));
+        if (left > kSpinNs) SDL_Delay(static_cast<Uint32>((left - kSpinNs) / 1'000'000));
         now = SDL_GetPerformanceCounter();
       }
     }
   } else {
     deadline_ = now;
   }
-  const std::int64_t frameNs =
-      now > lastCounter_ ? TicksToNs(now - lastCounter_, freq) : 0;
+  const std::int64_t frameNs = now > lastCounter_ ? TicksToNs(now - lastCounter_, freq) : 0;
   lastCounter_ = now;
   return std::min(frameNs, kMaxFrameNs);
 }
 
-bool SdlBackend::Focused() const {
-  return hasFocus_ && !minimised_ && !background_;
-}
+bool SdlBackend::Focused() const { return hasFocus_ && !minimised_ && !background_; }
 
-audio::Mixer *SdlBackend::Mixer() { return mixer_.get(); }
+audio::Mixer* SdlBackend::Mixer() { return mixer_.get(); }
 
 void SdlBackend::SetFullscreen(bool on) {
-  if (!window_)
-    return;
-  if (SDL_SetWindowFullscreen(window_,
-                              on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-    Log::Error(std::string("could not switch fullscreen (") + SDL_GetError() +
-               ")");
+  if (!window_) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Error(std::string("could not switch fullscreen (") + SDL_GetError() + ")");
 }
 
 bool SdlBackend::Fullscreen() const {
-  return window_ &&
-         (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
-void SdlBackend::OpenUrl(const std::string &url) {
+void SdlBackend::OpenUrl(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0)
-    Log::Error("could not open " + url + " (" + SDL_GetError() +
-               "); open it in a browser by hand");
+    Log::Error("could not open " + url + " (" + SDL_GetError() + "); open it in a browser by hand");
   else
     Log::Info("opened " + url);
 }
 
-void SdlBackend::Share(const std::string &title, const std::string &subject,
-                       const std::string &text) {
+void SdlBackend::Share(const std::string& title, const std::string& subject, const std::string& text) {
   if (SDL_SetClipboardText(text.c_str()) != 0) {
-    Log::Error(std::string("could not copy to the clipboard (") +
-               SDL_GetError() + "); the text was: " + text);
+    Log::Error(std::string("could not copy to the clipboard (") + SDL_GetError() + "); the text was: " + text);
     return;
   }
-  Log::Info("share \"" + title + "\" (" + subject +
-            ") copied to the clipboard: " + text);
+  Log::Info("share \"" + title + "\" (" + subject + ") copied to the clipboard: " + text);
 }
 
-} // namespace tr::sdl
+}  // namespace tr::sdl

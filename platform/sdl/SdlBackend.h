@@ -1,11 +1,10 @@
 #pragma once
-// The window backend the play loop runs on: one resizable window, its renderer,
-// the sound device and game controllers. Every call is made from the main
-// thread; only the sound callback runs elsewhere (inside the mixer, which is
-// thread-safe).
+// The window backend the play loop runs on: one resizable window, its renderer, the sound device and game
+// controllers. Every call is made from the main thread; only the sound callback runs elsewhere (inside the
+// mixer, which is thread-safe).
 //
-// A frame of the loop: Pump (input into the world), world.Frame(EndFrame's last
-// time), world.Render into a 1280x720 image, Present, EndFrame.
+// A frame of the loop: Pump (input into the world), world.Frame(last EndFrame's time), world.Render into a
+// 1280x720 image, Present, EndFrame.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,96 +30,83 @@ struct WindowOptions {
   int height = 720;
   bool fullscreen = false;
   bool audio = true;
-  bool vsync = false; // present waits for the display; pass EndFrame a
-                      // targetFps <= 0 then
+  bool vsync = false;  // Present waits for the display; then pass EndFrame a targetFps <= 0
 };
 
 class SdlBackend {
-public:
+ public:
   SdlBackend();
   ~SdlBackend();
-  SdlBackend(const SdlBackend &) = delete;
-  SdlBackend &operator=(const SdlBackend &) = delete;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
 
-  // Opens the window (resizable), the renderer (accelerated, falling back to
-  // software), audio (if a device exists; none = silent, never a failure) and
-  // game controllers. Returns false with a message naming the fix. Call once.
-  bool Open(const WindowOptions &o, std::string &error);
-  // Pumps SDL events into world.PushInput (touch/mouse/keys/text) ; returns
-  // false when the player closed the window. The mouse is touch 0, fingers are
-  // touches 1 and up; keys and controller buttons arrive as Key events named as
-  // in InputMap. Losing focus lets go of every held key, button and touch.
-  bool Pump(World &world);
-  // Shows a 1280x720 frame letterboxed in the window (nearest-neighbour;
-  // integer scale when the window allows it). Any frame size works; the
-  // letterbox follows it.
-  void Present(const draw::Image &frame);
-  // Time of the frame that just ended in ns, clamped to 1/3 s; sleeps to pace
-  // `targetFps` (<= 0: no pacing). The first call measures from Open.
+  // Opens the window (resizable), the renderer (accelerated, falling back to software), audio (if a device
+  // exists; none = silent, never a failure) and game controllers. Returns false with a message naming the fix.
+  // Call once. With no display it fails rather than open an invisible window, unless SDL_VIDEODRIVER asks.
+  bool Open(const WindowOptions& o, std::string& error);
+  // Pumps SDL events into world.PushInput (touch/mouse/keys/text) ; returns false when the player closed the window.
+  // The mouse is touch 0, fingers are touches 1 and up; keys and controller buttons arrive as Key events named
+  // as in InputMap. Losing focus lets go of every held key, button and touch.
+  bool Pump(World& world);
+  // Shows a 1280x720 frame letterboxed in the window (nearest-neighbour; integer scale when the window allows it).
+  // The scale goes in quarter steps (see Letterbox), so each art pixel covers whole window pixels.
+  void Present(const draw::Image& frame);
+  // Time of the frame that just ended in ns, clamped to 1/3 s; sleeps to pace `targetFps` (<= 0: no pacing).
+  // The first call measures from Open.
   std::int64_t EndFrame(int targetFps);
-  [[nodiscard]] bool Focused()
-      const; // false while the window has lost focus (the app pauses then)
-  [[nodiscard]] audio::Mixer *Mixer(); // nullptr when there is no sound device
-  // Opening an address in the user's browser (SDL_OpenURL), clipboard for the
-  // share action.
-  void OpenUrl(const std::string &url);
-  void Share(const std::string &title, const std::string &subject,
-             const std::string &text); // copy text to clipboard + log
+  [[nodiscard]] bool Focused() const;   // false while the window has lost focus (the app pauses then)
+  [[nodiscard]] audio::Mixer* Mixer();  // nullptr when there is no sound device
+  // Opening an address in the user's browser (SDL_OpenURL), clipboard for the share action.
+  void OpenUrl(const std::string& url);
+  void Share(const std::string& title, const std::string& subject,
+             const std::string& text);  // copy text to clipboard + log
 
-  // Points the world's mixer and its device's open-address and share actions at
-  // this backend.
-  void Attach(World &world);
+  // Points the world's mixer and its device's open-address and share actions at this backend, which must
+  // outlive the world's use of them.
+  void Attach(World& world);
   // Desktop fullscreen on or off (F11 and Alt+Enter do this from the keyboard).
   void SetFullscreen(bool on);
   [[nodiscard]] bool Fullscreen() const;
-  // Reads back what the renderer shows (after Present, before the next one);
+  // What the window shows now (the last presented frame in its letterbox), at the renderer's pixel size;
   // empty on failure.
   [[nodiscard]] draw::Image ReadWindow() const;
 
-private:
+ private:
   void OpenAudio();
   void OpenController(int deviceIndex);
-  void CloseController(int instanceId, World &world);
-  void HandleKey(const SDL_Event &e, World &world);
-  void HandleWindowEvent(const SDL_Event &e, World &world);
-  void FocusChanged(World &world);
-  void LetGoOfEverything(World &world);
-  void DrawFrame() const; // the last frame, letterboxed, into the back buffer
-  [[nodiscard]] Vec2
-  WindowToScreen(float wx,
-                 float wy) const; // window points to the logical screen
-  [[nodiscard]] Vec2
-  OutputToScreen(float px,
-                 float py) const; // renderer pixels to the logical screen
+  void CloseController(int instanceId, World& world);
+  void HandleKey(const SDL_Event& e, World& world);
+  void HandleWindowEvent(const SDL_Event& e, World& world);
+  void FocusChanged(World& world);
+  void LetGoOfEverything(World& world);
+  void DrawFrame() const;                                       // the last frame, letterboxed, into the back buffer
+  [[nodiscard]] Vec2 WindowToScreen(float wx, float wy) const;  // window points to the logical screen
+  [[nodiscard]] Vec2 OutputToScreen(float px, float py) const;  // renderer pixels to the logical screen
   [[nodiscard]] int NewTouchId() const;
 
-  SDL_Window *window_ = nullptr;
-  SDL_Renderer *renderer_ = nullptr;
-  SDL_Texture *texture_ = nullptr;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
   int texW_ = 0, texH_ = 0;
   std::uint32_t audioDevice_ = 0;
   std::unique_ptr<audio::Mixer> mixer_;
   bool sdlStarted_ = false;
   bool quit_ = false;
 
-  bool hasFocus_ = true; // a window manager may never report focus (virtual
-                         // displays): assume it
+  bool hasFocus_ = true;  // some window managers (and virtual displays) never report focus: assume it
   bool minimised_ = false;
   bool background_ = false;
   bool wasFocused_ = true;
 
   bool mouseDown_ = false;
   Vec2 mousePos_{};
-  std::map<std::pair<std::int64_t, std::int64_t>, std::pair<int, Vec2>>
-      fingers_; // -> touch id, last position
+  std::map<std::pair<std::int64_t, std::int64_t>, std::pair<int, Vec2>> fingers_;  // -> touch id, last position
   HeldKeys held_;
-  std::set<int> swallowedKeys_; // scancodes of fullscreen toggles, whose key-up
-                                // is not the game's
-  std::set<int> controllers_;   // instance ids of the open controllers
+  std::set<int> swallowedKeys_;  // scancodes of fullscreen toggles, whose key-up is not the game's
+  std::set<int> controllers_;    // instance ids of the open controllers
 
   std::uint64_t lastCounter_ = 0;
-  std::uint64_t deadline_ =
-      0; // performance counter at which the paced frame should end
+  std::uint64_t deadline_ = 0;  // performance counter at which the paced frame should end
 };
 
-} // namespace tr::sdl
+}  // namespace tr::sdl

@@ -375,6 +375,9 @@ struct NinjaParts {
   bool tails2 = false;
 };
 
+// The parts are drawn in greys; the suit itself is night blue so it stands out on the asphalt.
+Grid NightBlue(const Grid& g) { return Swap(g, {{'d', 'B'}, {'G', 'U'}, {'h', 'v'}}); }
+
 Grid Ninja(const NinjaParts& p, char band, char bandShade) {
   Grid g = Blank(kNinjaW, kNinjaH);
   if (p.backArm) Stamp(g, Swap(*p.backArm, {{'d', 'h'}, {'G', 'd'}, {'s', 'S'}}), p.backX, p.backY + p.bob);
@@ -384,7 +387,7 @@ Grid Ninja(const NinjaParts& p, char band, char bandShade) {
   Stamp(g, NinjaHead(), 7, 0 + p.bob);
   if (p.arm) Stamp(g, *p.arm, p.armX, p.armY + p.bob);
   if (p.tomato) Stamp(g, Tomato(), p.tomatoX, p.tomatoY + p.bob);
-  return Swap(g, {{'r', band}, {'R', bandShade}});
+  return Swap(NightBlue(g), {{'r', band}, {'R', bandShade}});
 }
 
 // A ninja curled up for the leap, turned a quarter per frame.
@@ -458,12 +461,12 @@ void AddNinja(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
             {Ninja({&guard, 5, 13, &guard, 9, 12, 0}, 'y', 'Y'), Ninja({&guard, 5, 14, &guard, 9, 13, 1, false, 0, 0, true}, 'y', 'Y')},
             px, py, kNinjaIdleFps, true);
   AddFrames(art, anims, "ninja", "plain",
-            {Ninja({&ArmsCrossed(), 8, 15, nullptr, 0, 0, 0}, 'b', 'B'),
-             Ninja({&ArmsCrossed(), 8, 16, nullptr, 0, 0, 1, false, 0, 0, true}, 'b', 'B')},
+            {Ninja({&ArmsCrossed(), 8, 15, nullptr, 0, 0, 0}, 'w', 'g'),
+             Ninja({&ArmsCrossed(), 8, 16, nullptr, 0, 0, 1, false, 0, 0, true}, 'w', 'g')},
             px, py, kNinjaIdleFps, true);
   // The leap: the curled-up ninja (yellow band) rolling forward, i.e. anticlockwise facing left.
   std::vector<Grid> flip;
-  Grid ball = Swap(NinjaBall(), {{'r', 'y'}, {'R', 'Y'}});
+  Grid ball = Swap(NightBlue(NinjaBall()), {{'r', 'y'}, {'R', 'Y'}});
   const int side = 22;
   Grid square = Blank(side, side);
   Stamp(square, ball, 0, 3);
@@ -776,8 +779,8 @@ Grid NinjaCarBody() {
   Grid g = CarBodyOpenTop();
   Stamp(g, SteeringWheel(), 24, 9);
   Stamp(g, BandTails(), 41, 6);
-  Stamp(g, DriverShoulders(), 24, 11);
-  Stamp(g, NinjaHead(), 28, 0);
+  Stamp(g, NightBlue(DriverShoulders()), 24, 11);
+  Stamp(g, NightBlue(NinjaHead()), 28, 0);
   Grid body = Blank(kCarW, kCarH);
   Stamp(body, g, 0, 0);
   Stamp(body, CarBodyOpenTop(), 0, 0);  // the door hides the driver's lap
@@ -869,7 +872,7 @@ kttkktttttRRkktRk
 )")};
   std::vector<std::string> names;
   for (size_t i = 0; i < splat.size(); ++i) {
-    names.push_back("tomato_splat_" + std::to_string(i));
+    names.push_back("tomato_" + std::to_string(i));
     const int w = static_cast<int>(splat[i][0].size());
     AddPiece(art, names.back(), w / 2, 4, splat[i]);
   }

@@ -365,7 +365,7 @@ Grid Compose(const Pose& p) {
 void AddState(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims, std::string_view state,
               const std::vector<Grid>& frames, float fps, bool loop, std::vector<AnimEvent> events = {}) {
   const std::vector<std::string> names = FrameNames("tamu", state, static_cast<int>(frames.size()));
-  std::vector<std::string> goldNames = FrameNames("tamu", std::string(state) + "g", static_cast<int>(frames.size()));
+  std::vector<std::string> goldNames = FrameNames("tamu", std::string(state) + "_gold", static_cast<int>(frames.size()));
   for (size_t i = 0; i < frames.size(); ++i) {
     AddPiece(art, names[i], kPivotX, kPivotY, frames[i]);
     AddPiece(art, goldNames[i], kPivotX, kPivotY, GoldSwap(frames[i], static_cast<int>(i)));

@@ -1,6 +1,4 @@
 #if defined(TR_HAVE_SDL)
-#include "platform/sdl/InputMap.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "platform/sdl/HeldKeys.h"
+#include "platform/sdl/InputMap.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ using tr::sdl::HeldKeys;
 using tr::sdl::InputMap;
 
 TEST(SdlInputMap, KeysTheGameUsesHaveTheirNamesAndOthersNone) {
-  const std::pair<SDL_Keycode, const char *> cases[] = {
+  const std::pair<SDL_Keycode, const char*> cases[] = {
       {SDLK_SPACE, "space"},
       {SDLK_UP, "up"},
       {SDLK_DOWN, "down"},
@@ -32,25 +31,18 @@ TEST(SdlInputMap, KeysTheGameUsesHaveTheirNamesAndOthersNone) {
       {SDLK_F11, ""},
       {SDLK_LALT, ""},
   };
-  for (const auto &[key, name] : cases)
-    EXPECT_EQ(InputMap::KeyName(key), name) << "keycode " << key;
+  for (const auto& [key, name] : cases) EXPECT_EQ(InputMap::KeyName(key), name) << "keycode " << key;
 }
 
 TEST(SdlInputMap, ControllerButtonsStandForKeys) {
-  const std::pair<SDL_GameControllerButton, const char *> cases[] = {
-      {SDL_CONTROLLER_BUTTON_A, "space"},
-      {SDL_CONTROLLER_BUTTON_X, "f"},
-      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "f"},
-      {SDL_CONTROLLER_BUTTON_START, "return"},
-      {SDL_CONTROLLER_BUTTON_B, "escape"},
-      {SDL_CONTROLLER_BUTTON_BACK, "escape"},
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, "up"},
-      {SDL_CONTROLLER_BUTTON_Y, ""},
-      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ""},
-      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, ""},
+  const std::pair<SDL_GameControllerButton, const char*> cases[] = {
+      {SDL_CONTROLLER_BUTTON_A, "space"},         {SDL_CONTROLLER_BUTTON_X, "f"},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "f"}, {SDL_CONTROLLER_BUTTON_START, "return"},
+      {SDL_CONTROLLER_BUTTON_B, "escape"},        {SDL_CONTROLLER_BUTTON_BACK, "escape"},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, "up"},      {SDL_CONTROLLER_BUTTON_Y, ""},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ""},   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, ""},
   };
-  for (const auto &[button, name] : cases)
-    EXPECT_EQ(InputMap::ButtonName(button), name) << button;
+  for (const auto& [button, name] : cases) EXPECT_EQ(InputMap::ButtonName(button), name) << button;
 }
 
 TEST(SdlInputMap, FullscreenToggleIsF11OrAltEnter) {
@@ -63,18 +55,18 @@ TEST(SdlInputMap, FullscreenToggleIsF11OrAltEnter) {
   EXPECT_FALSE(InputMap::IsFullscreenToggle(SDLK_SPACE, KMOD_LALT));
 }
 
-constexpr std::uint32_t kPad = 1; // a controller's group
+constexpr std::uint32_t kPad = 1;  // a controller's group
 
 TEST(SdlHeldKeys, ANameSharedBySourcesGoesDownOnceAndUpWithTheLast) {
   HeldKeys h;
   EXPECT_TRUE(h.Press(HeldKeys::kKeyboard, SDL_SCANCODE_SPACE, "space"));
   EXPECT_FALSE(h.Press(HeldKeys::kKeyboard, SDL_SCANCODE_SPACE,
-                       "space")); // the same source again
+                       "space"));  // the same source again
   EXPECT_FALSE(h.Press(kPad, SDL_CONTROLLER_BUTTON_A, "space"));
   EXPECT_EQ(h.Release(HeldKeys::kKeyboard, SDL_SCANCODE_SPACE),
-            ""); // the pad still holds it
+            "");  // the pad still holds it
   EXPECT_EQ(h.Release(kPad, SDL_CONTROLLER_BUTTON_A), "space");
-  EXPECT_EQ(h.Release(kPad, SDL_CONTROLLER_BUTTON_A), ""); // not held any more
+  EXPECT_EQ(h.Release(kPad, SDL_CONTROLLER_BUTTON_A), "");  // not held any more
   EXPECT_TRUE(h.Press(kPad, SDL_CONTROLLER_BUTTON_A, "space"));
 }
 
@@ -95,8 +87,8 @@ TEST(SdlHeldKeys, UnpluggingOrLosingFocusLetsGoOfWhatWasHeld) {
   EXPECT_EQ(all, (std::vector<std::string>{"f", "return", "space"}));
   EXPECT_TRUE(h.ReleaseAll().empty());
   EXPECT_EQ(h.Release(HeldKeys::kKeyboard, SDL_SCANCODE_SPACE),
-            ""); // its key-up comes late: nothing
+            "");  // its key-up comes late: nothing
 }
 
-} // namespace
+}  // namespace
 #endif

@@ -32,11 +32,12 @@ TEST(PlayerContact, HeadphonesStartTheGoldStateOtherItemsDoNot) {
     Rig r;
     tr::Collider* item = r.MakeItem(type);
     r.p->OnContact(*item);
-    EXPECT_TRUE(r.Named("Item").empty());
     const bool gold = type == Item::kHeadphones;
     EXPECT_EQ(r.p->invincibility, gold);
     EXPECT_EQ(r.p->inviFrames, gold ? 600.0f : 0.0f);
     EXPECT_EQ(r.anim->CurrentState(), gold ? "Anim_tamu_runG" : "Anim_tamu_run");
+    r.Step();  // the item's removal is carried out at the end of the frame
+    EXPECT_TRUE(r.Named("Item").empty());
   }
 }
 
@@ -356,6 +357,7 @@ TEST(PlayerGold, HurtingContactsDestroyObstaclesInsteadOfHurting) {
 
   ObstacleRig o = r.MakeObstacle();
   r.p->OnContact(*o.body);
+  r.Step();
   EXPECT_TRUE(r.Named("Obstacle").empty());
   EXPECT_EQ(r.master().score, afterItem + 10);
   EXPECT_EQ(r.master().enemiesDefeated, 1);
@@ -363,7 +365,7 @@ TEST(PlayerGold, HurtingContactsDestroyObstaclesInsteadOfHurting) {
   r.p->OnContact(*r.MakeTomato());
   EXPECT_EQ(r.master().hp, 6);
   EXPECT_TRUE(r.p->onGround);
-  EXPECT_EQ(r.p->inviFrames, 600.0f);
+  EXPECT_EQ(r.p->inviFrames, 599.0f);  // one frame of gold gone
 
   // Stomping still works and scores the combo.
   ObstacleRig o2 = r.MakeObstacle();

@@ -27,6 +27,7 @@ Profile JumpProfile(Rig& r, int releaseAfter) {
   float prev = r.Y();
   for (int f = 1; f <= 200; ++f) {
     r.Step();
+    if (r.p->onGround && r.p->yspeed == 0) break;  // the landing frame only snaps to the ground
     const float y = r.Y();
     const float d = y - prev;
     if (f == 1) pr.firstRise = d;
@@ -36,7 +37,6 @@ Profile JumpProfile(Rig& r, int releaseAfter) {
     pr.peak = std::max(pr.peak, y - kGroundY);
     prev = y;
     if (f == releaseAfter) r.p->JumpReleased();
-    if (r.p->onGround && r.p->yspeed == 0) break;
   }
   return pr;
 }
@@ -54,7 +54,7 @@ TEST(PlayerJump, HeightAndTimingOfHeldTapAndCutJumps) {
   const Case cases[] = {
       {"held: rise, float, fall", -1, 0.06f, 20, 10, 11, 20, 0.63f},
       {"tap released at once: half speed", 0, 0.03f, 10, 0, 1, 10, 0.165f},
-      {"released at the top: falls at once", 21, 0.06f, 20, 1, 1, 20, 0.63f},
+      {"released while hovering: falls at once", 22, 0.06f, 20, 2, 2, 20, 0.63f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,7 +76,7 @@ TEST(PlayerJump, HeightAndTimingOfHeldTapAndCutJumps) {
 TEST(PlayerJump, DoubleJumpFromTheTopNeverFloatsAndIsUsedUp) {
   Rig r;
   r.p->JumpPressed();
-  r.Step(21);  // hovering at the top, speed 0
+  r.Step(22);  // hovering at the top, speed held at 0
   ASSERT_EQ(r.p->yspeed, 0.0f);
   r.p->JumpReleased();
   const float top = r.Y();
@@ -328,4 +328,23 @@ TEST(PlayerAnim, GoldEndingInTheAirSwitchesTheFallAndKeepsBlinking) {
   EXPECT_NEAR(r.anim->NormalizedTime(), before + (1.0f / 60.0f) / 0.1f, 1e-3f);
   r.Step(5);
   EXPECT_EQ(r.sr->color.a, 0.5f);  // ordinary blinking goes on
+}
+
+TEST(PlayerFrame, AtThirtyFramesPerSecondTimersScaleButTheGroundTestAndSeriesDoNot) {
+  constexpr std::int64_t kFrame30 = 33333333;
+  Rig r;
+  r.Airborne(kGroundY + 0.05f, -0.03f);
+  r.p->doubleJump = false;
+  r.p->inviFrames = 10;
+  r.p->JumpPressed();  // double jump used: only starts the quick series
+  r.p->JumpReleased();
+  r.world().Frame(kFrame30);
+  // The test looked one sixtieth ahead (still above), the motion took two: below the line.
+  EXPECT_FALSE(r.p->onGround);
+  EXPECT_NEAR(r.Y(), kGroundY - 0.022f, 1e-5f);
+  EXPECT_NEAR(r.p->inviFrames, 8.0f, 1e-4f);
+  EXPECT_EQ(r.p->clickTimer, 19);
+  r.world().Frame(kFrame30);
+  EXPECT_TRUE(r.p->onGround);
+  EXPECT_FLOAT_EQ(r.Y(), kGroundY);
 }
