@@ -7,14 +7,37 @@
 namespace tr::art {
 
 namespace {
-// Granny: 22 x 30, feet at the bottom centre.
+// Granny: 24 x 30, standing on her bottom centre.
 constexpr int kGrannyW = 24;
 constexpr int kGrannyX = 2;  // room in front of her for the shaken fist
 constexpr int kGrannyH = 30;
 constexpr float kGrannyWalkFps = 8;
 constexpr float kGrannyAngryFps = 10;
+// Ninja: 30 x 34, feet at the bottom centre. The headband says which kind it is.
+constexpr int kNinjaW = 30;
+constexpr int kNinjaH = 34;
+constexpr int kNinjaPivotX = 15;
+constexpr float kNinjaIdleFps = 4;
+constexpr float kNinjaThrowFps = 10;
+constexpr int kNinjaReleaseFrame = 2;
+constexpr float kNinjaFlipFps = 12;
+// Where a thrown tomato appears and where the carried one sits, from the feet (art pixels).
+constexpr int kReleaseDx = -13;
+constexpr int kReleaseDy = -15;
+constexpr int kCarryDx = -9;
+constexpr int kCarryDy = -11;
+// Tomato: 9 x 9 in flight, turning about its middle.
 constexpr float kSplatFps = 14;
 constexpr float kSpinFps = 12;
+// Cars: 88 x 36, wheels on the street line.
+constexpr int kCarW = 88;
+constexpr int kCarH = 36;
+constexpr int kFrontWheelX = 19;
+constexpr int kRearWheelX = 68;
+constexpr int kWheelY = 28;
+constexpr int kWheelR = 7;
+constexpr float kCarFps = 10;
+constexpr float kWreckFps = 8;
 
 const Grid& GrannyHead() {
   static const Grid g = ToGrid(R"(
@@ -155,20 +178,6 @@ Grid Granny(const Grid& head, const Grid& legs, const Grid& arm, int armX, int a
   Stamp(g, arm, kGrannyX + armX, armY + bob);
   return g;
 }
-
-// Ninja: 30 x 34, feet at the bottom centre. The headband says which kind it is.
-constexpr int kNinjaW = 30;
-constexpr int kNinjaH = 34;
-constexpr int kNinjaPivotX = 15;
-constexpr float kNinjaIdleFps = 4;
-constexpr float kNinjaThrowFps = 10;
-constexpr int kNinjaReleaseFrame = 2;
-constexpr float kNinjaFlipFps = 12;
-// Where a thrown tomato appears and where the carried one sits, from the feet (art pixels).
-constexpr int kReleaseDx = -13;
-constexpr int kReleaseDy = -15;
-constexpr int kCarryDx = -9;
-constexpr int kCarryDy = -11;
 
 const Grid& NinjaHead() {
   static const Grid g = ToGrid(R"(
@@ -477,16 +486,6 @@ void AddNinja(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   AddFrames(art, anims, "ninja", "jump", flip, side / 2, side - 1, kNinjaFlipFps, true);
 }
 
-// Cars: 88 x 36, wheels on the street line.
-constexpr int kCarW = 88;
-constexpr int kCarH = 36;
-constexpr int kFrontWheelX = 19;
-constexpr int kRearWheelX = 68;
-constexpr int kWheelY = 28;
-constexpr int kWheelR = 7;
-constexpr float kCarFps = 10;
-constexpr float kWreckFps = 8;
-
 // Look 0: a red hatchback.
 const Grid& CarBodyHatchback() {
   static const Grid g = ToGrid(R"(
@@ -775,19 +774,15 @@ Grid WithWheels(const Grid& body, const Grid& wheel, int bob) {
   return g;
 }
 
+// The driver sits above the door line, so he can simply be drawn over the open top.
 Grid NinjaCarBody() {
   Grid g = CarBodyOpenTop();
   Stamp(g, SteeringWheel(), 24, 9);
   Stamp(g, BandTails(), 41, 6);
   Stamp(g, NightBlue(DriverShoulders()), 24, 11);
   Stamp(g, NightBlue(NinjaHead()), 28, 0);
-  Grid body = Blank(kCarW, kCarH);
-  Stamp(body, g, 0, 0);
-  Stamp(body, CarBodyOpenTop(), 0, 0);  // the door hides the driver's lap
-  // keep the driver and screen above the door line
-  for (size_t y = 0; y < 15; ++y) body[y] = g[y];
-  Stamp(body, Windscreen(), 18, 7);
-  return body;
+  Stamp(g, Windscreen(), 18, 7);
+  return g;
 }
 
 void AddCars(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {

@@ -7,7 +7,7 @@ namespace tr::art {
 
 namespace {
 constexpr int kW = 26;
-constexpr int kH = 40;
+constexpr int kH = 39;
 constexpr int kPivotX = 12;
 constexpr int kPivotY = kH - 1;
 constexpr float kRunFps = 12;

@@ -107,10 +107,13 @@ TEST(ItemTest, KindsByStageWithHealthAndHeadphonesOncePerLevel) {
 }
 
 TEST(ItemTest, HealthItemChanceIsOneInEleven) {
+  ItemRig rig(1, 4);
   int health = 0;
-  for (std::uint64_t seed = 1; seed <= 1100; ++seed) {
-    ItemRig rig(1, 4, seed);
-    health += rig.Choose(1)[0]->type == Item::kHealth;
+  for (int i = 0; i < 1100; ++i) {
+    rig.tw.master->hpWasInLevel = false;  // a new level each time
+    Item* it = rig.Choose(1)[0];
+    health += it->type == Item::kHealth;
+    rig.tw.world.Destroy(&it->Obj());
   }
   EXPECT_NEAR(health, 100, 30);
 }

@@ -135,11 +135,11 @@ TEST(NinjaTest, TomatoFliesInAnArcSplatsAtTheStreetAndMovesWithIt) {
     SCOPED_TRACE(y0);
     NinjaRig rig;
     rig.tw.master->streetSpeed = 0.03f;
-    tr::SceneObject* t = rig.tw.world.Instantiate(rig.tomato, {1, y0, 0});
+    tr::SceneObject* t = rig.tw.world.Instantiate(rig.tomato, {3, y0, 0});
     tr::Ref<tr::SceneObject> ref = t->RefTo();
     Tomato& tom = *t->GetComponent<Tomato>();
     int frames = 0;
-    float x = 1;
+    float x = 3;
     while (!tom.onGround && frames < 200) {
       rig.tw.Step();
       ++frames;

@@ -374,3 +374,20 @@ TEST(PlayerGold, HurtingContactsDestroyObstaclesInsteadOfHurting) {
   EXPECT_EQ(r.p->bounceTimes, 1);
   EXPECT_EQ(r.anim->CurrentState(), "Anim_tamu_jumpG");
 }
+
+TEST(PlayerContact, StrayTagsWithoutTheirOwnerAreIgnored) {
+  // A "Bounce" outside any obstacle and a "Collectible" without an item do nothing.
+  for (const char* tag : {"Bounce", "Collectible", "Boss"}) {
+    SCOPED_TRACE(tag);
+    Rig r;
+    tr::SceneObject& o = r.world().CreateObject("Stray");
+    o.tag = tag;
+    tr::Collider& c = o.AddComponent<tr::Collider>();
+    FallingAbove(r);
+    r.p->OnContact(c);
+    EXPECT_EQ(r.p->bounceTimes, 0);
+    EXPECT_FALSE(r.p->invincibility);
+    EXPECT_EQ(r.p->yspeed, -0.01f);
+    EXPECT_EQ(r.master().hp, 6);
+  }
+}

@@ -1,0 +1,66 @@
+// The scrolling layers of the run: sky, three skylines, the street, and the decorations.
+#include "game/Master.h"
+#include "run/BackElement.h"
+#include "scenes/Content.h"
+#include "scenes/RunParts.h"
+
+namespace scenes::run {
+
+namespace {
+// Two pieces per layer make a row of 9.6 units: each tile is stretched to 4.8 units and pivots
+// far to its right so it wraps while off screen on both sides.
+constexpr float kTileStretch = 4.8f / (320.0f / 72.0f);
+constexpr float kTilePivotX = 247;  // art pixels: 3.7 units from the left edge once stretched
+constexpr float kTileWidth = 4.8f;
+constexpr float kViewLeft = -320.0f / 72.0f / 2;
+// Decorations: five in a row of 12 units.
+constexpr float kDecorSpacing = 2.4f;
+constexpr int kDecorCount = 5;
+
+struct Layer {
+  const char* piece;
+  float topY;
+  float speedLayer;
+  int sortingOrder;
+};
+
+void AddLayer(tr::World& w, const Layer& l) {
+  const tr::SpriteRef spr = SpriteWithPivot(l.piece, kTilePivotX, 0);
+  for (int i = 0; i < 2; ++i) {
+    tr::SceneObject& o = w.CreateObject(std::string(l.piece) + "_" + std::to_string(i));
+    o.localPosition = {kViewLeft + kTilePivotX * kTileStretch / 72.0f + i * kTileWidth, l.topY, 0};
+    o.localScale = {kTileStretch, 1, 1};
+    auto& r = o.AddComponent<tr::SpriteRenderer>();
+    r.sprite = spr;
+    r.sortingOrder = l.sortingOrder;
+    o.AddComponent<BackElement>().speedLayer = l.speedLayer;
+  }
+}
+}  // namespace
+
+void BuildStreet(tr::World& w) {
+  // The sky stays put: it is as wide as the view.
+  tr::SceneObject& sky = w.CreateObject("bg_sky");
+  sky.localPosition = {kViewLeft, 1.25f, 0};
+  auto& sr = sky.AddComponent<tr::SpriteRenderer>();
+  sr.sprite = SpriteFor("bg_sky");
+  sr.sortingOrder = -100;
+
+  AddLayer(w, {"bg_far", 0.589f, 4, -90});
+  AddLayer(w, {"bg_mid", 0.533f, 2, -80});
+  AddLayer(w, {"bg_near", 0.089f, 1, -70});
+  AddLayer(w, {"street", kStreetTop, 0, -60});
+
+  for (int i = 0; i < kDecorCount; ++i) {
+    tr::SceneObject& o = w.CreateObject("Decoration_" + std::to_string(i));
+    o.localPosition = {-3.0f + i * kDecorSpacing, kStreetTop + 0.02f, 0};
+    auto& r = o.AddComponent<tr::SpriteRenderer>();
+    r.sprite = SpriteFor("decor_bin");
+    r.sortingOrder = -50;
+    auto& be = o.AddComponent<BackElement>();
+    be.speedLayer = 0;
+    be.isDecoration = true;
+  }
+}
+
+}  // namespace scenes::run
