@@ -1,5 +1,6 @@
 #include "run/Obstacle.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/Master.h"
@@ -31,7 +32,8 @@ void Obstacle::OnStart() {
 void Obstacle::OnFrame() {
   const float dt = GetWorld().DeltaTime();
   Master* m = Master::instance.get();
-  if (yoffset > 0) yoffset -= kDipRecovery * dt;
+  // Held at 0: a long frame would otherwise overshoot and leave the obstacle floating.
+  if (yoffset > 0) yoffset = std::max(0.0f, yoffset - kDipRecovery * dt);
 
   speed = staticSpeed > 0 ? staticSpeed : (m ? m->streetSpeed : 0.0f) + constantSpeed;
 

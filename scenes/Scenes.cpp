@@ -10,6 +10,14 @@
 #include "run/RunClasses.h"
 #define TR_HAVE_RUN_CLASSES 1
 #endif
+#if __has_include("online/OnlineClasses.h")
+#include "online/OnlineClasses.h"
+#define TR_HAVE_ONLINE_CLASSES 1
+#endif
+#if __has_include("minigames/MinigameClasses.h")
+#include "minigames/MinigameClasses.h"
+#define TR_HAVE_MINIGAME_CLASSES 1
+#endif
 #if __has_include("hud/HudClasses.h")
 #include "hud/HudClasses.h"
 #define TR_HAVE_HUD_CLASSES 1
@@ -27,6 +35,12 @@ void RegisterAllClasses() {
 #endif
 #ifdef TR_HAVE_HUD_CLASSES
   RegisterHudClasses();
+#endif
+#ifdef TR_HAVE_ONLINE_CLASSES
+  RegisterOnlineClasses();
+#endif
+#ifdef TR_HAVE_MINIGAME_CLASSES
+  RegisterMinigameClasses();
 #endif
 }
 

@@ -12,6 +12,7 @@ struct Library {
     AddCharacterArt(art, anims);
     AddWorldArt(art, anims);
     AddStoryArt(art, anims);
+    AddMinigameArt(art, anims);
   }
 };
 

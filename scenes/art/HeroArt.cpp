@@ -403,8 +403,8 @@ void AddHeroArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
            kJumpFps, true);
   const Grid* hurtHead = &HeadHurt();
   AddState(art, anims, "hurt",
-           {Compose({&lf, 9, 27, &lf, 6, 26, &fwd, 13, 14, &fwd, 14, 13, 0, hurtHead, -2}),
-            Compose({&lf, 9, 26, &lf, 6, 25, &fwd, 13, 13, &fwd, 14, 12, -1, hurtHead, -2})},
+           {Compose({&lf, 9, 26, &lr, 3, 26, &out, 0, 14, &fwd, 14, 13, 0, hurtHead, -2}),
+            Compose({&lf, 9, 25, &lr, 3, 25, &out, 0, 13, &fwd, 14, 12, -1, hurtHead, -2})},
            kHurtFps, true);
 
   const Grid& push = ArmPush();

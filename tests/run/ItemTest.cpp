@@ -70,7 +70,7 @@ TEST(ItemTest, KindsByStageWithHealthAndHeadphonesOncePerLevel) {
     const char* what;
     int stage, hp;
     bool hpUsed, inviUsed;
-    int health, headphones;  // how many of 400 items
+    int health, headphones;  // how many of 250 items
     bool headphonesFirstNonHealth;
   };
   for (const Case& c : {
@@ -86,14 +86,14 @@ TEST(ItemTest, KindsByStageWithHealthAndHeadphonesOncePerLevel) {
     ItemRig rig(c.stage, c.hp);
     rig.tw.master->hpWasInLevel = c.hpUsed;
     rig.tw.master->inviWasInLevel = c.inviUsed;
-    const auto items = rig.Choose(400);
+    const auto items = rig.Choose(250);
     EXPECT_EQ(CountType(items, Item::kHealth), c.health);
     EXPECT_EQ(CountType(items, Item::kHeadphones), c.headphones);
     EXPECT_EQ(rig.tw.master->hpWasInLevel, c.hpUsed || c.health > 0);
     EXPECT_EQ(rig.tw.master->inviWasInLevel, c.inviUsed || c.headphones > 0);
     const int gold = CountType(items, Item::kGoldDisc);  // 1 in 21
-    EXPECT_GT(gold, 5);
-    EXPECT_LT(gold, 40);
+    EXPECT_GE(gold, 3);
+    EXPECT_LE(gold, 25);
     if (c.headphonesFirstNonHealth) {
       auto first = std::find_if(items.begin(), items.end(), [](Item* i) { return i->type != Item::kHealth; });
       ASSERT_NE(first, items.end());

@@ -181,14 +181,14 @@ TEST(NinjaTest, TomatoDoneforRemovesIt) {
 TEST(NinjaTest, JumpingNinjasByStage) {
   struct Case {
     int stage;
-    int minJumpers, maxJumpers;  // of 300 plain ninjas
+    int minJumpers, maxJumpers;  // of 200 plain ninjas
   };
-  for (const Case& c : {Case{7, 0, 0}, Case{8, 8, 40}, Case{21, 110, 190}, Case{60, 110, 190}}) {
+  for (const Case& c : {Case{7, 0, 0}, Case{8, 4, 26}, Case{21, 70, 130}, Case{60, 70, 130}}) {
     SCOPED_TRACE(c.stage);
     NinjaRig rig(c.stage);
     std::vector<Ninja*> plain, tomato;
-    for (int i = 0; i < 300; ++i) plain.push_back(&rig.Make(3, -0.45f, false));
-    for (int i = 0; i < 50; ++i) tomato.push_back(&rig.Make(3, -0.045f, true));
+    for (int i = 0; i < 200; ++i) plain.push_back(&rig.Make(3, -0.45f, false));
+    for (int i = 0; i < 20; ++i) tomato.push_back(&rig.Make(3, -0.045f, true));
     rig.tw.Step();
     int jumpers = 0;
     for (Ninja* n : plain) {

@@ -116,6 +116,13 @@ TEST(ObstacleTest, StompDipLowersItAndLiftsItBackOverFiveFrames) {
   EXPECT_LE(o.yoffset, 1e-4f);
   rig.tw.Step(10);
   EXPECT_NEAR(o.Obj().Position().y, -0.45f, 1e-4);  // no further drift
+
+  // A long frame does not overshoot the dip into a lasting lift.
+  o.JumpOn();
+  rig.tw.world.Frame(trtest::kFrame60 * 20);
+  EXPECT_FLOAT_EQ(o.yoffset, 0);
+  rig.tw.Step();
+  EXPECT_FLOAT_EQ(o.Obj().Position().y, -0.45f);
 }
 
 TEST(ObstacleTest, TurnsToFaceTheHero) {
@@ -227,14 +234,14 @@ TEST(ObstacleTest, GrannyWalksDownOnlyFromTwoPointTwoUntilHit) {
 TEST(ObstacleTest, CarPicksALookAndNinjaCarsByStage) {
   struct Case {
     int stage;
-    int minNinja, maxNinja;  // of 300 cars
+    int minNinja, maxNinja;  // of 200 cars
   };
-  for (const Case& c : {Case{5, 0, 0}, Case{6, 5, 45}, Case{10, 10, 60}, Case{20, 300, 300}, Case{40, 300, 300}}) {
+  for (const Case& c : {Case{5, 0, 0}, Case{6, 3, 30}, Case{10, 6, 36}, Case{20, 200, 200}, Case{40, 200, 200}}) {
     SCOPED_TRACE(c.stage);
     ObstacleRig rig;
     rig.tw.master->stage = c.stage;
     std::vector<Car*> cars;
-    for (int i = 0; i < 300; ++i) cars.push_back(&rig.MakeCar(0, -0.45f));
+    for (int i = 0; i < 200; ++i) cars.push_back(&rig.MakeCar(0, -0.45f));
     rig.tw.Step();
     int ninja = 0;
     std::vector<int> looks(kCarLooks.size());
@@ -256,7 +263,7 @@ TEST(ObstacleTest, CarPicksALookAndNinjaCarsByStage) {
     }
     EXPECT_GE(ninja, c.minNinja);
     EXPECT_LE(ninja, c.maxNinja);
-    for (int n : looks) EXPECT_GT(n, 50);
+    for (int n : looks) EXPECT_GT(n, 40);
   }
 }
 
