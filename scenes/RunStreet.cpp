@@ -41,19 +41,27 @@ void AddLayer(tr::World& w, const Layer& l) {
 void BuildStreet(tr::World& w) {
   // The sky stays put: it is as wide as the view.
   tr::SceneObject& sky = w.CreateObject("bg_sky");
-  sky.localPosition = {kViewLeft, 1.25f, 0};
+  sky.localPosition = {kViewLeft, 1.25f + kLift, 0};
   auto& sr = sky.AddComponent<tr::SpriteRenderer>();
   sr.sprite = SpriteFor("bg_sky");
   sr.sortingOrder = -100;
 
-  AddLayer(w, {"bg_far", 0.589f, 4, -90});
-  AddLayer(w, {"bg_mid", 0.533f, 2, -80});
-  AddLayer(w, {"bg_near", 0.089f, 1, -70});
+  AddLayer(w, {"bg_far", 0.589f + kLift, 4, -90});
+  AddLayer(w, {"bg_mid", 0.533f + kLift, 2, -80});
+  AddLayer(w, {"bg_near", 0.089f + kLift, 1, -70});
   AddLayer(w, {"street", kStreetTop, 0, -60});
+  // Below the street picture the road goes on in plain asphalt.
+  tr::SceneObject& road = w.CreateObject("Road");
+  road.localPosition = {kViewLeft, kStreetTop - 0.5f, 0};
+  auto& rr = road.AddComponent<tr::SpriteRenderer>();
+  rr.sprite = SpriteWithPivot("white", 0, 0);
+  rr.color = {50 / 255.0f, 50 / 255.0f, 66 / 255.0f, 1};
+  rr.size = {2 * -kViewLeft, 1.0f};
+  rr.sortingOrder = -61;
 
   for (int i = 0; i < kDecorCount; ++i) {
     tr::SceneObject& o = w.CreateObject("Decoration_" + std::to_string(i));
-    o.localPosition = {-3.0f + i * kDecorSpacing, kStreetTop + 0.02f, 0};
+    o.localPosition = {-3.0f + i * kDecorSpacing, kStreetTop, 0};
     auto& r = o.AddComponent<tr::SpriteRenderer>();
     r.sprite = SpriteFor("decor_bin");
     r.sortingOrder = -50;
