@@ -7,7 +7,7 @@
 namespace app {
 
 namespace {
-const char* const kActions[] = {"set", "press", "release", "click", "key", "touch", "text", "ad", "dt_ns"};
+const char* const kActions[] = {"set", "press", "release", "click", "key", "touch", "text", "ad", "dt_ns", "call"};
 
 std::string CheckSet(const nlohmann::json& v) {
   if (!v.is_object() || v.empty()) return "\"set\" needs an object of \"Class.field\": value";
@@ -77,6 +77,11 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
         if (!v.is_string()) err = "\"text\" value for " + k + " must be a string";
   } else if (s.action == "ad") {
     if (s.value != "finished" && s.value != "skipped" && s.value != "failed") err = "\"ad\" is \"finished\", \"skipped\" or \"failed\"";
+  } else if (s.action == "call") {
+    const std::string c = s.value.is_string() ? s.value.get<std::string>() : "";
+    const auto dot = c.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == c.size()) err = "\"call\" needs \"Class.Operation\"";
+    else if (!KnownClass(c.substr(0, dot))) err = "unknown class " + c.substr(0, dot);
   } else if (s.action == "dt_ns") {
     if (!s.value.is_number_integer() || s.value.get<std::int64_t>() <= 0) err = "\"dt_ns\" needs a positive integer";
   }
@@ -145,6 +150,12 @@ std::string ApplyStep(tr::World& w, const ScriptStep& s, const std::function<voi
     }
   } else if (s.action == "ad") {
     if (onAd) onAd(s.value.get<std::string>());
+  } else if (s.action == "call") {
+    const std::string c = s.value.get<std::string>();
+    const auto dot = c.find('.');
+    tr::Component* comp = FirstInstance(w, c.substr(0, dot));
+    auto* b = dynamic_cast<tr::Behaviour*>(comp);
+    if (b && !b->CallOperation(c.substr(dot + 1))) return at + "unknown operation " + c;
   }
   return {};
 }

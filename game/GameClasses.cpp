@@ -1,5 +1,6 @@
 #include "game/GameClasses.h"
 
+#include "game/CutsceneMaster.h"
 #include "game/Master.h"
 #include "game/Transition.h"
 #include "platform/ClassRegistry.h"
@@ -7,4 +8,5 @@
 void RegisterGameClasses() {
   tr::RegisterClass<Master>();
   tr::RegisterClass<Transition>();
+  tr::RegisterClass<CutsceneMaster>();
 }

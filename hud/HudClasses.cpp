@@ -1,10 +1,12 @@
 #include "hud/HudClasses.h"
 
+#include "hud/ButtonShade.h"
 #include "hud/Statdrawer.h"
 #include "hud/UiImageAnimator.h"
 #include "platform/ClassRegistry.h"
 
 void RegisterHudClasses() {
+  tr::RegisterClass<ButtonShade>();
   tr::RegisterClass<Statdrawer>();
   tr::RegisterClass<UiImageAnimator>();
 }

@@ -1,8 +1,12 @@
 #include "hud/Statdrawer.h"
 
+#include <array>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "game/Master.h"
+#include "online/AdMaster.h"
 #include "platform/ColorUtil.h"
 #include "platform/Reflect.h"
 
@@ -12,9 +16,34 @@ constexpr float kBonusHeight = 64;    // the badge eases towards this anchored h
 constexpr float kBonusEase = 0.1f;    // share of the remaining distance, per frame
 constexpr const char* kFinalScoreHead = "<color=#ffd800>FINAL SCORE: </color>";
 
+constexpr float kFadeTop = 0.5f;      // the darkening stops at half
+constexpr float kFadeStep = 0.01f;
+constexpr float kFadeWait = 0.01f;    // seconds per step
+constexpr float kOfferDelay = 0.5f;
+constexpr float kHeadlineDelay = 0.5f;
+constexpr float kFirstLineDelay = 0.75f;
+constexpr float kLineDelay = 0.5f;
+constexpr float kHeadlineShake = 0.04f;
+constexpr float kLineShake = 0.02f;
+constexpr int kVerdictPitch = 5;
+constexpr float kBannerHold = 0.05f;  // seconds per banner colour
+
+constexpr std::array<tr::Color, 6> kBannerCycle{{
+    {1, 0, 0, 1},
+    {1, 235.0f / 255.0f, 4.0f / 255.0f, 1},
+    {0, 1, 0, 1},
+    {0, 1, 1, 1},
+    {0, 0, 1, 1},
+    {1, 0, 1, 1},
+}};
+
 template <class T>
 void Show(const tr::Ref<T>& element, bool on) {
   if (element) element->Obj().SetActive(on);
+}
+
+void Show(const tr::Ref<tr::SceneObject>& screen, bool on) {
+  if (screen) screen->SetActive(on);
 }
 
 template <class T>
@@ -25,6 +54,33 @@ std::string NameOf(const tr::Ref<T>& r) {
 std::string Coloured(const std::string& hex, int value) {
   return "<color=#" + hex + ">" + std::to_string(value) + "</color>";
 }
+
+// The end-of-run bonuses are plain additions, but a wrapped total would turn a huge score
+// negative and corrupt the stored best; they stop at the int limits instead.
+int SaturatingAdd(int a, std::int64_t b) {
+  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  if (sum > INT_MAX) return INT_MAX;
+  if (sum < INT_MIN) return INT_MIN;
+  return static_cast<int>(sum);
+}
+
+// One line of the final statistics.
+struct BonusLine {
+  tr::Ref<tr::UiText> Statdrawer::*element;
+  const char* head;
+  int Master::*value;
+  int perUnit;
+  int pitch;
+};
+
+constexpr std::array<BonusLine, 4> kBonusLines{{
+    {&Statdrawer::gameoverItems, "ITEMS COLLECTED: <color=#", &Master::items, 10, 1},
+    {&Statdrawer::gameoverEnemies, "BOGIES DEFEATED: <color=#", &Master::enemiesDefeated, 10, 2},
+    {&Statdrawer::gameoverCombo, "LONGEST COMBO: <color=#", &Master::bestCombo, 100, 3},
+    {&Statdrawer::gameoverLevel, "LEVEL REACHED: <color=#", &Master::stage, 100, 4},
+}};
+
+std::string ColourCode() { return Master::instance ? tr::ColorToHex(Master::instance->scoreColorDefault) : "FFFFFF"; }
 }  // namespace
 
 void Statdrawer::OnStart() {
@@ -38,17 +94,22 @@ void Statdrawer::OnStart() {
 
 void Statdrawer::OnFrame() {
   Master* m = Master::instance.get();
-  if (!m) return;
-  const std::string hex = tr::ColorToHex(m->scoreColorDefault);
-  if (textScore) textScore->text = "SCORE: " + Coloured(hex, m->score);
-  if (textLevel) textLevel->text = "LEVEL: " + Coloured(hex, m->stage);
-  if (imageHealth && m->hp >= 0 && static_cast<size_t>(m->hp) < hpSprites.size())
-    imageHealth->sprite = hpSprites[static_cast<size_t>(m->hp)];
+  if (m) ShowGameState(*m);
+  // Every frame, offer up or not, so the button is live as soon as a video is.
+  if (gameoverAdButton) gameoverAdButton->interactable = AdMaster::instance && AdMaster::instance->rewardedAdIsReady;
+}
+
+void Statdrawer::ShowGameState(const Master& m) {
+  const std::string hex = tr::ColorToHex(m.scoreColorDefault);
+  if (textScore) textScore->text = "SCORE: " + Coloured(hex, m.score);
+  if (textLevel) textLevel->text = "LEVEL: " + Coloured(hex, m.stage);
+  if (imageHealth && m.hp >= 0 && static_cast<size_t>(m.hp) < hpSprites.size())
+    imageHealth->sprite = hpSprites[static_cast<size_t>(m.hp)];
   if (beamBar)
     if (auto* r = beamBar->Obj().GetComponent<tr::UiRect>())
-      r->sizeDelta = {r->sizeDelta.x, kBeamBarHeight - kBeamBarHeight * m->beamCooldown};
-  if (over && gameoverFinalScore) gameoverFinalScore->text = kFinalScoreHead + Coloured(hex, m->score);
-  if (m->bonus && bonus) {
+      r->sizeDelta = {r->sizeDelta.x, kBeamBarHeight - kBeamBarHeight * m.beamCooldown};
+  if (over && gameoverFinalScore) gameoverFinalScore->text = kFinalScoreHead + Coloured(hex, m.score);
+  if (m.bonus && bonus) {
     Show(bonus, true);
     const float y = bonus->anchoredPosition.y;
     bonus->anchoredPosition = {0, y + (kBonusHeight - y) * kBonusEase};
@@ -68,16 +129,141 @@ void Statdrawer::ShowRunControls(bool on) {
   Show(buttonForJump, on);
 }
 
-void Statdrawer::GameOver(bool /*forReal*/) {
-  // Placeholder until the game-over screens land: no fading, offer or statistics yet.
+void Statdrawer::GameOver(bool forReal) {
   over = true;
-  ShowRunControls(false);
+  // A continue still fading out would undo every step of the new darkening, and never end.
+  StopSequence("RespawnFading");
+  StartSequence("GameOverFading", GameOverFading());
+  if (forReal)
+    StartSequence("GameOverSequence", GameOverSequence());
+  else
+    StartSequence("AdSequence", AdSequence());
 }
 
 void Statdrawer::Respawn() {
-  // Placeholder until the game-over screens land: no fading back yet.
   over = false;
+  // The same tug of war the other way round: a continue granted before the screen was dark.
+  StopSequence("GameOverFading");
+  StartSequence("RespawnFading", RespawnFading());
   ShowRunControls(true);
+  Show(gameoverAdScreen, false);
+  Show(gameoverButtonOk, false);
+}
+
+tr::Sequence Statdrawer::GameOverFading() {
+  Show(gameoverFade, true);
+  while (gameoverFade && gameoverFade->color.a < kFadeTop) {
+    gameoverFade->color.a += kFadeStep;
+    co_await tr::Wait(kFadeWait);
+  }
+}
+
+tr::Sequence Statdrawer::RespawnFading() {
+  while (gameoverFade && gameoverFade->color.a > 0) {
+    gameoverFade->color.a -= kFadeStep;
+    co_await tr::Wait(kFadeWait);
+  }
+  Show(gameoverFade, false);
+}
+
+tr::Sequence Statdrawer::AdSequence() {
+  ShowRunControls(false);
+  co_await tr::Wait(kOfferDelay);
+  Show(gameoverAdScreen, true);
+  Show(gameoverButtonOk, true);
+}
+
+tr::Sequence Statdrawer::GameOverSequence() {
+  Show(textScore, false);
+  Show(textLevel, false);
+  Show(imageHealth, false);
+  ShowRunControls(false);
+  Show(bossHpBar, false);
+  Show(gameoverAdScreen, false);
+  Show(gameoverButtonOk, false);
+  co_await tr::Wait(kHeadlineDelay);
+
+  Show(gameoverPrompt, true);
+  if (Master::instance) Master::instance->ShakeCam(kHeadlineShake);
+  Show(gameoverFinalScore, true);
+  if (Master::instance) Master::instance->PlaySound(sndGameOverSmall);
+  co_await tr::Wait(kFirstLineDelay);
+
+  for (const BonusLine& line : kBonusLines) {
+    const tr::Ref<tr::UiText>& element = this->*line.element;
+    Show(element, true);
+    if (Master* m = Master::instance.get()) {
+      m->ShakeCam(kLineShake);
+      const int value = m->*line.value;
+      if (element) element->text = line.head + ColourCode() + ">" + std::to_string(value) + "</color>";
+      m->score = SaturatingAdd(m->score, static_cast<std::int64_t>(value) * line.perUnit);
+      m->PlaySoundStomp(line.pitch);
+    }
+    co_await tr::Wait(kLineDelay);
+  }
+
+  if (Master* m = Master::instance.get()) {
+    if (!m->oldVersion) {
+      canSubmit = true;
+      if (m->score > m->prefsPreviousScore) {
+        m->PlaySound(sndHighscore);
+        StartSequence("NewHighscore", NewHighscore());
+      } else {
+        m->PlaySoundStomp(kVerdictPitch);
+      }
+      tr::Settings& prefs = GetWorld().settings;
+      if (prefs.GetInt(Master::kPrefBest, 0) < m->score) prefs.SetInt(Master::kPrefBest, m->score);
+    } else {
+      m->PlaySoundStomp(kVerdictPitch);
+    }
+  }
+  Show(gameoverButtonOk, true);
+}
+
+tr::Sequence Statdrawer::NewHighscore() {
+  Show(gameoverNewHighscore, true);
+  for (size_t i = 0;; i = (i + 1) % kBannerCycle.size()) {
+    if (gameoverNewHighscore) gameoverNewHighscore->color = kBannerCycle[i];
+    co_await tr::Wait(kBannerHold);
+  }
+}
+
+void Statdrawer::ButtonAdButton() {
+  if (AdMaster::instance) AdMaster::instance->ShowAdRewarded();
+}
+
+void Statdrawer::ButtonOk() {
+  if (gameoverAdScreen && gameoverAdScreen->ActiveSelf()) {
+    Show(gameoverButtonOk, false);
+    Show(gameoverAdScreen, false);
+    StartSequence("GameOverSequence", GameOverSequence());
+  } else if (!canSubmit) {
+    if (Master::instance) Master::instance->Restart();
+  } else {
+    Show(gameoverPrompt, false);
+    Show(gameoverItems, false);
+    Show(gameoverEnemies, false);
+    Show(gameoverCombo, false);
+    Show(gameoverLevel, false);
+    Show(gameoverButtonOk, false);
+    Show(gameoverNewHighscore, false);
+    Show(submitscreenPrompt, true);
+    Show(submitscreenInput, true);
+    Show(gameoverButtonNah, true);
+  }
+}
+
+void Statdrawer::ButtonNah() {
+  if (Master::instance) Master::instance->Restart();
+}
+
+bool Statdrawer::CallOperation(std::string_view op) {
+  if (op == "ButtonAdButton") ButtonAdButton();
+  else if (op == "ButtonOk") ButtonOk();
+  else if (op == "ButtonNah") ButtonNah();
+  else if (op == "Respawn") Respawn();
+  else return false;
+  return true;
 }
 
 void Statdrawer::Reflect(tr::FieldVisitor& v) {

@@ -3,6 +3,7 @@
 // picture and its flashes, the beam button and charge bar, the bonus badge. It also carries the
 // boss warning and the game-over, continue and high-score screens, which it shows when needed.
 // It only reads the game state that Master keeps.
+#include <string_view>
 #include <vector>
 
 #include "hud/UiImageAnimator.h"
@@ -11,6 +12,8 @@
 #include "platform/Sprite.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+
+class Master;
 
 class Statdrawer : public tr::Behaviour {
  public:
@@ -55,18 +58,37 @@ class Statdrawer : public tr::Behaviour {
 
   // 0: the hurt flash, 1: the healed flash, from their start; anything else does nothing.
   void PlayHpAnim(int which);
-  // The game-over screens. For now only takes the run's controls away and marks the HUD over.
+  // The run has ended: darkens the screen, then offers the continue (forReal false) or shows
+  // the final statistics (forReal true, the continue is spent or was refused by the ad).
   void GameOver(bool forReal);
-  // Back to the run after a continue. For now only clears `over` and gives the controls back.
+  // Back to the run after a watched advertisement: the offer goes, the darkening fades out.
   void Respawn();
 
+  // Click operations, bound in the scene to the buttons of the same names.
+  void ButtonAdButton();  // the advertisement that buys the continue
+  void ButtonOk();        // declines the offer; later leaves the final statistics
+  void ButtonNah();       // back to the title
+
+  // The darkening, up to half and down to nothing, a step every 0.01 s.
+  tr::Sequence GameOverFading();
+  tr::Sequence RespawnFading();
+  // The continue offer, half a second after the run stopped.
+  tr::Sequence AdSequence();
+  // The final statistics, their bonuses, the verdict against the personal best.
+  tr::Sequence GameOverSequence();
+  // The new-best banner cycling its colours until the scene goes.
+  tr::Sequence NewHighscore();
+
   [[nodiscard]] bool Over() const { return over; }
+  [[nodiscard]] bool CanSubmit() const { return canSubmit; }
 
   [[nodiscard]] const char* ClassName() const override { return "Statdrawer"; }
   void Reflect(tr::FieldVisitor& v) override;
+  bool CallOperation(std::string_view op) override;
 
  private:
   void ShowRunControls(bool on);
+  void ShowGameState(const Master& m);
 
   bool over = false;
   bool submitted = false;

@@ -368,6 +368,7 @@ bool Player::CallOperation(std::string_view op) {
   else if (op == "JumpReleased") JumpReleased();
   else if (op == "Respawn") Respawn();
   else if (op == "LevelEnd") LevelEnd();
+  else if (op == "SwitchAnimGold") SwitchAnimGold(true);
   else return false;
   return true;
 }

@@ -1,6 +1,7 @@
 // The run's HUD on "Canvas" / "Statdrawer": score, level, health, bonus, the hold buttons, the
-// beam gauge and the (hidden) boss warning.
+// beam gauge, the (hidden) boss warning and the (hidden) game-over screens.
 #include "game/Master.h"
+#include "hud/ButtonShade.h"
 #include "hud/Statdrawer.h"
 #include "hud/UiImageAnimator.h"
 #include "run/Player.h"
@@ -17,6 +18,28 @@ constexpr float kButtonScale = 6;
 constexpr float kMargin = 28;
 constexpr float kBeamGaugeStretch = 4;  // the gauge is 33 units at full charge, drawn 4x taller
 
+// Game-over screens, laid out on the 1280x720 canvas (y up).
+constexpr float kPanelArtW = 80;
+constexpr float kPanelArtH = 50;
+constexpr float kPanelScale = 8;
+constexpr float kOfferY = 410;           // centre of the continue offer's panel
+constexpr float kOkY = 96;               // OK sits low, below both the offer and the statistics
+constexpr float kOkScale = 5;            // the OK art is 40x18
+constexpr float kHeadlineY = 600;
+constexpr float kFirstLineY = 505;
+constexpr float kLineGap = 52;
+constexpr float kFinalScoreY = 272;
+constexpr float kBannerY = 196;
+constexpr float kStatsTop = 548;         // top of the glass behind the statistics
+constexpr float kStatsScaleX = 11;       // wide enough for a ten-digit final score
+constexpr float kStatsColumn = 600;      // the statistics lines start half of this left of the centre
+constexpr float kPlateEdge = 5;          // plate buttons draw their outline and bevels this thick
+constexpr float kPlateLip = 10;
+constexpr int kNameLimit = 12;
+const tr::Color kHeadlineRed{1, 0.36f, 0.32f, 1};
+const tr::Color kCaptionGrey{0.78f, 0.78f, 0.84f, 1};
+const tr::Color kOutline{20 / 255.0f, 16 / 255.0f, 28 / 255.0f, 1};
+
 tr::UiImage& Image(tr::SceneObject& o, const char* piece) {
   auto& img = o.AddComponent<tr::UiImage>();
   img.sprite = SpriteFor(piece);
@@ -30,7 +53,122 @@ tr::UiText& Text(tr::SceneObject& o, float fontPixel, tr::Color c = {1, 1, 1, 1}
   return t;
 }
 
+// A plain coloured push button in the style of the OK art: a dark outline, a light bevel along the
+// top and left, a dark one along the bottom and right, a lip below, and a label. The face is the
+// button object's own image, so a held button darkens.
+tr::UiButton& PlateButton(tr::World& w, tr::SceneObject& parent, const char* name, tr::Vec2 anchor, tr::Vec2 pos, tr::Vec2 size,
+                          const char* label, tr::Color face, tr::Color light, tr::Color dark) {
+  tr::SceneObject& o = AddUi(w, parent, name, anchor, pos, size);
+  auto& img = Image(o, "white");
+  img.color = face;
+  auto& b = o.AddComponent<tr::UiButton>();
+  auto strip = [&](const char* part, tr::Vec2 a, tr::Vec2 p, tr::Vec2 s, tr::Vec2 pivot, tr::Color c) {
+    tr::SceneObject& e = AddUi(w, o, part, a, p, s, pivot);
+    Image(e, "white").color = c;
+  };
+  const float W = size.x, H = size.y, k = kPlateEdge;
+  strip("Lip", {0.5f, 0}, {0, 0}, {W - 2 * k, kPlateLip + k}, {0.5f, 0}, dark);
+  strip("Light", {0, 1}, {k, -k}, {W - 3 * k, k}, {0, 1}, light);
+  strip("LightSide", {0, 1}, {k, -k}, {k, H - 3 * k - kPlateLip}, {0, 1}, light);
+  strip("DarkSide", {1, 0}, {-k, k + kPlateLip}, {k, H - 3 * k - kPlateLip}, {1, 0}, dark);
+  strip("Top", {0.5f, 1}, {0, 0}, {W - 2 * k, k}, {0.5f, 1}, kOutline);
+  strip("Bottom", {0.5f, 0}, {0, 0}, {W - 2 * k, k}, {0.5f, 0}, kOutline);
+  strip("Left", {0, 0.5f}, {0, 0}, {k, H - 2 * k}, {0, 0.5f}, kOutline);
+  strip("Right", {1, 0.5f}, {0, 0}, {k, H - 2 * k}, {1, 0.5f}, kOutline);
+  strip("Seam", {0.5f, 0}, {0, kPlateLip + k}, {W - 2 * k, k}, {0.5f, 0}, kOutline);
+  tr::SceneObject& l = AddUi(w, o, "Label", {0.5f, 0.5f}, {0, (kPlateLip + k) / 2}, {W, H - kPlateLip});
+  Text(l, 5).text = label;
+  return b;
+}
+
+tr::UiText& Line(tr::World& w, tr::SceneObject& parent, const char* name, float y, float fontPixel, tr::Color c = {1, 1, 1, 1}) {
+  tr::SceneObject& o = AddUi(w, parent, name, {0.5f, 0}, {0, y}, {1200, fontPixel * 12});
+  o.SetActive(false);
+  return Text(o, fontPixel, c);
+}
+
 Player* Hero() { return Master::instance && Master::instance->currentPlayer ? Master::instance->currentPlayer.get() : nullptr; }
+}  // namespace
+
+namespace {
+// The continue offer, the final statistics and the start of the name entry, all hidden.
+void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
+  const tr::Ref<Statdrawer> hud = sd.RefTo(&sd);
+
+  // The continue offer.
+  tr::SceneObject& offer = AddUi(w, root, "GameoverAdScreen", {0.5f, 0}, {0, kOfferY}, {kPanelArtW * kPanelScale, kPanelArtH * kPanelScale});
+  Image(offer, "hud_panel");
+  offer.SetActive(false);
+  sd.gameoverAdScreen = offer.RefTo();
+  tr::SceneObject& ask = AddUi(w, offer, "OfferTitle", {0.5f, 1}, {0, -70}, {600, 80});
+  Text(ask, 8, {1, 0.86f, 0.27f, 1}).text = "CONTINUE?";
+  tr::SceneObject& pitch = AddUi(w, offer, "OfferText", {0.5f, 1}, {0, -160}, {600, 80});
+  Text(pitch, 4).text = "WATCH A VIDEO\nTO RUN ON WITH ONE HEART";
+  auto& ad = PlateButton(w, offer, "ButtonAdButton", {0.5f, 0}, {0, 100}, {400, 100}, "WATCH VIDEO", {0.35f, 0.75f, 0.3f, 1},
+                         {0.6f, 0.87f, 0.28f, 1}, {0.12f, 0.35f, 0.24f, 1});
+  ad.onClick = [hud] {
+    if (hud) hud->ButtonAdButton();
+  };
+  tr::SceneObject& veil = AddUi(w, ad.Obj(), "Veil", {0.5f, 0.5f}, {0, 0}, {400, 100});
+  Image(veil, "white").color = {0.08f, 0.06f, 0.12f, 0.6f};
+  ad.Obj().AddComponent<ButtonShade>().veil = veil.RefTo();
+  sd.gameoverAdButton = ad.RefTo(&ad);
+  tr::SceneObject& giveUp = AddUi(w, offer, "OfferDecline", {0.5f, 0}, {0, kOkY + 66 - (kOfferY - kPanelArtH * kPanelScale / 2)}, {600, 32});
+  Text(giveUp, 4, kCaptionGrey).text = "OR GIVE UP";
+
+  // The final statistics.
+  auto& headline = Line(w, root, "GameoverPrompt", kHeadlineY, 12, kHeadlineRed);
+  headline.text = "GAME OVER";
+  sd.gameoverPrompt = headline.RefTo(&headline);
+  // The glass behind the statistics hangs below the headline as its child, so it comes and goes
+  // with it and is drawn before the lines that follow.
+  const float headlineBottom = kHeadlineY - 12 * 12 / 2.0f;
+  tr::SceneObject& glass = AddUi(w, headline.Obj(), "StatsPanel", {0.5f, 0}, {0, kStatsTop - headlineBottom},
+                                 {kPanelArtW * kStatsScaleX, kPanelArtH * kPanelScale}, {0.5f, 1});
+  Image(glass, "hud_panel");
+  tr::Ref<tr::UiText>* lines[] = {&sd.gameoverItems, &sd.gameoverEnemies, &sd.gameoverCombo, &sd.gameoverLevel};
+  const char* names[] = {"GameoverItems", "GameoverEnemies", "GameoverCombo", "GameoverLevel"};
+  for (int i = 0; i < 4; ++i) {
+    auto& t = Line(w, root, names[i], kFirstLineY - kLineGap * static_cast<float>(i), 5);
+    // One left edge for the four lines reads as a table.
+    t.Obj().GetComponent<tr::UiRect>()->sizeDelta.x = kStatsColumn;
+    t.align = tr::draw::Align::Left;
+    *lines[i] = t.RefTo(&t);
+  }
+  auto& final = Line(w, root, "GameoverFinalScore", kFinalScoreY, 6);
+  sd.gameoverFinalScore = final.RefTo(&final);
+  auto& best = Line(w, root, "GameoverNewHighscore", kBannerY, 6);
+  best.text = "NEW PERSONAL BEST!";
+  sd.gameoverNewHighscore = best.RefTo(&best);
+
+  tr::SceneObject& ok = AddUi(w, root, "ButtonOk", {0.5f, 0}, {0, kOkY}, {40 * kOkScale, 18 * kOkScale});
+  Image(ok, "hud_button_ok");
+  auto& okb = ok.AddComponent<tr::UiButton>();
+  okb.onClick = [hud] {
+    if (hud) hud->ButtonOk();
+  };
+  ok.SetActive(false);
+  sd.gameoverButtonOk = okb.RefTo(&okb);
+
+  // The name entry, as far as it goes before the submission itself exists.
+  auto& ask2 = Line(w, root, "SubmitscreenPrompt", 520, 6, {1, 0.86f, 0.27f, 1});
+  ask2.text = "ENTER YOUR NAME";
+  sd.submitscreenPrompt = ask2.RefTo(&ask2);
+  tr::SceneObject& field = AddUi(w, root, "SubmitscreenInput", {0.5f, 0}, {0, 410}, {520, 72});
+  Image(field, "white").color = {0.06f, 0.05f, 0.14f, 0.85f};
+  auto& in = field.AddComponent<tr::UiInput>();
+  in.placeholder = "YOUR NAME";
+  in.maxLength = kNameLimit;
+  field.SetActive(false);
+  sd.submitscreenInput = in.RefTo(&in);
+  auto& nah = PlateButton(w, root, "ButtonNah", {0.5f, 0}, {0, kOkY}, {40 * kOkScale, 18 * kOkScale}, "LEAVE", {0.87f, 0.2f, 0.2f, 1},
+                          {0.98f, 0.5f, 0.35f, 1}, {0.55f, 0.11f, 0.17f, 1});
+  nah.onClick = [hud] {
+    if (hud) hud->ButtonNah();
+  };
+  nah.Obj().SetActive(false);
+  sd.gameoverButtonNah = nah.RefTo(&nah);
+}
 }  // namespace
 
 void BuildHud(tr::World& w) {
@@ -40,6 +178,13 @@ void BuildHud(tr::World& w) {
   root.GetComponent<tr::UiRect>()->anchorMax = {1, 1};
   root.GetComponent<tr::UiRect>()->sizeDelta = {0, 0};
   auto& sd = root.AddComponent<Statdrawer>();
+
+  // First child, so it darkens the street but not the lines still shown during the offer.
+  tr::SceneObject& fade = AddUi(w, root, "GameoverFade", {0.5f, 0.5f}, {0, 0}, {1280, 720});
+  auto& fi = Image(fade, "white");
+  fi.color = {0, 0, 0, 0};
+  fade.SetActive(false);
+  sd.gameoverFade = fi.RefTo(&fi);
 
   tr::SceneObject& score = AddUi(w, root, "TextScore", {0, 1}, {kMargin, -kMargin}, {700, 40}, {0, 1});
   auto& ts = Text(score, 5);
@@ -104,6 +249,7 @@ void BuildHud(tr::World& w) {
   bossBar.SetActive(false);
   sd.bossHpBar = bhi.RefTo(&bhi);
 
+  BuildGameOverScreens(w, root, sd);
   sd.sndHighscore = SoundFor("highscore");
   sd.sndGameOverSmall = SoundFor("gameover_small");
 }

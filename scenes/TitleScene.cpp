@@ -1,6 +1,10 @@
 // "Scene_title": the persistent master with its three sound sources, the transition, and the title.
+#include <string>
+
 #include "game/Master.h"
 #include "game/Transition.h"
+#include "online/AdMaster.h"
+#include "online/AdStandIn.h"
 #include "scenes/Content.h"
 #include "scenes/Scenes.h"
 
@@ -46,11 +50,96 @@ void AddTransition(tr::World& w) {
   t.fontPixel = 8;
   t.color = {1, 0.95f, 0.6f, 1};
 }
+
+// The advertising singleton and, as this platform has no ad network, the stand-in service with
+// its own advertisement screen: a persistent canvas over everything (the transition included),
+// hidden until an advertisement plays. Its full-screen backdrop is a button, so no pointer press
+// reaches the game beneath while it shows.
+constexpr int kAdCanvasOrder = 1100;  // above the transition's 1000
+constexpr int kAdTapeBlocks = 16;
+constexpr float kAdTapeHeight = 18;
+constexpr float kAdBannerHeight = 88;
+const tr::Color kAdBackdrop{0.97f, 0.93f, 0.82f, 1};
+const tr::Color kAdBanner{0.22f, 0.25f, 0.36f, 1};
+const tr::Color kAdClose{0.93f, 0.42f, 0.38f, 1};
+const tr::Color kAdInk{0.32f, 0.3f, 0.36f, 1};
+const tr::Color kAdTape[] = {{0.62f, 0.89f, 0.78f, 1}, {1, 0.78f, 0.62f, 1}, {0.8f, 0.72f, 0.95f, 1}, {0.6f, 0.8f, 0.97f, 1}};
+
+tr::UiText& AdText(tr::World& w, tr::SceneObject& parent, const char* name, tr::Vec2 anchor, tr::Vec2 pos, tr::Vec2 size,
+                   float fontPixel, tr::Color color, const std::string& text = "") {
+  auto& t = AddUi(w, parent, name, anchor, pos, size).AddComponent<tr::UiText>();
+  t.fontPixel = fontPixel;
+  t.color = color;
+  t.text = text;
+  return t;
+}
+
+void AddAdvertising(tr::World& w) {
+  tr::SceneObject& root = AddCanvas(w, "AdScreen", kAdCanvasOrder);
+  auto& ads = root.AddComponent<AdStandIn>();
+  tr::SceneObject& screen = AddUi(w, root, "AdContent", {0.5f, 0.5f}, {0, 0}, {tr::kCanvasWidth, tr::kCanvasHeight});
+  ads.screen = screen.RefTo();
+
+  // Made first, so the close button made later wins a press on the same canvas.
+  tr::SceneObject& blocker = AddUi(w, screen, "AdBlocker", {0.5f, 0.5f}, {0, 0}, {tr::kCanvasWidth, tr::kCanvasHeight});
+  auto& bi = blocker.AddComponent<tr::UiImage>();
+  bi.sprite = SpriteFor("white");
+  bi.color = kAdBackdrop;
+  blocker.AddComponent<tr::UiButton>();
+
+  const float block = tr::kCanvasWidth / kAdTapeBlocks;
+  for (int i = 0; i < kAdTapeBlocks; ++i) {
+    for (float y : {kAdTapeHeight / 2, tr::kCanvasHeight - kAdBannerHeight - kAdTapeHeight / 2}) {
+      tr::SceneObject& t = AddUi(w, screen, "AdTape", {0, 0}, {block * (static_cast<float>(i) + 0.5f), y}, {block, kAdTapeHeight});
+      auto& ti = t.AddComponent<tr::UiImage>();
+      ti.sprite = SpriteFor("white");
+      ti.color = kAdTape[(i + (y > tr::kCanvasHeight / 2 ? 2 : 0)) % 4];
+    }
+  }
+
+  tr::SceneObject& banner = AddUi(w, screen, "AdBanner", {0.5f, 1}, {0, 0}, {tr::kCanvasWidth, kAdBannerHeight}, {0.5f, 1});
+  auto& bni = banner.AddComponent<tr::UiImage>();
+  bni.sprite = SpriteFor("white");
+  bni.color = kAdBanner;
+  auto& label = AdText(w, banner, "AdLabel", {0, 0.5f}, {440, 0}, {820, 60}, 4, {1, 1, 1, 1}, "ADVERTISEMENT - Tamu Run stand-in");
+  label.align = tr::draw::Align::Left;
+
+  tr::SceneObject& close = AddUi(w, banner, "ButtonCloseAd", {1, 0.5f}, {-130, 0}, {220, 64});
+  auto& ci = close.AddComponent<tr::UiImage>();
+  ci.sprite = SpriteFor("white");
+  ci.color = kAdClose;
+  auto& cb = close.AddComponent<tr::UiButton>();
+  cb.onClick = [r = ads.RefTo(&ads)] {
+    if (r) r->ButtonCloseAd();
+  };
+  AdText(w, close, "Label", {0.5f, 0.5f}, {0, 0}, {220, 64}, 4, {1, 1, 1, 1}, "CLOSE  X");
+
+  tr::SceneObject& panel = AddUi(w, screen, "AdPanel", {0.5f, 0.5f}, {0, -10}, {960, 450});
+  panel.AddComponent<tr::UiImage>().sprite = SpriteFor("hud_panel");
+  const tr::Color soft{0.8f, 0.82f, 0.95f, 1};
+  auto& headline = AdText(w, panel, "AdHeadline", {0.5f, 0.5f}, {0, 168}, {920, 60}, 5, {1, 0.86f, 0.27f, 1});
+  auto& count = AdText(w, panel, "AdCountdown", {0.5f, 0.5f}, {0, 20}, {400, 220}, 28, {1, 1, 1, 1});
+  AdText(w, panel, "AdSeconds", {0.5f, 0.5f}, {0, -112}, {400, 40}, 4, soft, "seconds");
+  auto& hint = AdText(w, panel, "AdHint", {0.5f, 0.5f}, {0, -172}, {920, 50}, 4, soft);
+  ads.textHeadline = headline.RefTo(&headline);
+  count.shadow = false;
+  ads.textCountdown = count.RefTo(&count);
+  ads.textHint = hint.RefTo(&hint);
+
+  auto& note = AdText(w, screen, "AdNote", {0.5f, 0}, {0, 62}, {1200, 40}, 3, kAdInk,
+                      "No real ads on this platform - this friendly stand-in plays instead.");
+  note.shadow = false;
+  screen.SetActive(false);
+
+  // After the service, so its frame step reads the readiness of the same frame.
+  w.CreateObject("AdMaster").AddComponent<AdMaster>();
+}
 }  // namespace
 
 void BuildTitleScene(tr::World& w) {
   AddMaster(w);
   AddTransition(w);
+  AddAdvertising(w);
   AddCamera(w);
   tr::SceneObject& canvas = AddCanvas(w);
   tr::SceneObject& bg = AddUi(w, canvas, "Backdrop", {0.5f, 0.5f}, {0, 0}, {1280, 720});

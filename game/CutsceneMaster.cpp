@@ -1,0 +1,91 @@
+#include "game/CutsceneMaster.h"
+
+#include <string>
+#include <type_traits>
+
+#include "game/Master.h"
+#include "game/Transition.h"
+#include "platform/Reflect.h"
+
+namespace {
+constexpr int kStageFirst = 1;
+constexpr int kStageBeam = 3;
+constexpr int kStageRival = 6;
+constexpr int kStageBoss = 10;
+constexpr int kPanelsAtStart = 2;
+constexpr const char* kNextScene = "Scene_run";
+
+template <class T>
+std::string Names(const std::vector<tr::Ref<T>>& refs) {
+  std::string out;
+  for (const tr::Ref<T>& r : refs) {
+    if (!out.empty()) out += ',';
+    if constexpr (std::is_same_v<T, tr::SceneObject>) {
+      if (r) out += r->name;
+    } else {
+      if (r) out += r->Obj().name;
+    }
+  }
+  return out;
+}
+}  // namespace
+
+int CutsceneMaster::ComicForStage(int stage) {
+  switch (stage) {
+    case kStageFirst: return 0;
+    case kStageBeam: return 1;
+    case kStageRival: return 2;
+    case kStageBoss: return 3;
+    default: return -1;
+  }
+}
+
+void CutsceneMaster::OnStart() {
+  for (const tr::Ref<tr::SceneObject>& c : allCutscenes)
+    if (c) c->SetActive(false);
+
+  const int stage = Master::instance ? Master::instance->stage : 0;
+  const int chosen = ComicForStage(stage);
+  if (stage == kStageBeam && Master::instance) Master::instance->beamUnlocked = true;
+  // A stage without a comic leaves no panels: the first tap then goes straight on to the run.
+  if (chosen < 0 || chosen >= static_cast<int>(allCutscenes.size()) || !allCutscenes[chosen]) return;
+  comicIndex = chosen;
+
+  tr::SceneObject& comic = *allCutscenes[comicIndex];
+  comic.SetActive(true);
+  std::vector<tr::UiImage*> images;
+  comic.GetComponentsInChildren(images);
+  allPanels.clear();
+  for (tr::UiImage* i : images)
+    if (i->Enabled()) allPanels.push_back(i->RefTo(i));
+
+  for (const tr::Ref<tr::UiImage>& p : allPanels)
+    if (p) p->Obj().SetActive(false);
+  for (int i = 0; i < kPanelsAtStart; ++i) ShowPanel(i);
+}
+
+void CutsceneMaster::OnFrame() {
+  if (!GetWorld().Tap()) return;
+  if (Master::instance && Master::instance->transitionInProgress) return;
+
+  if (currentPanel < PanelCount() - 1) {
+    ++currentPanel;
+    ShowPanel(currentPanel);
+  } else if (Transition::instance) {
+    Transition::instance->Action(kNextScene, "", false);
+  }
+  if (Master::instance) Master::instance->PlaySound(sndComic);
+}
+
+void CutsceneMaster::ShowPanel(int index) {
+  if (index < 0 || index >= PanelCount() || !allPanels[index]) return;
+  allPanels[index]->Obj().SetActive(true);
+}
+
+void CutsceneMaster::Reflect(tr::FieldVisitor& v) {
+  v.Label("allCutscenes", Names(allCutscenes));
+  v.Label("sndComic", sndComic ? sndComic->name : std::string());
+  v.Label("allPanels", Names(allPanels));
+  TR_FIELD(v, comicIndex);
+  TR_FIELD(v, currentPanel);
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the minigame folder's behaviours for the simulator.
+void RegisterMinigameClasses();

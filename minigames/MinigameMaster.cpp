@@ -1,0 +1,125 @@
+#include "minigames/MinigameMaster.h"
+
+#include <algorithm>
+#include <array>
+
+#include "game/Master.h"
+#include "game/Transition.h"
+#include "platform/Random.h"
+#include "platform/Reflect.h"
+
+namespace {
+constexpr float kFramesPerSecond = 60;  // timeLoss is given per sixtieth of a second
+constexpr float kCountIn = 1.0f;        // seconds of "READY?", then of "GO!"
+constexpr float kPraiseDelay = 0.2f;    // seconds between the end and the success sound
+constexpr float kPopScale = 5;
+constexpr float kRestScale = 4;
+constexpr float kSettleStep = 0.1f;     // per frame
+
+constexpr std::array<const char*, 5> kTitles = {
+    "GIVE AUTOGRAPHS!", "PLAY MUSIC!", "WRITE TO MANAGER!", "DODGE BRAS ON STAGE!", "SORT THE MAIL!",
+};
+
+template <class T>
+std::string NameOf(const tr::Ref<T>& r) {
+  return r ? r->Obj().name : std::string();
+}
+}  // namespace
+
+const char* MinigameMaster::TitleFor(int game) {
+  if (game < 0 || game >= static_cast<int>(kTitles.size())) return nullptr;
+  return kTitles[static_cast<size_t>(game)];
+}
+
+const std::vector<std::string>& MinigameMaster::PraiseTexts() {
+  static const std::vector<std::string> praise = {"GREAT!", "AWESOME!", "DOING GOOD!", "KEEP IT UP!"};
+  return praise;
+}
+
+const char* MinigameMaster::NextSceneFor(int stage) {
+  return stage == 3 || stage == 6 || stage == 10 ? "Scene_cutscene" : "Scene_run";
+}
+
+void MinigameMaster::OnEnable() { StartSequence("ReadyGo", ReadyGo()); }
+
+void MinigameMaster::OnStart() {
+  if (whichGame == -1 && Master::instance) {
+    std::vector<int>& rotation = Master::instance->allMinigames;
+    const int at = tr::Random::Range(0, static_cast<int>(rotation.size()));
+    // An empty rotation (only if the master never filled it) leaves the choice open.
+    if (at < static_cast<int>(rotation.size())) {
+      whichGame = rotation[static_cast<size_t>(at)];
+      rotation.erase(rotation.begin() + at);
+    }
+  }
+  if (whichGame >= 0 && whichGame < static_cast<int>(allMinigames.size()))
+    if (const tr::Ref<tr::SceneObject>& game = allMinigames[static_cast<size_t>(whichGame)]) game->SetActive(true);
+  if (const char* t = TitleFor(whichGame); t && title) title->text = t;
+}
+
+void MinigameMaster::OnFrame() {
+  if (!over) {
+    time = std::clamp(time - timeLoss * kFramesPerSecond * GetWorld().DeltaTime(), 0.0f, 1.0f);
+    if (time <= 0) {
+      PopTimer();
+      StartSequence("End", End());
+    }
+  }
+  if (timerTick) timerTick->fillAmount = time;
+  if (timerBack) {
+    tr::Vec3& s = timerBack->Obj().localScale;
+    if (s.x > kRestScale) {
+      s.x -= kSettleStep;
+      s.y -= kSettleStep;
+    }
+  }
+}
+
+void MinigameMaster::PopTimer() {
+  if (!timerBack) return;
+  tr::Vec3& s = timerBack->Obj().localScale;
+  s.x = kPopScale;
+  s.y = kPopScale;
+}
+
+tr::Sequence MinigameMaster::ReadyGo() {
+  if (prompt) prompt->text = "READY?";
+  co_await tr::Wait(kCountIn);
+  if (Master::instance) Master::instance->PlaySound(sndStart);
+  if (prompt) prompt->text = "GO!";
+  over = false;
+  PopTimer();
+  co_await tr::Wait(kCountIn);
+  if (prompt) prompt->Obj().SetActive(false);
+}
+
+tr::Sequence MinigameMaster::End() {
+  if (Master::instance) Master::instance->ToneDownMusic(true);
+  over = true;
+  const std::vector<std::string>& praise = PraiseTexts();
+  // Kept by value: the sequence outlives this frame.
+  const std::string text = praise[static_cast<size_t>(tr::Random::Range(0, static_cast<int>(praise.size())))];
+  co_await tr::Wait(kPraiseDelay);
+  if (!Master::instance) co_return;
+  Master::instance->PlaySound(sndSuccess);
+  if (Transition::instance) Transition::instance->Action(NextSceneFor(Master::instance->stage), text, false);
+}
+
+void MinigameMaster::Reflect(tr::FieldVisitor& v) {
+  TR_FIELD(v, time);
+  TR_FIELD(v, timeLoss);
+  TR_FIELD(v, over);
+  TR_FIELD(v, whichGame);
+  std::string games;
+  for (const tr::Ref<tr::SceneObject>& g : allMinigames) {
+    if (!games.empty()) games += ' ';
+    games += g ? g->name : std::string("-");
+  }
+  v.Label("allMinigames", games);
+  v.Label("timerBack", NameOf(timerBack));
+  v.Label("timerTick", NameOf(timerTick));
+  v.Label("title", NameOf(title));
+  v.Label("prompt", NameOf(prompt));
+  v.Label("sndStart", sndStart ? sndStart->name : std::string());
+  v.Label("sndSuccess", sndSuccess ? sndSuccess->name : std::string());
+}

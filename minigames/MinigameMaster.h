@@ -1,0 +1,55 @@
+#pragma once
+// The minigame frame, on the object named "MinigameMaster" in "Scene_minigame": picks one of the
+// five minigames from the master's rotation (unless the scene fixes `whichGame`), shows its title,
+// counts the player in with "READY?" and "GO!", runs the shared timer, and when the time is up
+// praises the player and moves on to the next run level or cutscene.
+//
+// The minigames only read `over` (true: no play accepted) and score through the master; none of
+// them ends the minigame, only the timer here does.
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Behaviour.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+
+class MinigameMaster : public tr::Behaviour {
+ public:
+  float time = 1;                                 // remaining time, 1 (full) down to 0 (up)
+  float timeLoss = 0.01f;                         // scene: fraction lost per sixtieth of a second
+  bool over = true;                               // no play accepted: before "GO!" and from the end on
+  int whichGame = -1;                             // scene: -1 draws one from the rotation
+  std::vector<tr::Ref<tr::SceneObject>> allMinigames;  // scene: one inactive object per minigame
+  tr::Ref<tr::UiImage> timerBack;                 // scene: the timer's plate, resting at scale 4
+  tr::Ref<tr::UiImage> timerTick;                 // scene: the bar, filled by `time`
+  tr::Ref<tr::UiText> title;                      // scene
+  tr::Ref<tr::UiText> prompt;                     // scene: "READY?" and "GO!"
+  tr::SoundClip sndStart;                         // scene: played at "GO!"
+  tr::SoundClip sndSuccess;                       // scene: played when the minigame is left
+
+  static constexpr const char* kObjectName = "MinigameMaster";
+
+  // The title shown for a minigame number; nullptr for a number without one.
+  [[nodiscard]] static const char* TitleFor(int game);
+  // The praise texts, one drawn for each finished minigame.
+  [[nodiscard]] static const std::vector<std::string>& PraiseTexts();
+  // Where a finished minigame leads at that stage: the comic before levels 3, 6 and 10, else a run.
+  [[nodiscard]] static const char* NextSceneFor(int stage);
+
+  // Each enabling counts the player in.
+  void OnEnable() override;
+  // First activation: chooses the minigame, activates it and shows its title.
+  void OnStart() override;
+  // The timer, the bar and the plate's settling.
+  void OnFrame() override;
+
+  tr::Sequence ReadyGo();
+  tr::Sequence End();
+
+  [[nodiscard]] const char* ClassName() const override { return "MinigameMaster"; }
+  void Reflect(tr::FieldVisitor& v) override;
+
+ private:
+  void PopTimer();
+};

@@ -1,0 +1,198 @@
+#include "online/AdStandIn.h"
+
+#include <cmath>
+
+#include "online/AdMaster.h"
+#include "platform/Device.h"
+#include "platform/Reflect.h"
+
+tr::Ref<AdStandIn> AdStandIn::instance;
+
+namespace {
+constexpr float kLoadTime = 2.0f;        // seconds from Initialize or the end of a show to ready
+constexpr float kVideoLength = 3.0f;     // seconds of the interstitial
+constexpr float kRewardedLength = 5.0f;  // seconds of the rewarded video
+constexpr float kTimeSlack = 0.001f;     // float frame times summed fall a hair short
+constexpr const char* kFinished = "finished";
+constexpr const char* kSkipped = "skipped";
+constexpr const char* kFailed = "failed";
+
+constexpr const char* kRewardedHeadline = "Watch it all to keep running!";
+constexpr const char* kRewardedHint = "Closing now skips your extra life.";
+constexpr const char* kVideoHeadline = "A short break - back soon!";
+constexpr const char* kVideoHint = "Close it whenever you like.";
+
+// Counts a load down; the flag goes up when it completes.
+void Load(float& left, bool& ready, float dt) {
+  if (left <= 0) return;
+  left -= dt;
+  if (left > kTimeSlack) return;
+  left = 0;
+  ready = true;
+}
+
+template <class T>
+std::string NameOf(const tr::Ref<T>& r) {
+  return r ? r->Obj().name : std::string();
+}
+std::string NameOf(const tr::Ref<tr::SceneObject>& r) { return r ? r->name : std::string(); }
+}  // namespace
+
+void AdStandIn::OnCreate() {
+  if (!instance)
+    instance = RefTo(this);
+  else if (!instance.Is(this))
+    GetWorld().Destroy(&Obj());
+  GetWorld().DontDestroyOnLoad(&Obj());
+}
+
+void AdStandIn::OnEnable() {
+  if (!instance.Is(this)) return;
+  GetWorld().onAdResult = [self = RefTo(this)](const std::string& result) {
+    if (self) self->EndAd(result);
+  };
+  hookInstalled = true;
+}
+
+void AdStandIn::OnDisable() {
+  if (!hookInstalled) return;
+  GetWorld().onAdResult = nullptr;
+  hookInstalled = false;
+}
+
+void AdStandIn::OnStart() {
+  if (!showing && screen) screen->SetActive(false);
+}
+
+void AdStandIn::OnFrame() {
+  const float dt = GetWorld().DeltaTime();
+  Load(videoLoad, videoReady, dt);
+  Load(rewardedLoad, rewardedReady, dt);
+  if (showing) {
+    countdown -= dt;
+    if (countdown <= kTimeSlack)
+      EndAd(kFinished);
+    else
+      ShowCountdown();
+  }
+  Deliver();
+}
+
+void AdStandIn::Initialize(const std::string& id, bool test) {
+  if (initialized) return;
+  gameId = id;
+  testMode = test;
+  if (!AdMaster::IsGameId(id)) {
+    // A real service refuses an unknown game too: nothing will ever be ready.
+    tr::Log::Error("advertising: game identifier \"" + id +
+                   "\" is not seven digits; configure with -DTR_AD_GAME_ID=NNNNNNN or set AdMaster.adid");
+    return;
+  }
+  initialized = true;
+  StartLoad(kVideo);
+  StartLoad(kRewardedVideo);
+}
+
+bool AdStandIn::IsReady(const std::string& which) const {
+  if (!initialized || showing) return false;
+  if (which == kVideo) return videoReady;
+  if (which == kRewardedVideo) return rewardedReady;
+  return false;
+}
+
+std::optional<AdClient::Content> AdStandIn::ContentOf(const std::string& which) const {
+  if (!IsReady(which)) return std::nullopt;
+  return Content{which, ContentKind::Video};
+}
+
+void AdStandIn::Show(const Content& content, FinishCall finish) {
+  if (content.kind != ContentKind::Video || !IsReady(content.placement)) {
+    if (finish) pending.emplace_back(std::move(finish), kFailed);
+    return;
+  }
+  (content.placement == kVideo ? videoReady : rewardedReady) = false;
+  if (failNextLoad) {
+    failNextLoad = false;
+    StartLoad(content.placement);
+    if (finish) pending.emplace_back(std::move(finish), kFailed);
+    return;
+  }
+  showing = true;
+  placement = content.placement;
+  countdown = placement == kVideo ? kVideoLength : kRewardedLength;
+  onFinish = std::move(finish);
+  Present();
+}
+
+void AdStandIn::ButtonCloseAd() { EndAd(kSkipped); }
+
+void AdStandIn::EndAd(const std::string& result) {
+  if (!showing) return;
+  showing = false;
+  countdown = 0;
+  if (screen) screen->SetActive(false);
+  StartLoad(placement);
+  placement.clear();
+  if (onFinish) pending.emplace_back(std::move(onFinish), result);
+  onFinish = nullptr;
+}
+
+void AdStandIn::StartLoad(const std::string& which) {
+  if (which == kVideo) {
+    videoReady = false;
+    videoLoad = kLoadTime;
+  } else if (which == kRewardedVideo) {
+    rewardedReady = false;
+    rewardedLoad = kLoadTime;
+  }
+}
+
+void AdStandIn::Present() {
+  const bool rewarded = placement == kRewardedVideo;
+  if (textHeadline) textHeadline->text = rewarded ? kRewardedHeadline : kVideoHeadline;
+  if (textHint) textHint->text = rewarded ? kRewardedHint : kVideoHint;
+  ShowCountdown();
+  if (screen) screen->SetActive(true);
+}
+
+void AdStandIn::ShowCountdown() {
+  if (textCountdown) textCountdown->text = std::to_string(static_cast<int>(std::ceil(countdown)));
+}
+
+void AdStandIn::Deliver() {
+  // A finish call may start another show, which queues its own results for the next round.
+  auto due = std::move(pending);
+  pending.clear();
+  for (auto& [call, result] : due) call(result);
+}
+
+void AdStandIn::Reflect(tr::FieldVisitor& v) {
+  TR_FIELD(v, initialized);
+  TR_FIELD(v, gameId);
+  TR_FIELD(v, testMode);
+  TR_FIELD(v, videoReady);
+  TR_FIELD(v, rewardedReady);
+  TR_FIELD(v, videoLoad);
+  TR_FIELD(v, rewardedLoad);
+  TR_FIELD(v, failNextLoad);
+  TR_FIELD(v, showing);
+  TR_FIELD(v, placement);
+  TR_FIELD(v, countdown);
+  v.Label("screen", NameOf(screen));
+  v.Label("textHeadline", NameOf(textHeadline));
+  v.Label("textCountdown", NameOf(textCountdown));
+  v.Label("textHint", NameOf(textHint));
+  v.Label("onFinish", onFinish ? "set" : "");
+  std::string due;
+  for (const auto& p : pending) due += (due.empty() ? "" : " ") + p.second;
+  v.Label("pending", due);
+  TR_FIELD(v, hookInstalled);
+}
+
+bool AdStandIn::CallOperation(std::string_view op) {
+  if (op == "ButtonCloseAd") {
+    ButtonCloseAd();
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,10 @@
+#include "online/OnlineClasses.h"
+
+#include "online/AdMaster.h"
+#include "online/AdStandIn.h"
+#include "platform/ClassRegistry.h"
+
+void RegisterOnlineClasses() {
+  tr::RegisterClass<AdMaster>();
+  tr::RegisterClass<AdStandIn>();
+}
