@@ -42,6 +42,9 @@ Common options:
 play:
   --record FILE                  write the seed and every input as a sim script
   --fullscreen                   start in fullscreen (F11 or Alt+Enter toggles)
+  --fps F  --frames N            fixed frame time; stop after N frames
+  --screenshot FILE@FRAME        the window's picture after that frame
+  --state                        print the master's state at the end
 
 sim:
   --frames N (600)  --fps F (60)  --script FILE  --trace LIST  --state

@@ -94,6 +94,15 @@ std::string FormatFloat(float f) {
   return s;
 }
 
+nlohmann::json StateJson(const tr::World& w, int frame) {
+  nlohmann::json st;
+  st["frame"] = frame;
+  st["scene"] = w.SceneName();
+  tr::Component* m = FirstInstance(w, "Master");
+  st["Master"] = m ? FieldsAsJson(*m) : nlohmann::json(nullptr);
+  return st;
+}
+
 bool KnownClass(const std::string& cls) { return tr::MakeProbe(cls) != nullptr; }
 
 FieldKind KindOf(const std::string& cls, const std::string& field) {

@@ -29,5 +29,7 @@ enum class FieldKind { None, Int, Float, Bool, String, Color, IntList, Label };
 [[nodiscard]] std::optional<nlohmann::json> ParseValue(FieldKind kind, const std::string& text);
 
 [[nodiscard]] std::string FormatFloat(float f);
+// The --state object: the frame, the scene and every scalar and list field of Master.
+[[nodiscard]] nlohmann::json StateJson(const tr::World& w, int frame);
 
 }  // namespace app

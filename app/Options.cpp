@@ -82,7 +82,7 @@ std::string ParseOptions(const std::vector<std::string>& args, bool sim, Options
       std::string p;
       while (std::getline(ss, p, ','))
         if (!p.empty()) o.trace.push_back(p);
-    } else if (sim && a == "--state") {
+    } else if (a == "--state") {
       o.state = true;
     } else if (a == "--screenshot") {
       if (!need(v)) return "--screenshot needs FILE@FRAME";

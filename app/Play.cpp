@@ -109,6 +109,7 @@ int RunPlay(const std::vector<std::string>& args) {
     ns = backend.EndFrame(world.targetFrameRate);
     if (fixedNs > 0) ns = fixedNs;
   }
+  if (o.state) std::cout << StateJson(world, played).dump() << "\n";
   return 0;
 #endif
 }

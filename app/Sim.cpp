@@ -145,12 +145,7 @@ int RunSim(const std::vector<std::string>& args) {
   }
   std::cout << out;
   if (o.state) {
-    nlohmann::json st;
-    st["frame"] = o.frames;
-    st["scene"] = world.SceneName();
-    tr::Component* m = FirstInstance(world, "Master");
-    st["Master"] = m ? FieldsAsJson(*m) : nlohmann::json(nullptr);
-    std::cout << st.dump() << "\n";
+    std::cout << StateJson(world, o.frames).dump() << "\n";
   }
   std::cout.flush();
   return 0;

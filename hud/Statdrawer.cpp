@@ -79,8 +79,6 @@ constexpr std::array<BonusLine, 4> kBonusLines{{
     {&Statdrawer::gameoverCombo, "LONGEST COMBO: <color=#", &Master::bestCombo, 100, 3},
     {&Statdrawer::gameoverLevel, "LEVEL REACHED: <color=#", &Master::stage, 100, 4},
 }};
-
-std::string ColourCode() { return Master::instance ? tr::ColorToHex(Master::instance->scoreColorDefault) : "FFFFFF"; }
 }  // namespace
 
 void Statdrawer::OnStart() {
@@ -195,7 +193,7 @@ tr::Sequence Statdrawer::GameOverSequence() {
     if (Master* m = Master::instance.get()) {
       m->ShakeCam(kLineShake);
       const int value = m->*line.value;
-      if (element) element->text = line.head + ColourCode() + ">" + std::to_string(value) + "</color>";
+      if (element) element->text = line.head + tr::ColorToHex(m->scoreColorDefault) + ">" + std::to_string(value) + "</color>";
       m->score = SaturatingAdd(m->score, static_cast<std::int64_t>(value) * line.perUnit);
       m->PlaySoundStomp(line.pitch);
     }

@@ -53,7 +53,8 @@ class Statdrawer : public tr::Behaviour {
 
   // Start-up: the beam controls follow Master.beamUnlocked; the health flash starts finished.
   void OnStart() override;
-  // Rebuilds the lines, the health picture, the beam bar and the bonus badge every frame.
+  // Rebuilds the lines, the health picture, the beam bar and the bonus badge every frame, and
+  // keeps the advertisement button live exactly while a rewarded video is ready.
   void OnFrame() override;
 
   // 0: the hurt flash, 1: the healed flash, from their start; anything else does nothing.
@@ -66,7 +67,7 @@ class Statdrawer : public tr::Behaviour {
 
   // Click operations, bound in the scene to the buttons of the same names.
   void ButtonAdButton();  // the advertisement that buys the continue
-  void ButtonOk();        // declines the offer; later leaves the final statistics
+  void ButtonOk();        // declines the offer; later leaves the statistics (title or name entry)
   void ButtonNah();       // back to the title
 
   // The darkening, up to half and down to nothing, a step every 0.01 s.

@@ -68,9 +68,11 @@ void MinigameMaster::OnFrame() {
   if (timerTick) timerTick->fillAmount = time;
   if (timerBack) {
     tr::Vec3& s = timerBack->Obj().localScale;
+    // Held at the resting scale: ten float steps of 0.1 from 5 stop just above 4, and an
+    // eleventh would leave the plate at 3.9.
     if (s.x > kRestScale) {
-      s.x -= kSettleStep;
-      s.y -= kSettleStep;
+      s.x = std::max(s.x - kSettleStep, kRestScale);
+      s.y = std::max(s.y - kSettleStep, kRestScale);
     }
   }
 }

@@ -137,14 +137,12 @@ void AdStandIn::EndAd(const std::string& result) {
   onFinish = nullptr;
 }
 
+// Leaves the ready flag alone: a flag set from outside stays up while the load runs.
 void AdStandIn::StartLoad(const std::string& which) {
-  if (which == kVideo) {
-    videoReady = false;
+  if (which == kVideo)
     videoLoad = kLoadTime;
-  } else if (which == kRewardedVideo) {
-    rewardedReady = false;
+  else if (which == kRewardedVideo)
     rewardedLoad = kLoadTime;
-  }
 }
 
 void AdStandIn::Present() {

@@ -46,6 +46,7 @@ constexpr tr::Color kSfxInk{1.0f, 0.87f, 0.27f, 1};
 constexpr tr::Color kHintInk{0.45f, 0.42f, 0.62f, 1};
 constexpr tr::Color kDusk{0.85f, 0.72f, 0.85f, 1};
 constexpr tr::Color kNight{0.42f, 0.42f, 0.72f, 1};
+constexpr tr::Color kSilhouette{0.22f, 0.16f, 0.34f, 1};
 
 // ---------------------------------------------------------------- the comics as data
 
@@ -56,6 +57,7 @@ struct Put {
   const char* piece;
   int x, y;
   bool flip = false;
+  bool shadowed = false;  // drawn as a dark, looming silhouette
 };
 
 enum class Say { Caption, Bubble, Sfx, Sign };
@@ -94,19 +96,19 @@ ComicDef LateForTheShow() {
           {
               {"street", 30, 78, Sky::Dusk,
                {{"story_hall", 64, 71}, {"tamu_run_0", 30, 78}},
-               {{Say::Caption, 1, 1, "TONIGHT IS TAMU'S\nBIG SHOW!"}}},
+               {{Say::Sign, 108, 30, "TAMU LIVE!", 0, 0, 'y'}, {Say::Caption, 1, 1, "TONIGHT IS TAMU'S\nBIG SHOW!"}}},
               {"story_bg_backstage", 0, 0, Sky::Day,
-               {{"story_clock", 118, 30}, {"story_manager", 56, 79}},
+               {{"story_clock", 134, 38}, {"story_manager", 56, 79}},
                {{Say::Caption, 1, 1, "HIS MANAGER WAITS\nWITH HOT PIZZA."},
-                {Say::Bubble, 84, 34, "WHERE IS\nHE?!", 68, 48}}},
+                {Say::Bubble, 74, 28, "WHERE IS\nHE?!", 66, 50}}},
               {"street", 180, 78, Sky::Day,
-               {{"tamu_jump_0", 50, 78}, {"story_sweat", 38, 44}, {"story_sweat", 64, 40, true}},
-               {{Say::Caption, 1, 1, "BUT TAMU IS\nACROSS TOWN..."}, {Say::Bubble, 62, 30, "LATE!", 56, 42}}},
+               {{"tamu_jump_0", 50, 78}, {"story_sweat", 36, 46}, {"story_sweat", 66, 44, true}},
+               {{Say::Caption, 1, 1, "BUT TAMU IS\nACROSS TOWN..."}, {Say::Bubble, 60, 26, "LATE!", 58, 41}}},
               {"street", 90, 78, Sky::Day,
-               {{"granny_angry_0", 18, 78, true}, {"car_2_0", 84, 80}, {"ninja_jump_1", 50, 38}},
+               {{"granny_angry_0", 18, 78, true}, {"car_2_0", 84, 80}, {"ninja_jump_1", 62, 46}},
                {{Say::Caption, 1, 1, "NINJAS, CRAZY\nCARS, GRANNIES!"}}},
               {"street", 240, 78, Sky::Day,
-               {{"story_speedlines", 6, 50},
+               {{"story_speedlines", 2, 50},
                 {"tamu_run_2", 36, 78},
                 {"item_disc_0", 66, 66},
                 {"item_disc2_0", 86, 58}},
@@ -121,21 +123,21 @@ ComicDef TheBeam() {
           {
               {"street", 120, 78, Sky::Day,
                {{"tamu_hurt_0", 28, 78}, {"fx_splat_2", 30, 50}, {"ninja_throw_2", 82, 78}, {"tomato_0", 60, 58}},
-               {{Say::Caption, 1, 1, "THE NINJAS GOT\nTOUGHER..."}, {Say::Bubble, 4, 30, "OUCH!", 20, 42}}},
+               {{Say::Caption, 1, 1, "THE NINJAS GOT\nTOUGHER..."}, {Say::Bubble, 4, 27, "OUCH!", 24, 41}}},
               {"story_bg_workshop", 0, 0, Sky::Day,
                {{"tamu_run_0", 24, 78}, {"story_dot", 74, 78}},
                {{Say::Caption, 1, 1, "HIS FRIEND DOT\nFIXES ANYTHING."},
-                {Say::Bubble, 44, 27, "LEND ME\nTHOSE!", 70, 44}}},
+                {Say::Bubble, 38, 26, "GIMME THOSE!", 72, 42}}},
               {"story_bg_workshop", 30, 0, Sky::Day,
-               {{"story_bench", 50, 80}, {"story_headphones_big", 50, 54}, {"fx_sparkle_3", 26, 40}, {"fx_sparkle_2", 76, 36},
+               {{"story_bench", 50, 80}, {"story_headphones_big", 50, 54}, {"fx_sparkle_1", 26, 40}, {"fx_sparkle_2", 76, 36},
                 {"story_zap", 20, 56}, {"story_zap", 80, 52, true}},
-               {{Say::Caption, 1, 1, "A LITTLE\nUPGRADE..."}, {Say::Sfx, 56, 26, "BZZT!"}}},
+               {{Say::Caption, 1, 1, "A LITTLE\nUPGRADE..."}, {Say::Sfx, 58, 28, "BZZT!"}}},
               {"street", 60, 78, Sky::Day,
-               {{"tamu_shoot_1", 24, 78}, {"story_beam", 40, 62}, {"fx_beamhit_2", 112, 62}, {"ninja_jump_0", 122, 66}},
+               {{"tamu_shoot_1", 24, 78}, {"beam", 110, 62}, {"fx_beamhit_2", 112, 62}, {"ninja_jump_0", 122, 66}},
                {{Say::Caption, 1, 1, "NOW HIS HEADPHONES\nFIRE A SOUND BEAM!"}}},
               {"street", 200, 78, Sky::Day,
                {{"story_dot", 126, 78}, {"hud_button_beam", 34, 56}, {"story_arrow", 56, 56}, {"tamu_shoot_0", 86, 78}},
-               {{Say::Caption, 1, 1, "TAP THE BEAM BUTTON\nTO BLAST THEM!"}, {Say::Bubble, 104, 28, "GO, TAMU!", 124, 40}}},
+               {{Say::Caption, 1, 1, "TAP THE BEAM BUTTON\nTO BLAST THEM!"}, {Say::Bubble, 100, 27, "GO, TAMU!", 122, 42}}},
           }};
 }
 
@@ -145,20 +147,22 @@ ComicDef TheRival() {
           {2, 3},
           {
               {"street", 150, 78, Sky::Dusk,
-               {{"ninja_plain_0", 84, 78}, {"tamu_fall_0", 84, 44}, {"fx_hit_2", 84, 52}, {"story_card_small", 116, 62}},
-               {{Say::Caption, 1, 1, "A STOMPED NINJA\nDROPPED A CARD..."}, {Say::Sfx, 20, 40, "STOMP!"}}},
+               {{"ninja_plain_0", 92, 78}, {"fx_hit_1", 92, 42}, {"tamu_jump_0", 44, 62}, {"story_card_small", 124, 50}},
+               {{Say::Caption, 1, 1, "A NINJA DROPPED A CARD!"}, {Say::Sfx, 110, 17, "STOMP!"}}},
               {"story_bg_dark", 0, 0, Sky::Day,
                {{"story_card", 78, 48}},
-               {{Say::Sign, 0, 0, ""}, {Say::Bubble, 4, 56, "BLAND RECORDS?!", 0, 0}}},
+               {{Say::Sign, 89, 40, "BLAND", 0, 0, 'p'}, {Say::Sign, 89, 50, "RECORDS", 0, 0, 'p'},
+                {Say::Bubble, 4, 70, "BLAND RECORDS?!", 14, 84}}},
               {"story_bg_night", 0, 0, Sky::Night,
-               {{"story_tower", 50, 84}},
+               {{"story_tower", 70, 104}},
                {{Say::Caption, 1, 1, "HIGH ABOVE\nTHE CITY..."}}},
               {"story_bg_office", 0, 0, Sky::Day,
-               {{"story_screen", 24, 28}, {"story_baron", 66, 74}, {"story_desk", 66, 82}},
-               {{Say::Caption, 1, 1, "...BARON BLAND,\nBIG PRODUCER."}, {Say::Bubble, 38, 34, "THAT KID STOLE\nMY FANS!", 62, 46}}},
+               {{"story_screen", 20, 40}, {"story_baron", 70, 64}, {"story_desk", 70, 76}},
+               {{Say::Caption, 1, 60, "...BARON BLAND,\nBIG PRODUCER."},
+                {Say::Bubble, 30, 3, "THAT KID STOLE\nMY FANS!", 74, 28}}},
               {"story_bg_office", 40, 0, Sky::Day,
                {{"story_baron_shout", 26, 80}, {"ninja_idle_0", 62, 80}, {"ninja_idle_alt_0", 86, 80}},
-               {{Say::Bubble, 3, 3, "NINJAS! HE MUST\nMISS THAT SHOW!", 30, 38}}},
+               {{Say::Bubble, 3, 3, "NINJAS! HE MUST\nMISS THAT SHOW!", 30, 40}}},
           }};
 }
 
@@ -168,23 +172,23 @@ ComicDef Showdown() {
           {3, 3},
           {
               {"street", 10, 78, Sky::Dusk,
-               {{"story_hall", 70, 71}, {"tamu_run_1", 24, 78}},
-               {{Say::Caption, 1, 1, "THE HALL! JUST\nONE MORE BLOCK!"}}},
+               {{"story_hall", 36, 71}, {"tamu_run_1", 18, 78}},
+               {{Say::Sign, 80, 30, "TAMU", 0, 0, 'y'}, {Say::Caption, 1, 1, "THE HALL! JUST\nONE MORE BLOCK!"}}},
               {"street", 60, 78, Sky::Dusk,
-               {{"tamu_jump_0", 30, 78}, {"fx_dust_2", 80, 80}, {"story_bot_foot", 102, 80}},
-               {{Say::Sfx, 54, 18, "STOMP!"}, {Say::Bubble, 2, 26, "?!", 22, 40}}},
+               {{"story_bot", 74, 78, false, true}, {"tamu_jump_0", 30, 78}, {"fx_dust_2", 60, 76}},
+               {{Say::Sfx, 54, 18, "STOMP!"}, {Say::Bubble, 4, 26, "?!", 24, 40}}},
               {"story_bg_night", 60, 0, Sky::Night,
-               {{"story_bot", 56, 130}},
-               {{Say::Bubble, 2, 2, "MEET MY\nBLAND-BOT!", 40, 30}}},
+               {{"story_bot_cockpit", 8, 10}},
+               {{Say::Bubble, 2, 2, "MEET MY\nBLAND-BOT!", 44, 30}}},
               {"street", 100, 78, Sky::Dusk,
-               {{"story_bot", 70, 82}, {"story_cannonball", 18, 52}, {"fx_explo_1", 34, 50}},
-               {{Say::Caption, 1, 1, "IT FIRES\nCANNONBALLS!"}}},
+               {{"story_bot", 69, 84}, {"fx_explo_1", 32, 44}, {"story_cannonball", 12, 50}},
+               {{Say::Caption, 1, 1, "IT FIRES\nCANNON-\nBALLS!"}}},
               {"street", 140, 78, Sky::Dusk,
-               {{"tamu_shoot_1", 20, 78}, {"story_beam", 36, 62}, {"story_bot_foot", 104, 80}, {"fx_beamhit_2", 94, 62}},
+               {{"tamu_shoot_1", 18, 78}, {"beam", 100, 62}, {"story_bot", 96, 84}, {"fx_beamhit_2", 68, 62}},
                {{Say::Caption, 1, 1, "ONLY THE BEAM\nCAN HURT IT!"}}},
               {"story_bg_backstage", 20, 0, Sky::Day,
-               {{"story_manager", 50, 79}},
-               {{Say::Bubble, 3, 3, "TAMU! THE PIZZA\nIS GETTING COLD!", 40, 36}, {Say::Caption, 1, 70, "LET'S ROCK!"}}},
+               {{"story_manager", 60, 79}},
+               {{Say::Caption, 1, 1, "MEANWHILE..."}, {Say::Bubble, 20, 17, "THE PIZZA IS\nGETTING COLD!", 62, 42}}},
           }};
 }
 
@@ -321,17 +325,18 @@ tr::SpriteRef ComposePanel(const PanelDef& p, int w, int h, const std::string& n
     DrawStreet(img, p.scroll, p.ground, p.sky);
   else
     DrawPiece(img, p.backdrop, static_cast<float>(-p.scroll), 0, false);
-  for (const Put& put : p.puts) DrawPiece(img, put.piece, static_cast<float>(put.x), static_cast<float>(put.y), put.flip);
+  for (const Put& put : p.puts)
+    DrawPiece(img, put.piece, static_cast<float>(put.x), static_cast<float>(put.y), put.flip, put.shadowed ? kSilhouette : tr::Color{});
   for (const Words& wd : p.words) {
     if (wd.kind == Say::Caption) DrawBox(img, BoxFor(wd, kCaptionFont), 'y', false);
     if (wd.kind == Say::Bubble) {
       const tr::IntRect r = BoxFor(wd, kBubbleFont);
-      const bool tail = wd.tailX || wd.tailY;
+      const bool tail = wd.tailY >= r.y + r.h || (wd.tailY < r.y && (wd.tailX || wd.tailY));
       if (tail) DrawTail(img, r, wd.tailX, wd.tailY, true);
       DrawBox(img, r, 'w', true);
       if (tail) DrawTail(img, r, wd.tailX, wd.tailY, false);
     }
-    if (wd.kind == Say::Sign && *wd.text) PaintWords(img, {wd.x, wd.y, w, kCapHeight}, wd.text, wd.colour);
+    if (wd.kind == Say::Sign) PaintWords(img, {wd.x - w, wd.y, 2 * w, kCapHeight}, wd.text, wd.colour);
   }
   DrawFrame(img);
   auto s = std::make_shared<tr::Sprite>();

@@ -25,6 +25,8 @@ constexpr float kPanelScale = 8;
 constexpr float kOfferY = 410;           // centre of the continue offer's panel
 constexpr float kOkY = 96;               // OK sits low, below both the offer and the statistics
 constexpr float kOkScale = 5;            // the OK art is 40x18
+constexpr float kOfferBottom = kOfferY - kPanelArtH * kPanelScale / 2;
+constexpr float kDeclineAboveOk = 66;    // the offer's "give up" caption sits over OK
 constexpr float kHeadlineY = 600;
 constexpr float kFirstLineY = 505;
 constexpr float kLineGap = 52;
@@ -36,6 +38,10 @@ constexpr float kStatsColumn = 600;      // the statistics lines start half of t
 constexpr float kPlateEdge = 5;          // plate buttons draw their outline and bevels this thick
 constexpr float kPlateLip = 10;
 constexpr int kNameLimit = 12;
+constexpr float kFieldWidth = (kNameLimit + 1) * 6 * 4;  // the name and the cursor at 4 units a font pixel
+constexpr float kFieldHeight = 64;
+constexpr float kFieldPad = 16;
+constexpr float kFieldTop = -70;          // below the glass's top edge
 const tr::Color kHeadlineRed{1, 0.36f, 0.32f, 1};
 const tr::Color kCaptionGrey{0.78f, 0.78f, 0.84f, 1};
 const tr::Color kOutline{20 / 255.0f, 16 / 255.0f, 28 / 255.0f, 1};
@@ -81,6 +87,16 @@ tr::UiButton& PlateButton(tr::World& w, tr::SceneObject& parent, const char* nam
   return b;
 }
 
+// The glass behind a screen's lines, hanging below its headline as the headline's child: it comes
+// and goes with the headline and is drawn before the lines made after it.
+tr::SceneObject& HangGlass(tr::World& w, tr::UiText& headline, float headlineY) {
+  const float headlineBottom = headlineY - headline.fontPixel * 12 / 2.0f;
+  tr::SceneObject& glass = AddUi(w, headline.Obj(), "Glass", {0.5f, 0}, {0, kStatsTop - headlineBottom},
+                                 {kPanelArtW * kStatsScaleX, kPanelArtH * kPanelScale}, {0.5f, 1});
+  Image(glass, "hud_panel");
+  return glass;
+}
+
 tr::UiText& Line(tr::World& w, tr::SceneObject& parent, const char* name, float y, float fontPixel, tr::Color c = {1, 1, 1, 1}) {
   tr::SceneObject& o = AddUi(w, parent, name, {0.5f, 0}, {0, y}, {1200, fontPixel * 12});
   o.SetActive(false);
@@ -113,19 +129,23 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
   Image(veil, "white").color = {0.08f, 0.06f, 0.12f, 0.6f};
   ad.Obj().AddComponent<ButtonShade>().veil = veil.RefTo();
   sd.gameoverAdButton = ad.RefTo(&ad);
-  tr::SceneObject& giveUp = AddUi(w, offer, "OfferDecline", {0.5f, 0}, {0, kOkY + 66 - (kOfferY - kPanelArtH * kPanelScale / 2)}, {600, 32});
+  tr::SceneObject& giveUp = AddUi(w, offer, "OfferDecline", {0.5f, 0}, {0, kOkY + kDeclineAboveOk - kOfferBottom}, {600, 32});
   Text(giveUp, 4, kCaptionGrey).text = "OR GIVE UP";
 
   // The final statistics.
   auto& headline = Line(w, root, "GameoverPrompt", kHeadlineY, 12, kHeadlineRed);
   headline.text = "GAME OVER";
   sd.gameoverPrompt = headline.RefTo(&headline);
-  // The glass behind the statistics hangs below the headline as its child, so it comes and goes
-  // with it and is drawn before the lines that follow.
-  const float headlineBottom = kHeadlineY - 12 * 12 / 2.0f;
-  tr::SceneObject& glass = AddUi(w, headline.Obj(), "StatsPanel", {0.5f, 0}, {0, kStatsTop - headlineBottom},
-                                 {kPanelArtW * kStatsScaleX, kPanelArtH * kPanelScale}, {0.5f, 1});
-  Image(glass, "hud_panel");
+  HangGlass(w, headline, kHeadlineY);
+  // The name entry, as far as it goes before the submission itself exists. Its glass must come
+  // before the final score line, which stays up over it...
+  auto& enter = Line(w, root, "SubmitscreenPrompt", kHeadlineY, 8, {1, 0.86f, 0.27f, 1});
+  enter.text = "ENTER YOUR NAME";
+  sd.submitscreenPrompt = enter.RefTo(&enter);
+  tr::SceneObject& entryGlass = HangGlass(w, enter, kHeadlineY);
+  // The field's backing belongs to the glass; the field itself only draws its text.
+  tr::SceneObject& backing = AddUi(w, entryGlass, "NameField", {0.5f, 1}, {0, kFieldTop}, {kFieldWidth + 2 * kFieldPad, kFieldHeight}, {0.5f, 1});
+  Image(backing, "white").color = {0.02f, 0.02f, 0.06f, 0.9f};
   tr::Ref<tr::UiText>* lines[] = {&sd.gameoverItems, &sd.gameoverEnemies, &sd.gameoverCombo, &sd.gameoverLevel};
   const char* names[] = {"GameoverItems", "GameoverEnemies", "GameoverCombo", "GameoverLevel"};
   for (int i = 0; i < 4; ++i) {
@@ -150,12 +170,9 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
   ok.SetActive(false);
   sd.gameoverButtonOk = okb.RefTo(&okb);
 
-  // The name entry, as far as it goes before the submission itself exists.
-  auto& ask2 = Line(w, root, "SubmitscreenPrompt", 520, 6, {1, 0.86f, 0.27f, 1});
-  ask2.text = "ENTER YOUR NAME";
-  sd.submitscreenPrompt = ask2.RefTo(&ask2);
-  tr::SceneObject& field = AddUi(w, root, "SubmitscreenInput", {0.5f, 0}, {0, 410}, {520, 72});
-  Image(field, "white").color = {0.06f, 0.05f, 0.14f, 0.85f};
+  // ...then the field over its backing.
+  tr::SceneObject& field = AddUi(w, root, "SubmitscreenInput", {0.5f, 0}, {0, kStatsTop + kFieldTop - kFieldHeight / 2},
+                                 {kFieldWidth, kFieldHeight});
   auto& in = field.AddComponent<tr::UiInput>();
   in.placeholder = "YOUR NAME";
   in.maxLength = kNameLimit;

@@ -56,7 +56,7 @@ void RegisterScenes(tr::World& world) {
   world.BindKey("f", {"ButtonBeam"});
   world.BindKey("x", {"ButtonBeam"});
   world.BindKey("return", {"ButtonOk", "ButtonGo", "ButtonContinue", "ButtonNext"});
-  world.BindKey("escape", {"ButtonBack", "ButtonMenu1"});
+  world.BindKey("escape", {"ButtonBack", "ButtonNah", "ButtonCloseAd", "ButtonMenu1"});
 }
 
 tr::SceneObject& AddCamera(tr::World& w) {

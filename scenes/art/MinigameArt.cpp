@@ -25,8 +25,8 @@ constexpr int kRibbonW = 196;
 constexpr int kRibbonH = 22;
 constexpr int kRibbonTail = 14;
 
-constexpr int kPromptW = 140;
-constexpr int kPromptH = 52;
+constexpr int kPromptW = 124;
+constexpr int kPromptH = 46;
 constexpr int kPromptSpikes = 18;
 
 constexpr int kTimerW = 124;
@@ -187,7 +187,6 @@ ArtPiece PromptBurst() {
       char ch = 'y';
       if (r < edge - 0.1f) ch = 'o';
       if (r < 0.7f) ch = 'r';
-      if (r < 0.7f && dy < -0.35f && dx < 0.1f && dx > -0.6f) ch = 'r';
       c.Set(x, y, ch);
     }
   c.Outline('k');
@@ -238,7 +237,6 @@ ArtPiece TimerFill() {
       c.Set(x, y, ch);
     }
   }
-  c.Fill(0, 1, kTroughW, 1, 'z');
   return ArtPiece{"minigame_timer_fill", 0, 0, c.Rows()};
 }
 
@@ -375,22 +373,23 @@ Grid AutographsPicture(const std::vector<ArtPiece>& art) {
   Skyline(c, 70);
   Sidewalk(c, 70);
   const int feet = 86;
+  const int dx = -12;  // the group, a little left of the middle
   // The queue, back to front.
   const Grid back2 = Outlined(Fan('y', 'c', 'b'));
   const Grid back1 = Outlined(Fan('h', 'l', 'e'));
   const Grid front = Outlined(Fan('n', 'P', 'm'));
-  c.Stamp(122, feet - 26, back2);
-  c.Stamp(104, feet - 27, back1);
-  c.Stamp(80, feet - 27, front);
+  c.Stamp(dx + 122, feet - 26, back2);
+  c.Stamp(dx + 104, feet - 27, back1);
+  c.Stamp(dx + 80, feet - 27, front);
   // A sign held high at the back of the queue.
   Canvas sign(22, 11);
   Plate(sign, 0, 0, 22, 9, 'w', 'w', 'g');
   DrawSmallCaps(sign, 4, 2, "WOW", 'r');
   sign.Fill(10, 9, 2, 2, 'N');
-  c.Stamp(118, feet - 40, sign.Rows());
+  c.Stamp(dx + 118, feet - 40, sign.Rows());
   // Tamu, facing the fans, pen in hand.
   const Grid hero = Piece(art, "tamu_run_1");
-  c.Stamp(56, feet - static_cast<int>(hero.size()) + 1, hero);
+  c.Stamp(dx + 56, feet - static_cast<int>(hero.size()) + 1, hero);
   const Grid pen = ToGrid(R"(
 kk......
 kwk.....
@@ -400,14 +399,14 @@ kwk.....
 ....kyk.
 .....kkk
 )");
-  c.Stamp(77, 69, pen);
+  c.Stamp(dx + 77, 69, pen);
   // Fresh ink on the notepad, and the fan's joy.
-  Line(c, 85, 77, 87, 75, 'b');
-  Line(c, 87, 75, 88, 77, 'b');
-  Line(c, 88, 77, 91, 75, 'b');
-  c.Stamp(87, 36, Shape(HeartShape(), 'r', 'w'));
-  c.Stamp(98, 28, Shape(HeartShape(), 'P', 'w'));
-  c.Stamp(120, 24, Shape(HeartShape(), 'r', 'w'));
+  Line(c, dx + 85, 77, dx + 87, 75, 'b');
+  Line(c, dx + 87, 75, dx + 88, 77, 'b');
+  Line(c, dx + 88, 77, dx + 91, 75, 'b');
+  c.Stamp(dx + 87, 36, Shape(HeartShape(), 'r', 'w'));
+  c.Stamp(dx + 98, 28, Shape(HeartShape(), 'P', 'w'));
+  c.Stamp(dx + 120, 24, Shape(HeartShape(), 'r', 'w'));
   return c.Rows();
 }
 
@@ -583,7 +582,7 @@ Grid BrasPicture(const std::vector<ArtPiece>& art) {
   for (int side = 0; side < 2; ++side)
     for (int x = 0; x < 22; ++x) {
       const int cx = side == 0 ? x : kPicW - 1 - x;
-      const int len = 82 - (side == 0 ? x : x) / 2;
+      const int len = 82 - x / 2;  // gathered up towards the stage's middle
       const char ch = x % 6 < 2 ? 'R' : (x % 6 == 2 ? 'P' : 'r');
       c.Fill(cx, 0, 1, len, ch);
     }
@@ -612,7 +611,12 @@ Grid BrasPicture(const std::vector<ArtPiece>& art) {
     const int hx = 4 + i * 11 + static_cast<int>(WorldArtHash(i, 1, 2) % 4);
     const int hy = 80 + static_cast<int>(WorldArtHash(i, 2, 2) % 4);
     Disc(c, static_cast<float>(hx), static_cast<float>(hy), 5, 'k');
-    if (i % 3 == 1) c.Fill(hx + 4, hy - 10, 2, 8, 'k');
+    if (i % 3 != 1) continue;
+    for (int side = -1; side <= 1; side += 2) {  // both arms up, cheering
+      Line(c, hx + side * 3, hy - 2, hx + side * 6, hy - 10, 'k');
+      Line(c, hx + side * 4, hy - 2, hx + side * 7, hy - 10, 'k');
+      Disc(c, static_cast<float>(hx + side * 7), static_cast<float>(hy - 11), 1.5f, 'k');
+    }
   }
   return c.Rows();
 }

@@ -1,7 +1,12 @@
 #include "scenes/art/ArtSets.h"
+#include "scenes/art/StoryArtParts.h"
 
 namespace tr::art {
 
-void AddStoryArt(std::vector<ArtPiece>& /*art*/, std::vector<AnimDef>& /*anims*/) {}
+void AddStoryArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& /*anims*/) {
+  AddStoryFigureArt(art);
+  AddStoryPropArt(art);
+  AddStoryPlaceArt(art);
+}
 
 }  // namespace tr::art

@@ -24,13 +24,39 @@ TEST(WindowTest, WindowScreenshotMatchesSimScreenshot) {
   std::filesystem::create_directories(dir);
   const std::string exe = TR_TAMURUN_EXE, d = dir.string();
   const std::string common = " --data-dir " + d + " --seed 3 --scene Scene_run --set Master.stage=4 --frames 45 --screenshot ";
-  const std::string win = "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x720x24' " + exe + " play --fps 60" + common +
+  const std::string win = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x720x24' " + exe + " play --fps 60" + common +
                           d + "/win.png@45 > /dev/null 2>&1";
   ASSERT_EQ(std::system(win.c_str()), 0);
   ASSERT_EQ(std::system((exe + " sim" + common + d + "/sim.png@45 > /dev/null 2>&1").c_str()), 0);
   const std::string a = Slurp(d + "/win.png"), b = Slurp(d + "/sim.png");
   EXPECT_GT(a.size(), 1000u);
   EXPECT_TRUE(a == b) << "the window and the simulator drew different frames";
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A recorded window session replays in the simulator to the same state.
+TEST(WindowTest, RecordingReplaysToTheSameState) {
+#ifndef TR_HAVE_SDL
+  GTEST_SKIP() << "built without the window backend";
+#endif
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const auto dir = std::filesystem::temp_directory_path() / ("tr-record-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string exe = TR_TAMURUN_EXE, d = dir.string();
+  const std::string play = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x720x24' " + exe +
+                           " play --data-dir " + d + " --scene Scene_run --frames 240 --state --record " + d + "/rec.jsonl > " + d +
+                           "/play.json 2>/dev/null";
+  ASSERT_EQ(std::system(play.c_str()), 0);
+  const std::string sim = exe + " sim --data-dir " + d + " --scene Scene_run --frames 240 --state --script " + d + "/rec.jsonl > " + d +
+                          "/sim.json 2>/dev/null";
+  ASSERT_EQ(std::system(sim.c_str()), 0);
+  const std::string a = Slurp(d + "/play.json"), b = Slurp(d + "/sim.json");
+  EXPECT_GT(a.size(), 100u);
+  EXPECT_EQ(a, b);
   std::filesystem::remove_all(dir);
 }
 

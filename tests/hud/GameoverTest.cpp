@@ -10,19 +10,19 @@
 #include "game/Transition.h"
 #include "hud/Statdrawer.h"
 #include "online/AdMaster.h"
+#include "online/AdStandIn.h"
 #include "scenes/RunParts.h"
 #include "support/TestWorld.h"
 
 namespace {
 
-// Readiness is all the HUD reads; this stand-in keeps the service out of it.
-struct ReadyFlag : AdMaster {
-  void OnCreate() override { AdMaster::instance = RefTo(this); }
-  void OnStart() override {}
-  void OnFrame() override {}
-};
+constexpr float kAdLoaded = 2.2f;  // the stand-in's rewarded video is ready two seconds in
 
+// Advertising first, as the title scene makes it before any run: the HUD then reads this
+// frame's readiness.
 void BuildScene(tr::World& w) {
+  w.CreateObject("AdStandIn").AddComponent<AdStandIn>();
+  w.CreateObject("AdMaster").AddComponent<AdMaster>();
   scenes::run::BuildHud(w);
   w.CreateObject("Transition").AddComponent<Transition>();
 }
@@ -58,8 +58,6 @@ struct GameoverTest : ::testing::Test {
     m->scoreColorDefault = {1, 1, 1, 1};
     tw.Step(1);
   }
-  ~GameoverTest() override { AdMaster::instance.reset(); }
-
   trtest::TestWorld tw;
   Statdrawer* hud = nullptr;
   Master* m = nullptr;
@@ -67,7 +65,6 @@ struct GameoverTest : ::testing::Test {
   void Seconds(float s) { tw.Step(static_cast<int>(s * 60 + 0.5f)); }
   [[nodiscard]] bool Shown(const char* name) const { return tw.world.Find(name) != nullptr; }
   [[nodiscard]] float Darkness() const { return hud->gameoverFade->color.a; }
-  [[nodiscard]] int StoredBest() const { return tw.world.settings.GetInt(Master::kPrefBest, 0); }
   void Click(const char* button) {
     PushClick(tw.world, button);
     tw.Step(1);
@@ -77,9 +74,12 @@ struct GameoverTest : ::testing::Test {
     hud->GameOver(true);
     Seconds(3.4f);
   }
-  ReadyFlag& AddAdvertising() {
-    auto& ad = tw.world.CreateObject("AdMaster").AddComponent<ReadyFlag>();
-    return ad;
+  // Plays the rewarded video from the offer's button and ends it as the service would.
+  void WatchAd(const std::string& result) {
+    Click("ButtonAdButton");
+    ASSERT_TRUE(AdStandIn::instance->showing);
+    tw.world.onAdResult(result);
+    tw.Step(1);  // results arrive in the service's frame step
   }
 };
 
@@ -109,46 +109,69 @@ TEST_F(GameoverTest, FirstGameOverDarkensAndOffersTheContinue) {
 
 TEST_F(GameoverTest, AdButtonIsLiveOnlyWhileAVideoIsReady) {
   hud->GameOver(false);
-  Seconds(0.6f);
-  tr::SceneObject* veil = tw.world.Find("Veil");
-  EXPECT_FALSE(hud->gameoverAdButton->interactable);  // no advertising at all
-  EXPECT_NE(veil, nullptr);
+  Seconds(0.6f);  // the offer is up, the video still loading
+  EXPECT_FALSE(hud->gameoverAdButton->interactable);
+  EXPECT_TRUE(Shown("Veil"));
+  Click("ButtonAdButton");
+  EXPECT_FALSE(AdStandIn::instance->showing);
 
-  ReadyFlag& ad = AddAdvertising();
+  Seconds(kAdLoaded - 0.6f);
+  EXPECT_TRUE(hud->gameoverAdButton->interactable);
+  EXPECT_FALSE(Shown("Veil"));
+  AdStandIn::instance->rewardedReady = false;
   tw.Step(1);
   EXPECT_FALSE(hud->gameoverAdButton->interactable);
-  ad.rewardedAdIsReady = true;
+  EXPECT_TRUE(Shown("Veil"));
+  AdStandIn::instance->rewardedReady = true;
   tw.Step(1);
   EXPECT_TRUE(hud->gameoverAdButton->interactable);
-  EXPECT_EQ(tw.world.Find("Veil"), nullptr);
-  ad.rewardedAdIsReady = false;
-  tw.Step(1);
-  EXPECT_FALSE(hud->gameoverAdButton->interactable);
-  EXPECT_NE(tw.world.Find("Veil"), nullptr);
 }
 
-TEST_F(GameoverTest, WatchedVideoContinuesTheRun) {
+TEST(GameoverRunTest, AdResultDecidesBetweenContinuingAndTheStatistics) {
+  struct Case {
+    const char* result;
+    bool continues;
+  };
+  for (const Case c : {Case{"finished", true}, Case{"skipped", false}, Case{"failed", false}}) {
+    SCOPED_TRACE(c.result);
+    trtest::TestWorld w("Scene_run", BuildScene);
+    auto* sd = w.world.FindFirst<Statdrawer>();
+    w.Step(1);
+    w.master->hp = 0;
+    w.master->GameOver();
+    w.Step(static_cast<int>(kAdLoaded * 60));
+    PushClick(w.world, "ButtonAdButton");
+    w.Step(1);
+    ASSERT_TRUE(AdStandIn::instance->showing);
+    w.world.onAdResult(c.result);
+    w.Step(1);
+    EXPECT_EQ(sd->Over(), !c.continues);
+    EXPECT_EQ(w.master->hp, c.continues ? 1 : 0);
+    EXPECT_EQ(w.master->respawnAdWatched, c.continues);
+    EXPECT_FALSE(w.world.Find("GameoverAdScreen"));
+    EXPECT_EQ(w.world.Find("ButtonJump") != nullptr, c.continues);
+    w.Step(40);
+    EXPECT_EQ(w.world.Find("GameoverPrompt") != nullptr, !c.continues);
+  }
+}
+
+TEST_F(GameoverTest, ContinueGivesBackTheControlsAndClearsTheScreen) {
   for (bool beam : {false, true}) {
     SCOPED_TRACE(beam);
     m->beamUnlocked = beam;
     m->GameOver();
-    Seconds(1.5f);
-    m->hp = 0;
-    m->Respawn();  // what a finished video leads to
-    EXPECT_FALSE(hud->Over());
-    EXPECT_EQ(m->hp, 1);
-    EXPECT_FALSE(Shown("GameoverAdScreen"));
-    EXPECT_FALSE(Shown("ButtonOk"));
+    Seconds(kAdLoaded);
+    WatchAd("finished");
     EXPECT_TRUE(Shown("ButtonJump"));
     EXPECT_EQ(Shown("ButtonBeam"), beam);
     EXPECT_EQ(Shown("BeamBar"), beam);
+    EXPECT_FALSE(Shown("ButtonOk"));
     Seconds(0.7f);
     EXPECT_TRUE(Shown("GameoverFade"));
     EXPECT_GT(Darkness(), 0);
-    Seconds(0.3f);  // 50 steps of 0.01 s, one a frame
+    Seconds(0.2f);  // 50 steps of 0.01 s, one a frame
     EXPECT_FALSE(Shown("GameoverFade"));
     EXPECT_LE(Darkness(), 0);
-    EXPECT_FALSE(Shown("GameoverPrompt"));
     m->respawnAdWatched = false;
   }
 }
@@ -214,7 +237,8 @@ TEST_F(GameoverTest, BonusLinesCountInOneByOne) {
   EXPECT_EQ(m->score, 3120);
 }
 
-TEST_F(GameoverTest, BonusesStopAtTheLargestScore) {
+// One world at a time: each run below brings its own.
+TEST(GameoverRunTest, BonusesStopAtTheLargestScore) {
   struct Case {
     const char* what;
     int score, items, combo;
@@ -239,12 +263,12 @@ TEST_F(GameoverTest, BonusesStopAtTheLargestScore) {
     EXPECT_EQ(sd->gameoverFinalScore->text, "<color=#ffd800>FINAL SCORE: </color><color=#FFFFFF>2147483647</color>");
     EXPECT_EQ(w.world.settings.GetInt(Master::kPrefBest, 0), INT_MAX);
     EXPECT_TRUE(w.world.Find("GameoverNewHighscore"));
-    AdMaster::instance.reset();
   }
 }
 
-TEST_F(GameoverTest, SkippedVideoEndsTheGameLikeDeclining) {
-  // Both endings of the same run, sampled at the same moments after the choice.
+TEST(GameoverRunTest, SkippedVideoEndsTheGameLikeDeclining) {
+  // The same run ended both ways, sampled at the same moments after the choice, each well clear
+  // of the statistics' steps (the skip reaches the HUD a frame later than a click).
   auto ending = [](bool viaAd) {
     trtest::TestWorld w("Scene_run", BuildScene);
     w.master->score = 700;
@@ -254,14 +278,20 @@ TEST_F(GameoverTest, SkippedVideoEndsTheGameLikeDeclining) {
     w.master->stage = 5;
     w.Step(1);
     w.master->GameOver();
-    w.Step(60);
-    if (viaAd)
-      w.master->AdSkipped();  // where a skipped or failed video leads
-    else
+    w.Step(static_cast<int>(kAdLoaded * 60));
+    if (viaAd) {
+      PushClick(w.world, "ButtonAdButton");
+      w.Step(1);
+      w.world.onAdResult("skipped");
+    } else {
       PushClick(w.world, "ButtonOk");
+      w.Step(1);
+    }
     std::vector<std::map<std::string, std::string>> samples;
-    for (int frames : {20, 60, 60, 60}) {
-      w.Step(frames);
+    int frame = 0;
+    for (int at : {18, 60, 90, 120, 150, 180, 216}) {  // 0.3 s to 3.6 s
+      w.Step(at - frame);
+      frame = at;
       samples.push_back(Screen(w));
     }
     return samples;
@@ -270,12 +300,12 @@ TEST_F(GameoverTest, SkippedVideoEndsTheGameLikeDeclining) {
   const auto skipped = ending(true);
   ASSERT_EQ(declined.size(), skipped.size());
   for (size_t i = 0; i < declined.size(); ++i) EXPECT_EQ(declined[i], skipped[i]) << "sample " << i;
-  EXPECT_EQ(declined.back().at("score"), "1670");  // 700 + 30 + 40 + 200 + 500, added once
+  EXPECT_EQ(declined.back().at("score"), "1470");  // 700 + 30 + 40 + 200 + 500, added once
   EXPECT_EQ(declined.back().at("ButtonOk"), "shown");
   EXPECT_EQ(declined.back().at("GameoverAdScreen"), "hidden");
 }
 
-TEST_F(GameoverTest, PersonalBestIsStoredOnlyWhenBeaten) {
+TEST(GameoverRunTest, PersonalBestIsStoredOnlyWhenBeaten) {
   struct Case {
     const char* what;
     int stored, previous, score;  // previous: the best as read at the last title load
@@ -312,7 +342,6 @@ TEST_F(GameoverTest, PersonalBestIsStoredOnlyWhenBeaten) {
     w.world.settings.SetInt(Master::kPrefBest, -1);
     w.Step(120);
     EXPECT_EQ(w.world.settings.GetInt(Master::kPrefBest, 0), -1);
-    AdMaster::instance.reset();
   }
 }
 
@@ -324,7 +353,7 @@ TEST_F(GameoverTest, NewBestBannerCyclesItsColours) {
   const tr::Color cycle[] = {{1, 0, 0, 1}, {1, 235 / 255.0f, 4 / 255.0f, 1}, {0, 1, 0, 1},
                              {0, 1, 1, 1}, {0, 0, 1, 1},                     {1, 0, 1, 1}};
   // Three frames a colour at 60 frames a second; find red, then walk two rounds.
-  for (int i = 0; i < 6 && !(hud->gameoverNewHighscore->color == cycle[0]); ++i) tw.Step(1);
+  for (int i = 0; i < 20 && !(hud->gameoverNewHighscore->color == cycle[0]); ++i) tw.Step(1);
   for (int i = 0; i < 12; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(hud->gameoverNewHighscore->color, cycle[i % 6]);
