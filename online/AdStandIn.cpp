@@ -122,6 +122,7 @@ void AdStandIn::Show(const Content& content, FinishCall finish) {
   countdown = placement == kVideo ? kVideoLength : kRewardedLength;
   onFinish = std::move(finish);
   Present();
+  GetWorld().PauseAllBut(&Obj());  // the game waits under the advertisement
 }
 
 void AdStandIn::ButtonCloseAd() { EndAd(kSkipped); }
@@ -129,6 +130,7 @@ void AdStandIn::ButtonCloseAd() { EndAd(kSkipped); }
 void AdStandIn::EndAd(const std::string& result) {
   if (!showing) return;
   showing = false;
+  GetWorld().PauseAllBut(nullptr);
   countdown = 0;
   if (screen) screen->SetActive(false);
   StartLoad(placement);

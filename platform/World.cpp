@@ -285,6 +285,7 @@ void World::RunSequences() {
   for (auto& e : seqs_) snap.push_back(e.get());
   for (SeqEntry* e : snap) {
     if (!e->h || e->stopped || !e->life->alive) continue;
+    if (!Runs(e->owner->Obj())) continue;
     auto& pr = e->h.promise();
     if (frame_ < pr.wakeFrame || nowNs_ < pr.wakeNs) continue;
     e->running = true;
@@ -295,6 +296,15 @@ void World::RunSequences() {
 }
 
 // ---------------------------------------------------------------- frame
+
+void World::PauseAllBut(SceneObject* keeper) { pauseKeeper_ = keeper ? keeper->Root()->RefTo() : Ref<SceneObject>(); }
+
+bool World::Runs(const SceneObject& o) const {
+  if (!pauseKeeper_) return true;
+  const SceneObject* r = &o;
+  while (r->Parent()) r = r->Parent();
+  return r == pauseKeeper_.get();
+}
 
 void World::Frame(std::int64_t frameNs) {
   inFrame_ = true;
@@ -309,7 +319,7 @@ void World::Frame(std::int64_t frameNs) {
   for (Component* c : components_)
     if (auto* b = dynamic_cast<Behaviour*>(c)) snap.push_back(b);
 
-  auto live = [](Behaviour* b) { return b->Alive() && !b->Obj().destroyQueued_ && b->IsActiveAndEnabled(); };
+  auto live = [this](Behaviour* b) { return b->Alive() && !b->Obj().destroyQueued_ && b->IsActiveAndEnabled() && Runs(b->Obj()); };
   std::vector<Behaviour*> stepping;
   stepping.reserve(snap.size());
   for (Behaviour* b : snap) {
@@ -329,12 +339,12 @@ void World::Frame(std::int64_t frameNs) {
   for (Component* c : components_)
     if (auto* a = dynamic_cast<SpriteAnimator*>(c)) anims.push_back(a);
   for (SpriteAnimator* a : anims)
-    if (a->Alive() && a->IsActiveAndEnabled()) a->Step(dt_);
+    if (a->Alive() && a->IsActiveAndEnabled() && Runs(a->Obj())) a->Step(dt_);
 
   for (Behaviour* b : stepping)
     if (live(b) && b->started_) b->OnLateFrame();
 
-  ReportContacts();
+  if (!pauseKeeper_) ReportContacts();
   CommitStructure();
   inFrame_ = false;
 }
@@ -409,6 +419,7 @@ UiButton* HitButton(const World& w, Vec2 p) {
   for (Component* c : w.AllComponents()) {
     auto* b = dynamic_cast<UiButton*>(c);
     if (!b || !b->interactable || !b->IsActiveAndEnabled()) continue;
+    if (w.Paused() && !w.RunsObject(b->Obj())) continue;
     auto* r = b->Obj().GetComponent<UiRect>();
     if (!r || !r->ScreenBox().Contains(p)) continue;
     auto* cv = b->Obj().GetComponentInParent<Canvas>();
@@ -514,7 +525,7 @@ void World::ApplyInput() {
           for (const std::string& n : kb->second) {
             SceneObject* o = Find(n);
             UiButton* b = o ? o->GetComponent<UiButton>() : nullptr;
-            if (b && b->interactable && b->IsActiveAndEnabled()) {
+            if (b && b->interactable && b->IsActiveAndEnabled() && Runs(*o)) {
               keyButtons_[e.name] = b->RefTo(b);
               b->Press();
               break;

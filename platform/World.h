@@ -102,6 +102,12 @@ class World {
   [[nodiscard]] std::int64_t NowNs() const { return nowNs_; }
   [[nodiscard]] std::uint64_t FrameIndex() const { return frame_; }
   [[nodiscard]] float DeltaTime() const { return dt_; }
+  // While set, only the keeper's object tree runs (its behaviours, sequences, animators and
+  // buttons): the rest of the game stands still, as an app does under a full-screen advertisement.
+  // The clock still advances. nullptr resumes everything.
+  void PauseAllBut(SceneObject* keeper);
+  [[nodiscard]] bool Paused() const { return static_cast<bool>(pauseKeeper_); }
+  [[nodiscard]] bool RunsObject(const SceneObject& o) const { return Runs(o); }
   int targetFrameRate = -1;
   int vSyncCount = 1;
 
@@ -188,6 +194,8 @@ class World {
   std::map<std::string, std::vector<std::string>, std::less<>> keyBindings_;
   std::map<std::string, Ref<UiButton>, std::less<>> keyButtons_;
   bool tap_ = false;
+  Ref<SceneObject> pauseKeeper_;
+  [[nodiscard]] bool Runs(const SceneObject& o) const;
 };
 
 }  // namespace tr

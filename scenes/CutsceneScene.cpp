@@ -100,7 +100,7 @@ ComicDef LateForTheShow() {
               {"story_bg_backstage", 0, 0, Sky::Day,
                {{"story_clock", 134, 38}, {"story_manager", 56, 79}},
                {{Say::Caption, 1, 1, "HIS MANAGER WAITS\nWITH HOT PIZZA."},
-                {Say::Bubble, 74, 28, "WHERE IS\nHE?!", 66, 50}}},
+                {Say::Bubble, 68, 25, "WHERE IS\nHE?!", 64, 50}}},
               {"street", 180, 78, Sky::Day,
                {{"tamu_jump_0", 50, 78}, {"story_sweat", 36, 46}, {"story_sweat", 66, 44, true}},
                {{Say::Caption, 1, 1, "BUT TAMU IS\nACROSS TOWN..."}, {Say::Bubble, 60, 26, "LATE!", 58, 41}}},
@@ -123,7 +123,7 @@ ComicDef TheBeam() {
           {
               {"street", 120, 78, Sky::Day,
                {{"tamu_hurt_0", 28, 78}, {"fx_splat_2", 30, 50}, {"ninja_throw_2", 82, 78}, {"tomato_0", 60, 58}},
-               {{Say::Caption, 1, 1, "THE NINJAS GOT\nTOUGHER..."}, {Say::Bubble, 4, 27, "OUCH!", 24, 41}}},
+               {{Say::Caption, 1, 1, "THE NINJAS GOT\nTOUGHER..."}, {Say::Bubble, 4, 26, "OUCH!", 22, 43}}},
               {"story_bg_workshop", 0, 0, Sky::Day,
                {{"tamu_run_0", 24, 78}, {"story_dot", 74, 78}},
                {{Say::Caption, 1, 1, "HIS FRIEND DOT\nFIXES ANYTHING."},
@@ -173,7 +173,7 @@ ComicDef Showdown() {
           {
               {"street", 10, 78, Sky::Dusk,
                {{"story_hall", 36, 71}, {"tamu_run_1", 18, 78}},
-               {{Say::Sign, 80, 30, "TAMU", 0, 0, 'y'}, {Say::Caption, 1, 1, "THE HALL! JUST\nONE MORE BLOCK!"}}},
+               {{Say::Sign, 72, 30, "TAMU", 0, 0, 'y'}, {Say::Caption, 1, 1, "THE HALL! JUST\nONE MORE BLOCK!"}}},
               {"street", 60, 78, Sky::Dusk,
                {{"story_bot", 74, 78, false, true}, {"tamu_jump_0", 30, 78}, {"fx_dust_2", 60, 76}},
                {{Say::Sfx, 54, 18, "STOMP!"}, {Say::Bubble, 4, 26, "?!", 24, 40}}},
@@ -385,15 +385,17 @@ std::vector<tr::IntRect> Slots(const std::vector<int>& perRow) {
 tr::SceneObject& BuildComic(tr::World& w, tr::SceneObject& canvas, const ComicDef& def) {
   tr::SceneObject& comic = AddUi(w, canvas, def.name, {0.5f, 0.5f}, {0, 0}, {tr::kCanvasWidth, tr::kCanvasHeight});
   const std::vector<tr::IntRect> slots = Slots(def.perRow);
-  // Under the panels still to come, a hint that a tap brings them.
-  for (size_t i = 2; i < def.panels.size() && i < slots.size(); ++i)
-    AddWords(w, comic, "Hint" + std::to_string(i + 1), slots[i], "TAP!", kHintFont, kHintInk, false);
   for (size_t i = 0; i < def.panels.size() && i < slots.size(); ++i) {
     const PanelDef& p = def.panels[i];
     const tr::IntRect slot = slots[i];
     const std::string name = std::string(def.name) + "_Panel" + std::to_string(i + 1);
     tr::SceneObject& panel = AddArtUi(w, comic, name, slot);
     panel.AddComponent<tr::UiImage>().sprite = ComposePanel(p, slot.w, slot.h, name);
+    // Once a panel shows, the empty slot after it says a tap fills it; that panel then covers it.
+    if (i >= 1 && i + 1 < def.panels.size() && i + 1 < slots.size()) {
+      const tr::IntRect next = slots[i + 1];
+      AddWords(w, panel, name + "_Hint", {next.x - slot.x, next.y - slot.y, next.w, next.h}, "TAP!", kHintFont, kHintInk, false);
+    }
     int n = 0;
     for (const Words& wd : p.words) {
       const std::string wn = name + "_Words" + std::to_string(++n);

@@ -55,8 +55,8 @@ void RegisterScenes(tr::World& world) {
   world.BindKey("up", {"ButtonJump"});
   world.BindKey("f", {"ButtonBeam"});
   world.BindKey("x", {"ButtonBeam"});
-  world.BindKey("return", {"ButtonOk", "ButtonGo", "ButtonContinue", "ButtonNext"});
-  world.BindKey("escape", {"ButtonBack", "ButtonNah", "ButtonCloseAd", "ButtonMenu1"});
+  world.BindKey("return", {"ButtonCloseAd", "ButtonOk", "ButtonGo", "ButtonContinue", "ButtonNext"});
+  world.BindKey("escape", {"ButtonCloseAd", "ButtonBack", "ButtonNah", "ButtonMenu1"});
 }
 
 tr::SceneObject& AddCamera(tr::World& w) {

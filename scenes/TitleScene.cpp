@@ -65,16 +65,15 @@ const tr::Color kAdClose{0.93f, 0.42f, 0.38f, 1};
 const tr::Color kAdInk{0.32f, 0.3f, 0.36f, 1};
 const tr::Color kAdTape[] = {{0.62f, 0.89f, 0.78f, 1}, {1, 0.78f, 0.62f, 1}, {0.8f, 0.72f, 0.95f, 1}, {0.6f, 0.8f, 0.97f, 1}};
 
-tr::UiText& AdText(tr::World& w, tr::SceneObject& parent, const char* name, tr::Vec2 anchor, tr::Vec2 pos, tr::Vec2 size,
-                   float fontPixel, tr::Color color, const std::string& text = "") {
-  auto& t = AddUi(w, parent, name, anchor, pos, size).AddComponent<tr::UiText>();
-  t.fontPixel = fontPixel;
-  t.color = color;
-  t.text = text;
-  return t;
-}
-
 void AddAdvertising(tr::World& w) {
+  auto AdText = [](tr::World& tw, tr::SceneObject& parent, const char* name, tr::Vec2 anchor, tr::Vec2 pos, tr::Vec2 size,
+                   float fontPixel, tr::Color color, const std::string& text = "") -> tr::UiText& {
+    auto& t = AddUi(tw, parent, name, anchor, pos, size).AddComponent<tr::UiText>();
+    t.fontPixel = fontPixel;
+    t.color = color;
+    t.text = text;
+    return t;
+  };
   tr::SceneObject& root = AddCanvas(w, "AdScreen", kAdCanvasOrder);
   auto& ads = root.AddComponent<AdStandIn>();
   tr::SceneObject& screen = AddUi(w, root, "AdContent", {0.5f, 0.5f}, {0, 0}, {tr::kCanvasWidth, tr::kCanvasHeight});

@@ -72,9 +72,6 @@ ArtPiece Backstage() {
     c.Set(x, 12, 'y');
     c.Set(x, 47, 'y');
   }
-  // A guitar on its stand.
-  c.Stamp(112, 34, {"..kk..", "..kk..", "..kn..", "..kn..", "..kn..", "..kn..", "..kn..", "..kn..", ".kook.", "kooook",
-                    "kooYok", ".kook.", "kooook", "koooYok", "kooooYk", ".kkkkk."});
   Floor(c, 'n', 'N');
   return Piece("story_bg_backstage", c);
 }

@@ -154,16 +154,13 @@ kkkkkkkkkkkYYYk..
 Grid Card(bool small) {
   if (small) {
     return ToGrid(R"(
-..........kkkk..
-......kkkkiiik..
-..kkkkiiiiiiik..
-kkiippppppppk...
-kiiiipyyppiik...
-kiiiiippppiik...
-.kiiiiiiiiiik...
-.kiiiiiiikkkk...
-.kiiiikkkk......
-.kkkkk..........
+..kkkkkkkkkkkk
+.kiiiiiiiiiiik
+.kpppppppppppk
+kiiyyiiiiiiik.
+kiiiiiGGGGGik.
+kiiiiiiiiiiik.
+kkkkkkkkkkkkk.
 )");
   }
   WorldArtCanvas c(92, 40);

@@ -242,3 +242,26 @@ TEST_F(WorldTest, DeactivationDisablesAndHidesFromFind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldPauseTest, OnlyTheKeeperRunsWhilePaused) {
+  tr::World w;
+  auto& keeper = w.CreateObject("keeper");
+  auto& kp = keeper.AddComponent<Probe>();
+  auto& other = w.CreateObject("other");
+  auto& op = other.AddComponent<Probe>();
+  op.StartSequence("Ticker", op.Ticker());
+  w.Frame(kFrame);
+  w.PauseAllBut(&keeper);
+  for (int i = 0; i < 10; ++i) w.Frame(kFrame);
+  EXPECT_EQ(kp.frames, 11);
+  EXPECT_EQ(op.frames, 1);
+  EXPECT_EQ(op.ticks, 2);
+  w.PauseAllBut(nullptr);
+  w.Frame(kFrame);
+  EXPECT_EQ(op.frames, 2);
+  EXPECT_EQ(op.ticks, 3);
+}
+
+}  // namespace
