@@ -141,17 +141,37 @@ void BuildTitleScene(tr::World& w) {
   AddAdvertising(w);
   AddCamera(w);
   tr::SceneObject& canvas = AddCanvas(w);
-  tr::SceneObject& bg = AddUi(w, canvas, "Backdrop", {0.5f, 0.5f}, {0, 0}, {1280, 720});
-  auto& bgi = bg.AddComponent<tr::UiImage>();
-  bgi.sprite = SpriteFor("bg_sky");
-  tr::SceneObject& title = AddUi(w, canvas, "Title", {0.5f, 0.72f}, {0, 0}, {1200, 160});
+  // The street at dusk behind the title, drawn from the run's own pictures at the world's pixel size.
+  struct Piece {
+    const char* name;
+    float top;  // art pixels from the top of the 180-pixel view
+    float w, h;
+  };
+  for (Piece p : {Piece{"bg_sky", 0, 320, 180}, Piece{"bg_far", 46, 320, 100}, Piece{"bg_mid", 50, 320, 96},
+                  Piece{"bg_near", 83, 320, 64}, Piece{"street", 140, 320, 40}}) {
+    tr::SceneObject& o = AddUi(w, canvas, p.name, {0, 1}, {0, -p.top * 4}, {p.w * 4, p.h * 4}, {0, 1});
+    o.AddComponent<tr::UiImage>().sprite = SpriteFor(p.name);
+  }
+  tr::SceneObject& hero = AddUi(w, canvas, "Tamu", {0.5f, 0}, {-300, 40 * 4 - 30 * 4 + 8}, {26 * 6, 39 * 6}, {0.5f, 0});
+  hero.AddComponent<tr::UiImage>().sprite = SpriteFor("tamu_run_0");
+  tr::SceneObject& title = AddUi(w, canvas, "Title", {0.5f, 0.78f}, {0, 0}, {1200, 160});
   auto& tt = title.AddComponent<tr::UiText>();
   tt.text = "TAMU RUN";
-  tt.fontPixel = 16;
+  tt.fontPixel = 14;
   tt.color = {1, 0.86f, 0.27f, 1};
-  tr::SceneObject& go = AddUi(w, canvas, "ButtonGo", {0.5f, 0.32f}, {0, 0}, {320, 110});
+  tr::SceneObject& sub = AddUi(w, canvas, "Subtitle", {0.5f, 0.62f}, {0, 0}, {1200, 60});
+  auto& st = sub.AddComponent<tr::UiText>();
+  st.text = "RUN, JUMP, STOMP - MAKE IT TO THE SHOW!";
+  st.fontPixel = 4;
+  tr::SceneObject& go = AddUi(w, canvas, "ButtonGo", {0.5f, 0.44f}, {0, 0}, {320, 110});
+  // A plain plate: the OK button's picture has its own lettering.
   auto& gi = go.AddComponent<tr::UiImage>();
-  gi.sprite = SpriteFor("hud_button_ok");
+  gi.sprite = SpriteFor("white");
+  gi.color = {0.36f, 0.78f, 0.3f, 1};
+  tr::SceneObject& rim = AddUi(w, go, "Rim", {0.5f, 0.0f}, {0, 0}, {320, 12}, {0.5f, 0.0f});
+  auto& ri = rim.AddComponent<tr::UiImage>();
+  ri.sprite = SpriteFor("white");
+  ri.color = {0.16f, 0.45f, 0.2f, 1};
   auto& gb = go.AddComponent<tr::UiButton>();
   gb.onClick = [] {
     if (Transition::instance) Transition::instance->Action("Scene_cutscene", "", false);
