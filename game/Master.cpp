@@ -33,6 +33,11 @@ float Hold(float v, float a, float b) {
   return v;
 }
 
+template <class T>
+tr::Ref<T> RefOrNone(T* c) {
+  return c ? c->RefTo(c) : tr::Ref<T>();
+}
+
 void CameraHeight(float y, bool relative) {
   tr::Camera* cam = tr::World::Current().MainCamera();
   if (!cam) return;
@@ -67,12 +72,10 @@ void Master::OnStart() {
 void Master::OnLevelFinishedLoading(const std::string& scene) {
   if (!instance.Is(this)) return;  // a second copy takes no part in the game
   tr::World& w = GetWorld();
-  if (tr::SceneObject* o = w.Find("Statdrawer"))
-    if (auto* s = o->GetComponent<Statdrawer>()) stats = s->RefTo(s);
-  if (tr::SceneObject* o = w.Find("Canvas"))
-    if (auto* c = o->GetComponent<tr::Canvas>()) mainCanvas = c->RefTo(c);
-  if (tr::SceneObject* o = w.Find("Player"))
-    if (auto* p = o->GetComponent<Player>()) currentPlayer = p->RefTo(p);
+  // A found object without the component leaves the field absent, not pointing at the old scene.
+  if (tr::SceneObject* o = w.Find("Statdrawer")) stats = RefOrNone(o->GetComponent<Statdrawer>());
+  if (tr::SceneObject* o = w.Find("Canvas")) mainCanvas = RefOrNone(o->GetComponent<tr::Canvas>());
+  if (tr::SceneObject* o = w.Find("Player")) currentPlayer = RefOrNone(o->GetComponent<Player>());
 
   StopSequence("Shake");
   CameraHeight(0, false);
@@ -341,10 +344,22 @@ void Master::Reflect(tr::FieldVisitor& v) {
   TR_FIELD(v, targetSpeed);
   TR_FIELD(v, endTimer);
   TR_FIELD(v, previousDecoration);
+  std::string decor;
+  for (const tr::SpriteRef& sp : possibleDecorSprites) {
+    if (!decor.empty()) decor += ',';
+    if (sp) decor += sp->name;
+  }
+  v.Label("possibleDecorSprites", decor);
   TR_FIELD(v, shake);
   v.Label("stats", NameOf(stats));
   v.Label("mainCanvas", NameOf(mainCanvas));
   v.Label("currentPlayer", NameOf(currentPlayer));
+  v.Label("asoMusic", NameOf(asoMusic));
+  v.Label("aso", NameOf(aso));
+  v.Label("asoStomp", NameOf(asoStomp));
+  v.Label("musicMain", musicMain ? musicMain->name : std::string());
+  v.Label("musicBoss", musicBoss ? musicBoss->name : std::string());
+  v.Label("scorePrefab", scorePrefab ? scorePrefab->name : std::string());
   TR_FIELD(v, scoreColorDefault);
   TR_FIELD(v, scoreColorHurt);
   TR_FIELD(v, prefsPreviousScore);

@@ -50,9 +50,8 @@ void Transition::FindElements() {
 }
 
 void Transition::Action(const std::string& where, const std::string& text, bool canAd) {
-  // The master's flag is the rule; the running check also covers a world without a master.
-  if (Master::instance && Master::instance->transitionInProgress) return;
-  if (Running()) return;
+  // The master's flag is the rule; without a master the running sequence stands in for it.
+  if (Master::instance ? Master::instance->transitionInProgress : Running()) return;
   StartSequence(kRoutine, TransitionTo(where, text, canAd));
 }
 

@@ -82,10 +82,8 @@ constexpr std::array<BonusLine, 4> kBonusLines{{
 }  // namespace
 
 void Statdrawer::OnStart() {
-  const bool beam = Master::instance && Master::instance->beamUnlocked;
-  // The bar is never set by the rules at start-up; it belongs with the button everywhere else.
-  Show(buttonForBeam, beam);
-  Show(beamBar, beam);
+  // Only the button: the bar's look at level start is the scene's (it sits with the button).
+  Show(buttonForBeam, Master::instance && Master::instance->beamUnlocked);
   if (hpAnimator) hpAnimator->Play(kAnimHurt, 1);
   // On a boss level the boss introduction starts here; it arrives with the boss.
 }
@@ -120,11 +118,10 @@ void Statdrawer::PlayHpAnim(int which) {
   else if (which == 1) hpAnimator->Play(kAnimHealed, 0);
 }
 
-void Statdrawer::ShowRunControls(bool on) {
-  const bool beam = on && Master::instance && Master::instance->beamUnlocked;
-  Show(beamBar, beam);
-  Show(buttonForBeam, beam);
-  Show(buttonForJump, on);
+void Statdrawer::HideRunControls() {
+  Show(beamBar, false);
+  Show(buttonForBeam, false);
+  Show(buttonForJump, false);
 }
 
 void Statdrawer::GameOver(bool forReal) {
@@ -143,7 +140,11 @@ void Statdrawer::Respawn() {
   // The same tug of war the other way round: a continue granted before the screen was dark.
   StopSequence("GameOverFading");
   StartSequence("RespawnFading", RespawnFading());
-  ShowRunControls(true);
+  if (Master::instance && Master::instance->beamUnlocked) {
+    Show(beamBar, true);
+    Show(buttonForBeam, true);
+  }
+  Show(buttonForJump, true);
   Show(gameoverAdScreen, false);
   Show(gameoverButtonOk, false);
 }
@@ -165,7 +166,7 @@ tr::Sequence Statdrawer::RespawnFading() {
 }
 
 tr::Sequence Statdrawer::AdSequence() {
-  ShowRunControls(false);
+  HideRunControls();
   co_await tr::Wait(kOfferDelay);
   Show(gameoverAdScreen, true);
   Show(gameoverButtonOk, true);
@@ -175,7 +176,7 @@ tr::Sequence Statdrawer::GameOverSequence() {
   Show(textScore, false);
   Show(textLevel, false);
   Show(imageHealth, false);
-  ShowRunControls(false);
+  HideRunControls();
   Show(bossHpBar, false);
   Show(gameoverAdScreen, false);
   Show(gameoverButtonOk, false);

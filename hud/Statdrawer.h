@@ -51,7 +51,7 @@ class Statdrawer : public tr::Behaviour {
   static constexpr const char* kAnimHurt = "Anim_hudhp1";
   static constexpr const char* kAnimHealed = "Anim_hudhp2";
 
-  // Start-up: the beam controls follow Master.beamUnlocked; the health flash starts finished.
+  // Start-up: the beam button follows Master.beamUnlocked; the health flash starts finished.
   void OnStart() override;
   // Rebuilds the lines, the health picture, the beam bar and the bonus badge every frame, and
   // keeps the advertisement button live exactly while a rewarded video is ready.
@@ -88,7 +88,7 @@ class Statdrawer : public tr::Behaviour {
   bool CallOperation(std::string_view op) override;
 
  private:
-  void ShowRunControls(bool on);
+  void HideRunControls();
   void ShowGameState(const Master& m);
 
   bool over = false;

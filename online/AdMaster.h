@@ -17,6 +17,13 @@
 class AdMaster : public tr::Behaviour {
  public:
   static tr::Ref<AdMaster> instance;
+
+ private:
+  std::string adid;  // the game's identifier at the advertising service, seven digits
+  std::string videoad = "video";
+  std::string rewardedad = "rewardedVideo";
+
+ public:
   // The rewarded video can be shown now; refreshed every frame step, read by the HUD.
   bool rewardedAdIsReady = false;
 
@@ -55,10 +62,6 @@ class AdMaster : public tr::Behaviour {
  private:
   // Shows the placement's video content when there is one ready; false when nothing was shown.
   bool ShowPlacement(const std::string& placement, AdClient::FinishCall onFinish);
-
-  std::string adid;  // the game's identifier at the advertising service, seven digits
-  std::string videoad = "video";
-  std::string rewardedad = "rewardedVideo";
 
   tr::Ref<AdClient> client_;  // engine bookkeeping, not a field of the game
 };

@@ -1,5 +1,6 @@
 #include "run/Player.h"
 
+#include <cmath>
 #include <string>
 #include <type_traits>
 
@@ -161,7 +162,8 @@ void Player::OnFrame() {
 
   if (inviFrames > 0) {
     inviFrames -= kTicksPerSecond * dt;
-    if (static_cast<int>(inviFrames) % kBlinkPeriod == 0 && sr) {
+    // Truncated in float: a designer's huge value must not overflow an int.
+    if (std::fmod(std::trunc(inviFrames), static_cast<float>(kBlinkPeriod)) == 0 && sr) {
       if (sr->color.a == kDimAlpha || inviFrames == 0)
         sr->color = kOpaque;
       else if (sr->color.a == 1)

@@ -44,7 +44,7 @@ constexpr int kFeetBelowStreetTop = 7;
 constexpr tr::Color kInk{0.08f, 0.06f, 0.11f, 1};
 constexpr tr::Color kSfxInk{1.0f, 0.87f, 0.27f, 1};
 constexpr tr::Color kHintInk{0.45f, 0.42f, 0.62f, 1};
-constexpr tr::Color kDusk{0.85f, 0.72f, 0.85f, 1};
+constexpr tr::Color kDusk{0.88f, 0.66f, 0.8f, 1};
 constexpr tr::Color kNight{0.42f, 0.42f, 0.72f, 1};
 constexpr tr::Color kSilhouette{0.22f, 0.16f, 0.34f, 1};
 
@@ -95,7 +95,7 @@ ComicDef LateForTheShow() {
           {2, 3},
           {
               {"street", 30, 78, Sky::Dusk,
-               {{"story_hall", 64, 71}, {"tamu_run_0", 30, 78}},
+               {{"story_hall", 64, 71}, {"granny_walk_1", 22, 78, true}, {"granny_walk_0", 46, 78, true}},
                {{Say::Sign, 108, 30, "TAMU LIVE!", 0, 0, 'y'}, {Say::Caption, 1, 1, "TONIGHT IS TAMU'S\nBIG SHOW!"}}},
               {"story_bg_backstage", 0, 0, Sky::Day,
                {{"story_clock", 134, 38}, {"story_manager", 56, 79}},
@@ -251,17 +251,18 @@ void DrawStreet(tr::draw::Image& img, int scroll, int ground, Sky sky) {
   const tr::Color tint = sky == Sky::Night ? kNight : sky == Sky::Dusk ? kDusk : tr::Color{};
   const int top = ground - kFeetBelowStreetTop;
   Fill(img, 0, 0, img.w, img.h, 'A');
+  // Far layers scroll slower, as in the run.
   const struct {
     const char* piece;
     int y;
-  } layers[] = {{"bg_sky", top - kSkyAbove},
-                {"bg_far", top - kFarAbove},
-                {"bg_mid", top - kMidAbove},
-                {"bg_near", top - kNearAbove},
-                {"street", top}};
+    int slowdown;
+  } layers[] = {{"bg_sky", top - kSkyAbove, 8},
+                {"bg_far", top - kFarAbove, 4},
+                {"bg_mid", top - kMidAbove, 2},
+                {"bg_near", top - kNearAbove, 1},
+                {"street", top, 1}};
   for (const auto& l : layers) {
-    // Far layers scroll slower, as in the run.
-    const int x = -(scroll % kPageW);
+    const int x = -((scroll / l.slowdown) % kPageW);
     DrawPiece(img, l.piece, static_cast<float>(x), static_cast<float>(l.y), false, tint);
     DrawPiece(img, l.piece, static_cast<float>(x + kPageW), static_cast<float>(l.y), false, tint);
   }

@@ -249,7 +249,8 @@ void BuildHud(tr::World& w) {
   };
   sd.buttonForBeam = bi.RefTo(&bi);
 
-  tr::SceneObject& gauge = AddUi(w, root, "BeamBar", {0, 0}, {kMargin * 2 + kButtonArt * kButtonScale + 16, kMargin * 2 + 8}, {24, 33}, {0, 0});
+  // The gauge rides on the beam button, so it shows and hides with it.
+  tr::SceneObject& gauge = AddUi(w, beam, "BeamBar", {1, 0}, {16, 8}, {24, 33}, {0, 0});
   gauge.localScale = {1, kBeamGaugeStretch, 1};
   auto& gi = Image(gauge, "white");
   gi.color = {0.45f, 0.95f, 1.0f, 1};

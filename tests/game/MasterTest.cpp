@@ -55,6 +55,19 @@ TEST(MasterTest, SecondMasterDestroysItselfAndTheFirstKeepsItsState) {
   EXPECT_TRUE(first->asoMusic);
 }
 
+TEST(MasterTest, NamedObjectWithoutItsComponentLeavesTheFieldAbsent) {
+  TestWorld t("Scene_title");
+  Master& m = *t.master;
+  // A canvas that outlives the scene, so an old reference would still look present.
+  tr::SceneObject& keep = t.world.CreateObject("KeptCanvas");
+  auto& kept = keep.AddComponent<tr::Canvas>();
+  t.world.DontDestroyOnLoad(&keep);
+  m.mainCanvas = kept.RefTo(&kept);
+  t.world.RegisterScene("Scene_bare", [](tr::World& w) { w.CreateObject("Canvas"); });
+  t.world.LoadScene("Scene_bare");
+  EXPECT_FALSE(m.mainCanvas);
+}
+
 TEST(MasterTest, TargetSpeedAndBossByStage) {
   struct Case {
     int stage;

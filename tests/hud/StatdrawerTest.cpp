@@ -133,11 +133,12 @@ TEST_F(HudTest, FlashesStartFinishedAndReplayOnRequest) {
   EXPECT_EQ(FlashSprite(), "gain0");
 }
 
-TEST_F(HudTest, BeamControlsHiddenUntilUnlocked) {
+TEST_F(HudTest, BeamButtonHiddenUntilUnlocked) {
   tw.Step(1);
   EXPECT_TRUE(hud->buttonForJump->Obj().ActiveSelf());
   EXPECT_FALSE(hud->buttonForBeam->Obj().ActiveSelf());
-  EXPECT_FALSE(hud->beamBar->Obj().ActiveSelf());
+  // The bar's look at level start is the scene's: the HUD leaves it as laid out.
+  EXPECT_TRUE(hud->beamBar->Obj().ActiveSelf());
 }
 
 TEST_F(HudBeamTest, BeamBarGrowsAsTheBeamRecharges) {

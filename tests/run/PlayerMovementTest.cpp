@@ -260,6 +260,11 @@ TEST(PlayerFrame, BlinksFiveFramesShownFiveDimmedThenStaysOpaque) {
     ASSERT_EQ(r.sr->color.a, dimmed ? 0.5f : 1.0f) << "frame " << f;
   }
   EXPECT_LE(r.p->inviFrames, 0.0f);
+
+  // A value beyond any int still blinks by its whole part (a multiple of 5 here).
+  r.p->inviFrames = 1e10f;
+  r.Step();
+  EXPECT_EQ(r.sr->color.a, 0.5f);
 }
 
 TEST(PlayerFrame, LevelEndRunsOffRightAtTheOldStreetSpeedAlsoWhileJumping) {
