@@ -519,18 +519,22 @@ void World::ApplyInput() {
       }
       case InputEvent::Kind::Key: {
         auto kb = keyBindings_.find(e.name);
-        if (kb == keyBindings_.end()) break;
         if (e.down) {
           if (keyButtons_.count(e.name) && keyButtons_[e.name]) break;  // key repeat
-          for (const std::string& n : kb->second) {
-            SceneObject* o = Find(n);
-            UiButton* b = o ? o->GetComponent<UiButton>() : nullptr;
-            if (b && b->interactable && b->IsActiveAndEnabled() && Runs(*o)) {
-              keyButtons_[e.name] = b->RefTo(b);
-              b->Press();
-              break;
+          bool taken = false;
+          if (kb != keyBindings_.end()) {
+            for (const std::string& n : kb->second) {
+              SceneObject* o = Find(n);
+              UiButton* b = o ? o->GetComponent<UiButton>() : nullptr;
+              if (b && b->interactable && b->IsActiveAndEnabled() && Runs(*o)) {
+                keyButtons_[e.name] = b->RefTo(b);
+                b->Press();
+                taken = true;
+                break;
+              }
             }
           }
+          if (!taken && tapKeys_.count(e.name) && !Paused()) tap_ = true;
         } else {
           auto it = keyButtons_.find(e.name);
           if (it != keyButtons_.end()) {

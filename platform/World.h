@@ -119,6 +119,8 @@ class World {
   [[nodiscard]] Vec2 ScreenSize() const { return {kScreenWidth, kScreenHeight}; }
   // Keys the window and scripts send, each pressing the first active button of the listed names.
   void BindKey(const std::string& key, std::vector<std::string> buttonNames);
+  // A key that, when no bound button takes it, counts as a tap (comics, "tap to go on").
+  void BindKeyTap(const std::string& key) { tapKeys_.insert(key); }
   // Names of unknown buttons or inputs met while applying script events (for clear errors).
   std::function<void(const std::string& what)> onInputError;
 
@@ -194,6 +196,7 @@ class World {
   std::map<std::string, std::vector<std::string>, std::less<>> keyBindings_;
   std::map<std::string, Ref<UiButton>, std::less<>> keyButtons_;
   bool tap_ = false;
+  std::set<std::string, std::less<>> tapKeys_;
   Ref<SceneObject> pauseKeeper_;
   [[nodiscard]] bool Runs(const SceneObject& o) const;
 };

@@ -87,7 +87,8 @@ void Ninja::OnFrame() {
   if (p.y > ystart) onGround = false;
 
   p.y += yspeed * kTicksPerSecond * dt;
-  o.SetPosition(tr::Vec3{p.x, p.y, 0});
+  p.z = 0;
+  o.SetPosition(p);
 
   if (hasTomato) {
     GetWorld().Instantiate(smellEffect, {p.x + kSmellDx, p.y + kSmellDy, p.z});

@@ -67,7 +67,8 @@ tr::TemplateRef WreckTemplate() {
   return Make("CarWreck", [](tr::SceneObject& root) {
     auto& r = root.AddComponent<tr::SpriteRenderer>();
     r.sortingOrder = 41;
-    AddAnimator(root, {"Anim_car_wreck"});
+    // The car looks too: the destroyed car's own look is played on the wreck as it flies.
+    AddAnimator(root, {"Anim_car_wreck", "Anim_car_0", "Anim_car_1", "Anim_car_2", "Anim_car_ninja"});
     root.AddComponent<EffectCardead>();
   });
 }

@@ -15,7 +15,8 @@ struct EffectLook {
   bool moveWithStreet;
 };
 
-// The remains lie on the street; everything else floats in front of the figures.
+// The remains lie on the street; everything else floats in front of the figures. Every state
+// here ends by removing its object, except the hero's remains ("dead"), which stay for the scene.
 const std::map<std::string, EffectLook, std::less<>>& Looks() {
   static const std::map<std::string, EffectLook, std::less<>> looks = {
       {"dust", {"Anim_fx_dust", 35, true}},           {"jump", {"Anim_fx_jump", 35, true}},
@@ -25,7 +26,6 @@ const std::map<std::string, EffectLook, std::less<>>& Looks() {
       {"smell", {"Anim_fx_smell", 37, true}},         {"collect", {"Anim_fx_collect", 45, false}},
       {"collect_gold", {"Anim_fx_collect_gold", 45, false}}, {"collect_hp", {"Anim_fx_collect_hp", 45, false}},
       {"beamhit", {"Anim_fx_beamhit", 46, true}},     {"dead", {"Anim_tamu_dead", 25, true}},
-      {"wreck", {"Anim_car_wreck", 41, false}},
   };
   return looks;
 }

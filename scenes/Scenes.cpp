@@ -56,6 +56,8 @@ void RegisterScenes(tr::World& world) {
   world.BindKey("f", {"ButtonBeam"});
   world.BindKey("x", {"ButtonBeam"});
   world.BindKey("return", {"ButtonCloseAd", "ButtonOk", "ButtonGo", "ButtonContinue", "ButtonNext"});
+  world.BindKeyTap("space");
+  world.BindKeyTap("return");
   world.BindKey("escape", {"ButtonCloseAd", "ButtonBack", "ButtonNah", "ButtonMenu1"});
 }
 

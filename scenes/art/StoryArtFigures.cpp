@@ -187,12 +187,10 @@ Grid Baron(bool shouting) {
   Stamp(g, BaronHead(), 1, 0);
   if (shouting) {
     Stamp(g, BaronShoutMouth(), 13, 12);
-    // The near arm leaves the side and points ahead.
-    Stamp(g, Grid{"...."}, 14, 26);
+    // The near arm leaves his side and points ahead.
+    for (int y = 23; y <= 27; ++y)
+      for (int x = 16; x <= 18; ++x) g[y][x] = '.';
     Stamp(g, BaronPointArm(), 13, 19);
-    for (int y = 22; y <= 27; ++y)
-      for (int x = 14; x <= 19; ++x)
-        if (g[y][x] == 's') g[y][x] = 'p';
   }
   return g;
 }

@@ -265,3 +265,41 @@ TEST(WorldPauseTest, OnlyTheKeeperRunsWhilePaused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldInputTest, KeysPressBoundButtonsOrCountAsATap) {
+  tr::World w;
+  tr::SceneObject& canvas = w.CreateObject("Canvas");
+  canvas.AddComponent<tr::Canvas>();
+  tr::SceneObject& bo = w.CreateObject("ButtonJump", &canvas);
+  bo.AddComponent<tr::UiRect>();
+  auto& b = bo.AddComponent<tr::UiButton>();
+  int presses = 0, releases = 0;
+  b.onPress = [&] { ++presses; };
+  b.onRelease = [&] { ++releases; };
+  w.BindKey("space", {"ButtonJump"});
+  w.BindKeyTap("space");
+  auto key = [&](bool down) {
+    tr::InputEvent e;
+    e.kind = tr::InputEvent::Kind::Key;
+    e.name = "space";
+    e.down = down;
+    w.PushInput(e);
+  };
+  key(true);
+  key(true);  // repeat: ignored
+  w.Frame(kFrame);
+  EXPECT_EQ(presses, 1);
+  EXPECT_FALSE(w.Tap());
+  key(false);
+  w.Frame(kFrame);
+  EXPECT_EQ(releases, 1);
+  bo.SetActive(false);  // no button to take it: a tap
+  key(true);
+  w.Frame(kFrame);
+  EXPECT_TRUE(w.Tap());
+  EXPECT_EQ(presses, 1);
+}
+
+}  // namespace

@@ -10,7 +10,9 @@
 #include "run/EffectCardead.h"
 #include "run/Granny.h"
 #include "run/Obstacle.h"
+#include "run/ObstacleHandler.h"
 #include "run/Player.h"
+#include "scenes/RunParts.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -311,3 +313,32 @@ TEST(ObstacleTest, WreckSpinsClockwiseFliesUpRightAndGoesAboveOnePointFive) {
 }
 
 }  // namespace
+
+// The run scene's own car: its wreck must be able to show every look the car can have.
+TEST(ObstacleTest, SceneCarWreckShowsTheCarsLook) {
+  for (int stage : {1, 20}) {  // a plain look, then always the ninja car
+    trtest::TestWorld tw("Scene_run", [](tr::World& w) { scenes::run::BuildSpawner(w); });
+    tw.master->stage = stage;
+    auto* handler = tw.world.FindFirst<ObstacleHandler>();
+    ASSERT_NE(handler, nullptr);
+    Obstacle* car = nullptr;
+    for (const tr::TemplateRef& t : handler->obstacles) {
+      tr::SceneObject* o = t ? tw.world.Instantiate(t, {1, -0.45f, 0}) : nullptr;
+      Obstacle* ob = o ? o->GetComponent<Obstacle>() : nullptr;
+      if (ob && ob->isCar) {
+        car = ob;
+        break;
+      }
+    }
+    ASSERT_NE(car, nullptr);
+    tw.Step();
+    const std::string look = car->Obj().GetComponentInChildren<Car>()->animator->CurrentState();
+    if (stage == 20) {
+      EXPECT_EQ(look, "Anim_car_ninja");
+    }
+    car->Donefor();
+    auto* wreck = tw.world.FindFirst<EffectCardead>();
+    ASSERT_NE(wreck, nullptr);
+    EXPECT_EQ(wreck->Obj().GetComponent<tr::SpriteAnimator>()->CurrentState(), look);
+  }
+}
