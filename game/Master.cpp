@@ -9,6 +9,9 @@
 #include "platform/Reflect.h"
 #include "run/Player.h"
 #include "run/ScorePrefab.h"
+#include "platform/Names.h"
+
+using tr::NameOf;
 
 tr::Ref<Master> Master::instance;
 
@@ -312,10 +315,6 @@ bool Master::CallOperation(std::string_view op) {
 }
 
 namespace {
-template <class T>
-std::string NameOf(const tr::Ref<T>& r) {
-  return r ? r->Obj().name : std::string();
-}
 }  // namespace
 
 void Master::Reflect(tr::FieldVisitor& v) {

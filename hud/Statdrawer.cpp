@@ -9,6 +9,9 @@
 #include "online/AdMaster.h"
 #include "platform/ColorUtil.h"
 #include "platform/Reflect.h"
+#include "platform/Names.h"
+
+using tr::NameOf;
 
 namespace {
 constexpr float kBeamBarHeight = 33;
@@ -46,10 +49,6 @@ void Show(const tr::Ref<tr::SceneObject>& screen, bool on) {
   if (screen) screen->SetActive(on);
 }
 
-template <class T>
-std::string NameOf(const tr::Ref<T>& r) {
-  return r ? r->Obj().name : std::string();
-}
 
 std::string Coloured(const std::string& hex, int value) {
   return "<color=#" + hex + ">" + std::to_string(value) + "</color>";

@@ -7,6 +7,9 @@
 #include "game/Transition.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
+#include "platform/Names.h"
+
+using tr::NameOf;
 
 namespace {
 constexpr float kFramesPerSecond = 60;  // timeLoss is given per sixtieth of a second
@@ -20,10 +23,6 @@ constexpr std::array<const char*, 5> kTitles = {
     "GIVE AUTOGRAPHS!", "PLAY MUSIC!", "WRITE TO MANAGER!", "DODGE BRAS ON STAGE!", "SORT THE MAIL!",
 };
 
-template <class T>
-std::string NameOf(const tr::Ref<T>& r) {
-  return r ? r->Obj().name : std::string();
-}
 }  // namespace
 
 const char* MinigameMaster::TitleFor(int game) {

@@ -5,6 +5,9 @@
 #include "online/AdMaster.h"
 #include "platform/Device.h"
 #include "platform/Reflect.h"
+#include "platform/Names.h"
+
+using tr::NameOf;
 
 tr::Ref<AdStandIn> AdStandIn::instance;
 
@@ -31,11 +34,6 @@ void Load(float& left, bool& ready, float dt) {
   ready = true;
 }
 
-template <class T>
-std::string NameOf(const tr::Ref<T>& r) {
-  return r ? r->Obj().name : std::string();
-}
-std::string NameOf(const tr::Ref<tr::SceneObject>& r) { return r ? r->name : std::string(); }
 }  // namespace
 
 void AdStandIn::OnCreate() {

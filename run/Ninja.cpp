@@ -7,6 +7,9 @@
 #include "platform/Random.h"
 #include "platform/Reflect.h"
 #include "run/Obstacle.h"
+#include "platform/Names.h"
+
+using tr::NameOf;
 
 namespace {
 constexpr float kTicksPerSecond = 60.0f;
@@ -30,11 +33,6 @@ constexpr const char* kAnimJump = "Anim_ninja_jump";
 
 bool GameOver() { return Master::instance && Master::instance->gameOver; }
 
-template <class T>
-std::string NameOf(const tr::Ref<T>& r) {
-  return r ? r->Obj().name : std::string();
-}
-std::string NameOf(const tr::Ref<tr::SceneObject>& r) { return r ? r->name : std::string(); }
 std::string TemplateName(const tr::TemplateRef& t) { return t ? t->name : std::string(); }
 std::string ClipName(const tr::SoundClip& c) { return c ? c->name : std::string(); }
 }  // namespace

@@ -10,6 +10,9 @@
 #include "run/Effect.h"
 #include "run/Item.h"
 #include "run/Obstacle.h"
+#include "platform/Names.h"
+
+using tr::NameOf;
 
 namespace {
 // Motion. Speeds are units per sixtieth of a second; gravity is per second of frame time.
@@ -77,15 +80,6 @@ float Hold(float v, float a, float b) {
   return v;
 }
 
-std::string NameOf(const tr::TemplateRef& t) { return t ? t->name : std::string(); }
-std::string NameOf(const tr::SoundClip& c) { return c ? c->name : std::string(); }
-template <class T>
-std::string NameOf(const tr::Ref<T>& r) {
-  if constexpr (std::is_same_v<T, tr::SceneObject>)
-    return r ? r->name : std::string();
-  else
-    return r ? r->Obj().name : std::string();
-}
 
 Master* M() { return Master::instance.get(); }
 }  // namespace
