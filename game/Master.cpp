@@ -314,9 +314,6 @@ bool Master::CallOperation(std::string_view op) {
   return true;
 }
 
-namespace {
-}  // namespace
-
 void Master::Reflect(tr::FieldVisitor& v) {
   TR_FIELD(v, IN_DEV_MODE);
   TR_FIELD(v, stage);
