@@ -51,7 +51,7 @@ int RunPlay(const std::vector<std::string>& args) {
   tr::Random::Seed(seed);
   Recorder rec;
   if (!o.record.empty()) {
-    if (!rec.Open(o.record, seed, error)) {
+    if (!rec.Open(o.record, seed, o.sets, o.scene, error)) {
       std::cerr << "tamurun: " << error << "\n";
       return 1;
     }
@@ -87,6 +87,7 @@ int RunPlay(const std::vector<std::string>& args) {
   tr::draw::Image frame;
   std::int64_t ns = fixedNs > 0 ? fixedNs : kFirstFrameNs;
   int played = 0;
+  backend.RestartClock();  // booting the scenes took a while; that is no frame's time
   while (backend.Pump(world)) {
     if (o.framesGiven && played >= o.frames) break;
     if (!backend.Focused()) {

@@ -4,13 +4,23 @@
 
 namespace app {
 
-bool Recorder::Open(const std::string& path, std::uint64_t seed, std::string& error) {
+bool Recorder::Open(const std::string& path, std::uint64_t seed, const std::vector<std::pair<std::string, std::string>>& sets,
+                    const std::optional<std::string>& scene, std::string& error) {
   out_.open(path, std::ios::trunc);
   if (!out_) {
     error = "cannot write the recording " + path + " (check the folder exists and is writable)";
     return false;
   }
   out_ << nlohmann::json{{"seed", seed}}.dump() << "\n";
+  if (!sets.empty() || scene) {
+    nlohmann::json boot = nlohmann::json::object();
+    if (!sets.empty()) {
+      boot["set"] = nlohmann::json::array();
+      for (auto& [k, v] : sets) boot["set"].push_back({k, v});
+    }
+    if (scene) boot["scene"] = *scene;
+    out_ << nlohmann::json{{"boot", boot}}.dump() << "\n";
+  }
   return true;
 }
 

@@ -47,6 +47,23 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
     out.seed = j["seed"].get<std::uint64_t>();
     return {};
   }
+  if (j.contains("boot") && j.size() == 1) {
+    const auto& b = j["boot"];
+    if (!b.is_object()) return at + "\"boot\" needs an object";
+    if (b.contains("scene")) {
+      if (!b["scene"].is_string()) return at + "\"boot\" scene needs a name";
+      out.bootScene = b["scene"].get<std::string>();
+    }
+    if (b.contains("set")) {
+      if (!b["set"].is_array()) return at + "\"boot\" set needs a list of [\"Class.field\", \"VALUE\"]";
+      for (auto& p : b["set"]) {
+        if (!p.is_array() || p.size() != 2 || !p[0].is_string() || !p[1].is_string())
+          return at + "\"boot\" set needs a list of [\"Class.field\", \"VALUE\"]";
+        out.bootSets.emplace_back(p[0].get<std::string>(), p[1].get<std::string>());
+      }
+    }
+    return {};
+  }
   if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<int>() < 0)
     return at + "needs \"frame\": a non-negative integer";
   ScriptStep s;

@@ -25,6 +25,10 @@ struct ScriptStep {
 struct Script {
   std::vector<ScriptStep> steps;  // in file order
   std::optional<std::uint64_t> seed;
+  // A recording's start-up options ({"boot": {"set": [["Class.field", "VALUE"], ...], "scene": NAME}}),
+  // used when the command line gives neither --set nor --scene.
+  std::vector<std::pair<std::string, std::string>> bootSets;
+  std::optional<std::string> bootScene;
 };
 
 // Reads and checks a script: unknown actions, classes and fields are errors naming them and the line.

@@ -68,6 +68,10 @@ int RunSim(const std::vector<std::string>& args) {
     }
     probes.push_back(p);
   }
+  if (o.sets.empty() && !o.scene) {
+    o.sets = script.bootSets;
+    o.scene = script.bootScene;
+  }
   std::vector<std::pair<std::string, nlohmann::json>> sets;
   for (auto& [key, text] : o.sets) {
     const auto dot = key.find('.');

@@ -518,6 +518,8 @@ void World::ApplyInput() {
         break;
       }
       case InputEvent::Kind::Key: {
+        // While a text field has the focus, letters and space are typing, not controls.
+        if (e.down && e.name != "return" && e.name != "escape" && FocusedInput(*this)) break;
         auto kb = keyBindings_.find(e.name);
         if (e.down) {
           if (keyButtons_.count(e.name) && keyButtons_[e.name]) break;  // key repeat

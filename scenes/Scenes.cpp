@@ -51,7 +51,7 @@ void RegisterScenes(tr::World& world) {
   world.RegisterScene(kCutscene, BuildCutsceneScene);
   world.RegisterScene(kMinigame, BuildMinigameScene);
   // Keyboard and gamepad reach the on-screen buttons; the first active one listed is pressed.
-  world.BindKey("space", {"ButtonJump", "ButtonGo", "ButtonNext"});
+  world.BindKey("space", {"ButtonJump", "ButtonGo", "ButtonAdButton", "ButtonNext"});
   world.BindKey("up", {"ButtonJump"});
   world.BindKey("f", {"ButtonBeam"});
   world.BindKey("x", {"ButtonBeam"});

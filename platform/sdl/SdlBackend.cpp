@@ -427,6 +427,11 @@ std::int64_t SdlBackend::EndFrame(int targetFps) {
   return std::min(frameNs, kMaxFrameNs);
 }
 
+void SdlBackend::RestartClock() {
+  lastCounter_ = SDL_GetPerformanceCounter();
+  deadline_ = lastCounter_;
+}
+
 bool SdlBackend::Focused() const { return hasFocus_ && !minimised_ && !background_; }
 
 audio::Mixer* SdlBackend::Mixer() { return mixer_.get(); }

@@ -52,8 +52,10 @@ class SdlBackend {
   // The scale goes in quarter steps (see Letterbox), so each art pixel covers whole window pixels.
   void Present(const draw::Image& frame);
   // Time of the frame that just ended in ns, clamped to 1/3 s; sleeps to pace `targetFps` (<= 0: no pacing).
-  // The first call measures from Open.
+  // The first call measures from Open, or from the last RestartClock.
   std::int64_t EndFrame(int targetFps);
+  // The next EndFrame measures from now: call after loading, so the load's time is not taken for a frame's.
+  void RestartClock();
   [[nodiscard]] bool Focused() const;   // false while the window has lost focus (the app pauses then)
   [[nodiscard]] audio::Mixer* Mixer();  // nullptr when there is no sound device
   // Opening an address in the user's browser (SDL_OpenURL), clipboard for the share action.

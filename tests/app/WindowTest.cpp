@@ -48,15 +48,42 @@ TEST(WindowTest, RecordingReplaysToTheSameState) {
   std::filesystem::create_directories(dir);
   const std::string exe = TR_TAMURUN_EXE, d = dir.string();
   const std::string play = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x720x24' " + exe +
-                           " play --data-dir " + d + " --scene Scene_run --frames 240 --state --record " + d + "/rec.jsonl > " + d +
+                           " play --data-dir " + d + " --scene Scene_run --set Master.stage=5 --frames 240 --state --record " + d + "/rec.jsonl > " + d +
                            "/play.json 2>/dev/null";
   ASSERT_EQ(std::system(play.c_str()), 0);
-  const std::string sim = exe + " sim --data-dir " + d + " --scene Scene_run --frames 240 --state --script " + d + "/rec.jsonl > " + d +
+  // The recording carries its start-up options: the script alone replays the session.
+  const std::string sim = exe + " sim --data-dir " + d + " --frames 240 --state --script " + d + "/rec.jsonl > " + d +
                           "/sim.json 2>/dev/null";
   ASSERT_EQ(std::system(sim.c_str()), 0);
   const std::string a = Slurp(d + "/play.json"), b = Slurp(d + "/sim.json");
   EXPECT_GT(a.size(), 100u);
   EXPECT_EQ(a, b);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Booting the scenes happens before the first frame; its time must not reach the game as one long frame.
+TEST(WindowTest, LoadingTimeIsNotAFrame) {
+#ifndef TR_HAVE_SDL
+  GTEST_SKIP() << "built without the window backend";
+#endif
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const auto dir = std::filesystem::temp_directory_path() / ("tr-boot-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string exe = TR_TAMURUN_EXE, d = dir.string();
+  const std::string play = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x720x24' " + exe +
+                           " play --data-dir " + d + " --scene Scene_run --frames 3 --record " + d + "/rec.jsonl > /dev/null 2>&1";
+  ASSERT_EQ(std::system(play.c_str()), 0);
+  // Frame 2 runs on the time frame 1 took; the boot (about a second here) would be clamped to a third of one.
+  const std::string rec = Slurp(d + "/rec.jsonl");
+  const auto at = rec.find("\"frame\":2}");
+  ASSERT_NE(at, std::string::npos) << rec;
+  const auto line = rec.rfind('{', at);
+  const long long ns = std::stoll(rec.substr(rec.find("\"dt_ns\":", line) + 8));
+  EXPECT_LT(ns, 333333333LL) << "the boot was taken for frame 1's time";
   std::filesystem::remove_all(dir);
 }
 
