@@ -303,3 +303,39 @@ TEST(WorldInputTest, KeysPressBoundButtonsOrCountAsATap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldInputTest, TypingIntoAFieldPressesNoButtons) {
+  tr::World w;
+  tr::SceneObject& canvas = w.CreateObject("Canvas");
+  canvas.AddComponent<tr::Canvas>();
+  tr::SceneObject& bo = w.CreateObject("ButtonBeam", &canvas);
+  bo.AddComponent<tr::UiRect>();
+  int presses = 0;
+  bo.AddComponent<tr::UiButton>().onPress = [&] { ++presses; };
+  tr::SceneObject& field = w.CreateObject("Name", &canvas);
+  field.AddComponent<tr::UiRect>();
+  auto& in = field.AddComponent<tr::UiInput>();
+  w.BindKey("f", {"ButtonBeam"});
+  auto send = [&](tr::InputEvent::Kind kind, const char* name, const char* text) {
+    tr::InputEvent e;
+    e.kind = kind;
+    e.name = name;
+    e.down = true;
+    e.text = text;
+    w.PushInput(e);
+  };
+  in.focused = true;
+  send(tr::InputEvent::Kind::Key, "f", "");
+  send(tr::InputEvent::Kind::Typed, "", "f");
+  w.Frame(kFrame);
+  EXPECT_EQ(presses, 0);
+  EXPECT_EQ(in.text, "f");
+  in.focused = false;
+  send(tr::InputEvent::Kind::Key, "f", "");
+  w.Frame(kFrame);
+  EXPECT_EQ(presses, 1);
+}
+
+}  // namespace
