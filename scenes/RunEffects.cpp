@@ -13,10 +13,28 @@ struct EffectLook {
   const char* state;
   int sortingOrder;
   bool moveWithStreet;
+  float drop = 0;  // art pixels the pictures hang below the effect's position
 };
 
-// The remains lie on the street; everything else floats in front of the figures. Every state
-// here ends by removing its object, except the hero's remains ("dead"), which stay for the scene.
+// The last hurt lifts the hero 0.1 before his remains are made where he is, so they are drawn that
+// much lower to lie on the street after a hit on the ground (our animations cannot move a picture).
+constexpr float kRemainsDrop = 0.1f * 72;
+
+// The state with every frame's pivot raised by `drop` art pixels, so its pictures hang lower.
+std::shared_ptr<const tr::AnimState> Dropped(const std::shared_ptr<const tr::AnimState>& st, float drop) {
+  if (!st || drop == 0) return st;
+  auto out = std::make_shared<tr::AnimState>(*st);
+  for (tr::SpriteRef& f : out->frames) {
+    auto moved = std::make_shared<tr::Sprite>(*f);
+    moved->pivotY -= drop;
+    f = moved;
+  }
+  return out;
+}
+
+// Everything floats in front of the figures. The hero's remains take his own place, just behind
+// where he was drawn: a crate or a granny he ran into must not hide them. Every state here ends by
+// removing its object, except the remains ("dead"), which stay for the scene.
 const std::map<std::string, EffectLook, std::less<>>& Looks() {
   static const std::map<std::string, EffectLook, std::less<>> looks = {
       {"dust", {"Anim_fx_dust", 35, true}},           {"jump", {"Anim_fx_jump", 35, true}},
@@ -25,7 +43,7 @@ const std::map<std::string, EffectLook, std::less<>>& Looks() {
       {"explo", {"Anim_fx_explo", 46, true}},         {"splat", {"Anim_fx_splat", 36, true}},
       {"smell", {"Anim_fx_smell", 37, true}},         {"collect", {"Anim_fx_collect", 45, false}},
       {"collect_gold", {"Anim_fx_collect_gold", 45, false}}, {"collect_hp", {"Anim_fx_collect_hp", 45, false}},
-      {"beamhit", {"Anim_fx_beamhit", 46, true}},     {"dead", {"Anim_tamu_dead", 25, true}},
+      {"beamhit", {"Anim_fx_beamhit", 46, true}},     {"dead", {"Anim_tamu_dead", 29, true, kRemainsDrop}},
   };
   return looks;
 }
@@ -39,7 +57,11 @@ tr::TemplateRef EffectTemplate(const char* name) {
   auto t = std::make_shared<tr::Template>(tr::Template{std::string("Effect_") + name, [l](tr::SceneObject& root) {
     auto& r = root.AddComponent<tr::SpriteRenderer>();
     r.sortingOrder = l.sortingOrder;
-    AddAnimator(root, {l.state});
+    auto& anim = AddAnimator(root, {l.state});
+    if (l.drop != 0 && !anim.states.empty()) {
+      anim.states.front() = Dropped(anim.states.front(), l.drop);
+      if (!anim.states.front()->frames.empty()) r.sprite = anim.states.front()->frames.front();
+    }
     auto& e = root.AddComponent<Effect>();
     e.whichAnim = l.state;
     e.moveWithStreet = l.moveWithStreet;

@@ -17,6 +17,13 @@ constexpr float kButtonArt = 28;
 constexpr float kButtonScale = 6;
 constexpr float kMargin = 28;
 constexpr float kBeamGaugeStretch = 4;  // the gauge is 33 units at full charge, drawn 4x taller
+constexpr float kGaugeFull = 33;
+constexpr float kGaugeX = 16;  // right of the beam button
+constexpr float kGaugeY = 8;
+constexpr float kGaugeW = 24;
+constexpr float kGaugeRim = 4;
+constexpr float kBonusArtW = 38;
+constexpr float kBonusArtH = 14;
 
 // Game-over screens, laid out on the 1280x720 canvas (y up).
 constexpr float kPanelArtW = 80;
@@ -223,7 +230,9 @@ void BuildHud(tr::World& w) {
     if (auto st = AnimFor(s)) fa.states.push_back(st);
   sd.hpAnimator = fa.RefTo(&fa);
 
-  tr::SceneObject& bonus = AddUi(w, root, "Bonus", {1, 1}, {-kMargin, -kMargin - 60}, {38 * kArtPx, 14 * kArtPx}, {1, 1});
+  // The badge's code eases it to anchored (0, 64): from below the bottom edge it slides up to sit
+  // between the two buttons, over the road where nothing needs watching.
+  tr::SceneObject& bonus = AddUi(w, root, "Bonus", {0.5f, 0}, {0, -kBonusArtH * kArtPx}, {kBonusArtW * kArtPx, kBonusArtH * kArtPx}, {0.5f, 0});
   Image(bonus, "hud_bonus");
   bonus.SetActive(false);
   sd.bonus = bonus.GetComponent<tr::UiRect>()->RefTo(bonus.GetComponent<tr::UiRect>());
@@ -249,8 +258,12 @@ void BuildHud(tr::World& w) {
   };
   sd.buttonForBeam = bi.RefTo(&bi);
 
-  // The gauge rides on the beam button, so it shows and hides with it.
-  tr::SceneObject& gauge = AddUi(w, beam, "BeamBar", {1, 0}, {16, 8}, {24, 33}, {0, 0});
+  // The gauge rides on the beam button, so it shows and hides with it. Its empty well is drawn
+  // first, so a draining bar still shows how far it has to refill.
+  tr::SceneObject& well = AddUi(w, beam, "BeamBarWell", {1, 0}, {kGaugeX - kGaugeRim, kGaugeY - kGaugeRim},
+                                {kGaugeW + 2 * kGaugeRim, kGaugeFull * kBeamGaugeStretch + 2 * kGaugeRim}, {0, 0});
+  Image(well, "white").color = {kOutline.r, kOutline.g, kOutline.b, 0.7f};
+  tr::SceneObject& gauge = AddUi(w, beam, "BeamBar", {1, 0}, {kGaugeX, kGaugeY}, {kGaugeW, kGaugeFull}, {0, 0});
   gauge.localScale = {1, kBeamGaugeStretch, 1};
   auto& gi = Image(gauge, "white");
   gi.color = {0.45f, 0.95f, 1.0f, 1};

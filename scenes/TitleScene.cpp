@@ -14,6 +14,18 @@ namespace {
 constexpr float kMusicVolume = 0.55f;
 constexpr float kFxVolume = 0.8f;
 constexpr float kCoverWidth = 1280.0f / 10.5f;
+// Tamu stands on the title's street as he does in the run: at the run's pixel size, his feet 7 art
+// pixels below the street's top edge (the bottom row of his picture one further), with his shadow.
+constexpr float kTitlePx = 4;
+constexpr float kTitleStreetTop = 140;  // art pixels from the top of the 180-pixel view
+constexpr float kTitleFeetBelowStreetTop = 7;
+constexpr float kTitleHeroX = -300;
+constexpr float kHeroArtW = 26, kHeroArtH = 39, kHeroPivotX = 12;
+constexpr float kShadowArtW = 22, kShadowArtH = 5, kShadowAboveFeet = 4;
+constexpr float kShadowBehind = 1.5f;  // art pixels, as in the run
+constexpr float kSubtitleBandW = 39 * 6 * 4 + 48;  // the tagline's 39 letters and a margin
+constexpr float kSubtitleBandH = 52;
+constexpr tr::Color kSubtitleBand{0.08f, 0.06f, 0.14f, 0.55f};
 
 void AddMaster(tr::World& w) {
   tr::SceneObject& o = w.CreateObject("Master");
@@ -152,13 +164,23 @@ void BuildTitleScene(tr::World& w) {
     tr::SceneObject& o = AddUi(w, canvas, p.name, {0, 1}, {0, -p.top * 4}, {p.w * 4, p.h * 4}, {0, 1});
     o.AddComponent<tr::UiImage>().sprite = SpriteFor(p.name);
   }
-  tr::SceneObject& hero = AddUi(w, canvas, "Tamu", {0.5f, 0}, {-300, 40 * 4 - 30 * 4 + 8}, {26 * 6, 39 * 6}, {0.5f, 0});
+  const float feetY = (180 - kTitleStreetTop - kTitleFeetBelowStreetTop) * kTitlePx;
+  const float pivotX = kTitleHeroX + (kHeroPivotX - kHeroArtW / 2) * kTitlePx;
+  tr::SceneObject& shadow = AddUi(w, canvas, "TamuShadow", {0.5f, 0}, {pivotX - kShadowBehind * kTitlePx, feetY + kShadowAboveFeet * kTitlePx},
+                                  {kShadowArtW * kTitlePx, kShadowArtH * kTitlePx}, {0.5f, 1});
+  shadow.AddComponent<tr::UiImage>().sprite = SpriteFor("shadow");
+  tr::SceneObject& hero = AddUi(w, canvas, "Tamu", {0.5f, 0}, {kTitleHeroX, feetY - kTitlePx}, {kHeroArtW * kTitlePx, kHeroArtH * kTitlePx}, {0.5f, 0});
   hero.AddComponent<tr::UiImage>().sprite = SpriteFor("tamu_run_0");
   tr::SceneObject& title = AddUi(w, canvas, "Title", {0.5f, 0.78f}, {0, 0}, {1200, 160});
   auto& tt = title.AddComponent<tr::UiText>();
   tt.text = "TAMU RUN";
   tt.fontPixel = 14;
   tt.color = {1, 0.86f, 0.27f, 1};
+  // A dark band behind the tagline: small white letters are lost on the pale sky and the busy skyline.
+  tr::SceneObject& band = AddUi(w, canvas, "SubtitleBand", {0.5f, 0.62f}, {0, 0}, {kSubtitleBandW, kSubtitleBandH});
+  auto& bandImg = band.AddComponent<tr::UiImage>();
+  bandImg.sprite = SpriteFor("white");
+  bandImg.color = kSubtitleBand;
   tr::SceneObject& sub = AddUi(w, canvas, "Subtitle", {0.5f, 0.62f}, {0, 0}, {1200, 60});
   auto& st = sub.AddComponent<tr::UiText>();
   st.text = "RUN, JUMP, STOMP - MAKE IT TO THE SHOW!";
