@@ -10,6 +10,12 @@
 
 namespace {
 
+// Tests run in parallel: each starts its virtual display search from its own number, so two
+// xvfb-run calls never race for the same free display.
+std::string VirtualDisplay() {
+  return "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1280x720x24' ";
+}
+
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -24,7 +30,7 @@ TEST(WindowTest, WindowScreenshotMatchesSimScreenshot) {
   std::filesystem::create_directories(dir);
   const std::string exe = TR_TAMURUN_EXE, d = dir.string();
   const std::string common = " --data-dir " + d + " --seed 3 --scene Scene_run --set Master.stage=4 --frames 45 --screenshot ";
-  const std::string win = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x720x24' " + exe + " play --fps 60" + common +
+  const std::string win = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 " + VirtualDisplay() + exe + " play --fps 60" + common +
                           d + "/win.png@45 > /dev/null 2>&1";
   ASSERT_EQ(std::system(win.c_str()), 0);
   ASSERT_EQ(std::system((exe + " sim" + common + d + "/sim.png@45 > /dev/null 2>&1").c_str()), 0);
@@ -47,7 +53,7 @@ TEST(WindowTest, RecordingReplaysToTheSameState) {
   const auto dir = std::filesystem::temp_directory_path() / ("tr-record-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string exe = TR_TAMURUN_EXE, d = dir.string();
-  const std::string play = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x720x24' " + exe +
+  const std::string play = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 " + VirtualDisplay() + exe +
                            " play --data-dir " + d + " --scene Scene_run --set Master.stage=5 --frames 240 --state --record " + d + "/rec.jsonl > " + d +
                            "/play.json 2>/dev/null";
   ASSERT_EQ(std::system(play.c_str()), 0);
@@ -74,7 +80,7 @@ TEST(WindowTest, LoadingTimeIsNotAFrame) {
   const auto dir = std::filesystem::temp_directory_path() / ("tr-boot-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string exe = TR_TAMURUN_EXE, d = dir.string();
-  const std::string play = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x720x24' " + exe +
+  const std::string play = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 " + VirtualDisplay() + exe +
                            " play --data-dir " + d + " --scene Scene_run --frames 3 --record " + d + "/rec.jsonl > /dev/null 2>&1";
   ASSERT_EQ(std::system(play.c_str()), 0);
   // Frame 2 runs on the time frame 1 took; the boot (about a second here) would be clamped to a third of one.
