@@ -1,11 +1,11 @@
 #include "game/CutsceneMaster.h"
 
 #include <string>
-#include <type_traits>
 
 #include "game/Master.h"
 #include "game/Transition.h"
 #include "platform/Reflect.h"
+#include "platform/Names.h"
 
 namespace {
 constexpr int kStageFirst = 1;
@@ -15,19 +15,6 @@ constexpr int kStageBoss = 10;
 constexpr int kPanelsAtStart = 2;
 constexpr const char* kNextScene = "Scene_run";
 
-template <class T>
-std::string Names(const std::vector<tr::Ref<T>>& refs) {
-  std::string out;
-  for (const tr::Ref<T>& r : refs) {
-    if (!out.empty()) out += ',';
-    if constexpr (std::is_same_v<T, tr::SceneObject>) {
-      if (r) out += r->name;
-    } else {
-      if (r) out += r->Obj().name;
-    }
-  }
-  return out;
-}
 }  // namespace
 
 int CutsceneMaster::ComicForStage(int stage) {
@@ -83,9 +70,9 @@ void CutsceneMaster::ShowPanel(int index) {
 }
 
 void CutsceneMaster::Reflect(tr::FieldVisitor& v) {
-  v.Label("allCutscenes", Names(allCutscenes));
-  v.Label("sndComic", sndComic ? sndComic->name : std::string());
-  v.Label("allPanels", Names(allPanels));
+  v.Label("allCutscenes", tr::NamesOf(allCutscenes));
+  v.Label("sndComic", tr::NameOf(sndComic));
+  v.Label("allPanels", tr::NamesOf(allPanels));
   TR_FIELD(v, comicIndex);
   TR_FIELD(v, currentPanel);
 }

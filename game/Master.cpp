@@ -340,12 +340,7 @@ void Master::Reflect(tr::FieldVisitor& v) {
   TR_FIELD(v, targetSpeed);
   TR_FIELD(v, endTimer);
   TR_FIELD(v, previousDecoration);
-  std::string decor;
-  for (const tr::SpriteRef& sp : possibleDecorSprites) {
-    if (!decor.empty()) decor += ',';
-    if (sp) decor += sp->name;
-  }
-  v.Label("possibleDecorSprites", decor);
+  v.Label("possibleDecorSprites", tr::NamesOf(possibleDecorSprites));
   TR_FIELD(v, shake);
   v.Label("stats", NameOf(stats));
   v.Label("mainCanvas", NameOf(mainCanvas));

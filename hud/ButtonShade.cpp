@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Reflect.h"
+#include "platform/Names.h"
 
 void ButtonShade::OnLateFrame() {
   if (!veil) return;
@@ -11,4 +12,4 @@ void ButtonShade::OnLateFrame() {
   if (veil->ActiveSelf() != inert) veil->SetActive(inert);
 }
 
-void ButtonShade::Reflect(tr::FieldVisitor& v) { v.Label("veil", veil ? veil->name : std::string()); }
+void ButtonShade::Reflect(tr::FieldVisitor& v) { v.Label("veil", tr::NameOf(veil)); }

@@ -268,12 +268,7 @@ void Statdrawer::Reflect(tr::FieldVisitor& v) {
   v.Label("textScore", NameOf(textScore));
   v.Label("textLevel", NameOf(textLevel));
   v.Label("imageHealth", NameOf(imageHealth));
-  std::string sprites;
-  for (const tr::SpriteRef& s : hpSprites) {
-    if (!sprites.empty()) sprites += ',';
-    if (s) sprites += s->name;
-  }
-  v.Label("hpSprites", sprites);
+  v.Label("hpSprites", tr::NamesOf(hpSprites));
   v.Label("hpAnimator", NameOf(hpAnimator));
   v.Label("bonus", NameOf(bonus));
   v.Label("buttonForJump", NameOf(buttonForJump));
@@ -282,7 +277,7 @@ void Statdrawer::Reflect(tr::FieldVisitor& v) {
   v.Label("bossItself", NameOf(bossItself));
   v.Label("bossHpBar", NameOf(bossHpBar));
   v.Label("bossPrompt", NameOf(bossPrompt));
-  v.Label("gameoverAdScreen", gameoverAdScreen ? gameoverAdScreen->name : std::string());
+  v.Label("gameoverAdScreen", tr::NameOf(gameoverAdScreen));
   v.Label("gameoverAdButton", NameOf(gameoverAdButton));
   v.Label("gameoverFade", NameOf(gameoverFade));
   v.Label("gameoverPrompt", NameOf(gameoverPrompt));
@@ -297,8 +292,8 @@ void Statdrawer::Reflect(tr::FieldVisitor& v) {
   v.Label("submitscreenPrompt", NameOf(submitscreenPrompt));
   v.Label("submitscreenInput", NameOf(submitscreenInput));
   v.Label("submitIcon", NameOf(submitIcon));
-  v.Label("sndHighscore", sndHighscore ? sndHighscore->name : std::string());
-  v.Label("sndGameOverSmall", sndGameOverSmall ? sndGameOverSmall->name : std::string());
+  v.Label("sndHighscore", tr::NameOf(sndHighscore));
+  v.Label("sndGameOverSmall", tr::NameOf(sndGameOverSmall));
   TR_FIELD(v, over);
   TR_FIELD(v, submitted);
   TR_FIELD(v, canSubmit);

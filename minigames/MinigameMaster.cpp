@@ -111,12 +111,7 @@ void MinigameMaster::Reflect(tr::FieldVisitor& v) {
   TR_FIELD(v, timeLoss);
   TR_FIELD(v, over);
   TR_FIELD(v, whichGame);
-  std::string games;
-  for (const tr::Ref<tr::SceneObject>& g : allMinigames) {
-    if (!games.empty()) games += ' ';
-    games += g ? g->name : std::string("-");
-  }
-  v.Label("allMinigames", games);
+  v.Label("allMinigames", tr::NamesOf(allMinigames));
   v.Label("timerBack", NameOf(timerBack));
   v.Label("timerTick", NameOf(timerTick));
   v.Label("title", NameOf(title));

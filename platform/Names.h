@@ -22,4 +22,12 @@ template <class T>
 [[nodiscard]] inline std::string NameOf(const SoundClip& c) { return c ? c->name : std::string(); }
 [[nodiscard]] inline std::string NameOf(const SpriteRef& s) { return s ? s->name : std::string(); }
 
+// A list of references as their names, comma-separated, one place per entry.
+template <class T>
+[[nodiscard]] std::string NamesOf(const std::vector<T>& list) {
+  std::string out;
+  for (size_t i = 0; i < list.size(); ++i) out += (i ? "," : "") + NameOf(list[i]);
+  return out;
+}
+
 }  // namespace tr

@@ -5,6 +5,7 @@
 #include "game/Master.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
+#include "platform/Names.h"
 
 namespace {
 constexpr float kFramesPerSecond = 60;  // speeds are per sixtieth of a second
@@ -73,5 +74,5 @@ void BackElement::Reflect(tr::FieldVisitor& v) {
   TR_FIELD(v, speed);
   TR_FIELD(v, xstart);
   TR_FIELD(v, locked);
-  v.Label("sr", sr ? sr->Obj().name : std::string());
+  v.Label("sr", tr::NameOf(sr));
 }

@@ -6,6 +6,7 @@
 #include "game/Master.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
+#include "platform/Names.h"
 
 namespace {
 constexpr const char* kAnimNinjaCar = "Anim_car_ninja";
@@ -53,9 +54,9 @@ void Car::Reflect(tr::FieldVisitor& v) {
   v.Label("allPossibleAnims", looks);
   TR_FIELD(v, whichCar);
   TR_FIELD(v, startForHard);
-  v.Label("animator", animator ? animator->Obj().name : std::string());
-  v.Label("bounceCollider", bounceCollider ? bounceCollider->Obj().name : std::string());
-  v.Label("deathEffect", deathEffect ? deathEffect->name : std::string());
+  v.Label("animator", tr::NameOf(animator));
+  v.Label("bounceCollider", tr::NameOf(bounceCollider));
+  v.Label("deathEffect", tr::NameOf(deathEffect));
 }
 
 bool Car::CallOperation(std::string_view op) {

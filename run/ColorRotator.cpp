@@ -2,6 +2,7 @@
 
 #include "platform/ColorUtil.h"
 #include "platform/Reflect.h"
+#include "platform/Names.h"
 
 void ColorRotator::OnFrame() {
   const tr::Color c = tr::HSVToRGB(value, saturation, brightness);
@@ -12,8 +13,8 @@ void ColorRotator::OnFrame() {
 }
 
 void ColorRotator::Reflect(tr::FieldVisitor& v) {
-  v.Label("spriteRenderer", spriteRenderer ? spriteRenderer->Obj().name : std::string());
-  v.Label("uiImage", uiImage ? uiImage->Obj().name : std::string());
+  v.Label("spriteRenderer", tr::NameOf(spriteRenderer));
+  v.Label("uiImage", tr::NameOf(uiImage));
   TR_FIELD(v, changeSpeed);
   TR_FIELD(v, saturation);
   TR_FIELD(v, brightness);

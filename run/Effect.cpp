@@ -2,6 +2,7 @@
 
 #include "game/Master.h"
 #include "platform/Reflect.h"
+#include "platform/Names.h"
 
 namespace {
 constexpr float kFramesPerSecond = 60;  // speeds are per sixtieth of a second
@@ -37,5 +38,5 @@ void Effect::Reflect(tr::FieldVisitor& v) {
   TR_FIELD(v, moveWithStreet);
   TR_FIELD(v, xspeed);
   TR_FIELD(v, yspeed);
-  v.Label("animator", animator ? animator->Obj().name : std::string());
+  v.Label("animator", tr::NameOf(animator));
 }

@@ -4,6 +4,7 @@
 
 #include "game/Master.h"
 #include "platform/Reflect.h"
+#include "platform/Names.h"
 
 namespace {
 constexpr float kWalkSpeed = 0.06f;  // per second, down across the street
@@ -33,8 +34,8 @@ void Granny::GotHit() {
 
 void Granny::Reflect(tr::FieldVisitor& v) {
   TR_FIELD(v, move);
-  v.Label("animator", animator ? animator->Obj().name : std::string());
-  v.Label("sndGranny", sndGranny ? sndGranny->name : std::string());
+  v.Label("animator", tr::NameOf(animator));
+  v.Label("sndGranny", tr::NameOf(sndGranny));
 }
 
 bool Granny::CallOperation(std::string_view op) {

@@ -8,6 +8,7 @@
 #include "platform/Random.h"
 #include "platform/Reflect.h"
 #include "run/Effect.h"
+#include "platform/Names.h"
 
 namespace {
 constexpr int kMaxHpForHealthItem = 4;
@@ -27,8 +28,6 @@ constexpr const char* kAnimHp = "Anim_item_hp";
 constexpr const char* kAnimHeadphones = "Anim_item_headphones";
 constexpr const char* kAnimGold = "Anim_item_disc2";
 
-std::string TemplateName(const tr::TemplateRef& t) { return t ? t->name : std::string(); }
-std::string ClipName(const tr::SoundClip& c) { return c ? c->name : std::string(); }
 }  // namespace
 
 void Item::OnStart() {
@@ -123,17 +122,17 @@ int Item::Collected() {
 
 void Item::Reflect(tr::FieldVisitor& v) {
   TR_FIELD(v, type);
-  v.Label("prefabEffect", TemplateName(prefabEffect));
-  v.Label("prefabEffectGold", TemplateName(prefabEffectGold));
-  v.Label("prefabEffectHp", TemplateName(prefabEffectHp));
-  v.Label("prefabSparkle", TemplateName(prefabSparkle));
-  v.Label("sr", sr ? sr->Obj().name : std::string());
-  v.Label("animator", animator ? animator->Obj().name : std::string());
+  v.Label("prefabEffect", tr::NameOf(prefabEffect));
+  v.Label("prefabEffectGold", tr::NameOf(prefabEffectGold));
+  v.Label("prefabEffectHp", tr::NameOf(prefabEffectHp));
+  v.Label("prefabSparkle", tr::NameOf(prefabSparkle));
+  v.Label("sr", tr::NameOf(sr));
+  v.Label("animator", tr::NameOf(animator));
   TR_FIELD(v, ydir);
-  v.Label("sndCd", ClipName(sndCd));
-  v.Label("sndCdGold", ClipName(sndCdGold));
-  v.Label("sndHp", ClipName(sndHp));
-  v.Label("sndHeadphones", ClipName(sndHeadphones));
+  v.Label("sndCd", tr::NameOf(sndCd));
+  v.Label("sndCdGold", tr::NameOf(sndCdGold));
+  v.Label("sndHp", tr::NameOf(sndHp));
+  v.Label("sndHeadphones", tr::NameOf(sndHeadphones));
 }
 
 bool Item::CallOperation(std::string_view op) {

@@ -33,8 +33,6 @@ constexpr const char* kAnimJump = "Anim_ninja_jump";
 
 bool GameOver() { return Master::instance && Master::instance->gameOver; }
 
-std::string TemplateName(const tr::TemplateRef& t) { return t ? t->name : std::string(); }
-std::string ClipName(const tr::SoundClip& c) { return c ? c->name : std::string(); }
 }  // namespace
 
 void Ninja::OnStart() {
@@ -117,13 +115,13 @@ void Ninja::ThrowTomato() {
 void Ninja::Reflect(tr::FieldVisitor& v) {
   TR_FIELD(v, hasTomato);
   TR_FIELD(v, jumper);
-  v.Label("prefabTomato", TemplateName(prefabTomato));
-  v.Label("smellEffect", TemplateName(smellEffect));
+  v.Label("prefabTomato", tr::NameOf(prefabTomato));
+  v.Label("smellEffect", tr::NameOf(smellEffect));
   v.Label("bouncer", NameOf(bouncer));
   v.Label("overScore", NameOf(overScore));
   v.Label("shadow", NameOf(shadow));
-  v.Label("sndThrowTomato", ClipName(sndThrowTomato));
-  v.Label("sndNinjaJump", ClipName(sndNinjaJump));
+  v.Label("sndThrowTomato", tr::NameOf(sndThrowTomato));
+  v.Label("sndNinjaJump", tr::NameOf(sndNinjaJump));
   TR_FIELD(v, onGround);
   TR_FIELD(v, isJumper);
   TR_FIELD(v, xspeed);

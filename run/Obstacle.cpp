@@ -8,6 +8,7 @@
 #include "run/Car.h"
 #include "run/Granny.h"
 #include "run/Player.h"
+#include "platform/Names.h"
 
 namespace {
 constexpr float kTicksPerSecond = 60.0f;
@@ -20,8 +21,6 @@ constexpr float kDeathEffectAbove = 0.2f;
 constexpr int kDestroyedPoints = 10;
 constexpr int kGrannyPenalty = -20;
 
-std::string TemplateName(const tr::TemplateRef& t) { return t ? t->name : std::string(); }
-std::string ClipName(const tr::SoundClip& c) { return c ? c->name : std::string(); }
 }  // namespace
 
 void Obstacle::OnStart() {
@@ -91,13 +90,13 @@ void Obstacle::Reflect(tr::FieldVisitor& v) {
   TR_FIELD(v, isGranny);
   TR_FIELD(v, isCar);
   TR_FIELD(v, giveScore);
-  v.Label("deathEffect", TemplateName(deathEffect));
+  v.Label("deathEffect", tr::NameOf(deathEffect));
   TR_FIELD(v, usedAlready);
   TR_FIELD(v, speed);
   TR_FIELD(v, yoffset);
   TR_FIELD(v, ystart);
-  v.Label("sr", sr ? sr->Obj().name : std::string());
-  v.Label("sndExplo", ClipName(sndExplo));
+  v.Label("sr", tr::NameOf(sr));
+  v.Label("sndExplo", tr::NameOf(sndExplo));
 }
 
 bool Obstacle::CallOperation(std::string_view op) {

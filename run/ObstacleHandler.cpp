@@ -7,6 +7,7 @@
 #include "game/Master.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
+#include "platform/Names.h"
 
 namespace {
 constexpr float kTicksPerSecond = 60.0f;  // the countdowns are in sixtieths of a second
@@ -47,7 +48,6 @@ constexpr SpawnRow kRows[] = {
 
 int Stage() { return Master::instance ? Master::instance->stage : 1; }
 
-std::string TemplateName(const tr::TemplateRef& t) { return t ? t->name : std::string(); }
 }  // namespace
 
 void ObstacleHandler::OnStart() {
@@ -117,10 +117,8 @@ void ObstacleHandler::SpawnSwitch(int i, float xoffset) {
 }
 
 void ObstacleHandler::Reflect(tr::FieldVisitor& v) {
-  std::string names;
-  for (std::size_t i = 0; i < obstacles.size(); ++i) names += (i ? "," : "") + TemplateName(obstacles[i]);
-  v.Label("obstacles", names);
-  v.Label("itemScore", TemplateName(itemScore));
+  v.Label("obstacles", tr::NamesOf(obstacles));
+  v.Label("itemScore", tr::NameOf(itemScore));
   TR_FIELD(v, maxSpawnIndex);
   TR_FIELD(v, previousObstacle);
   TR_FIELD(v, minInterval);

@@ -1,6 +1,7 @@
 #include "run/ScorePrefab.h"
 
 #include "platform/Reflect.h"
+#include "platform/Names.h"
 
 namespace {
 constexpr float kFramesPerSecond = 60;  // speeds are per sixtieth of a second
@@ -9,15 +10,6 @@ constexpr float kGravity = 0.002f;      // per frame
 constexpr float kShrinkFromSpeed = -0.02f;
 constexpr float kShrinkRate = 6;        // scale per second
 
-template <class T>
-std::string Names(const std::vector<T>& refs) {
-  std::string out;
-  for (const T& r : refs) {
-    if (!out.empty()) out += ',';
-    if (r) out += r->name;
-  }
-  return out;
-}
 }  // namespace
 
 void ScorePrefab::OnStart() {
@@ -52,13 +44,8 @@ void ScorePrefab::OnFrame() {
 void ScorePrefab::Reflect(tr::FieldVisitor& v) {
   TR_FIELD(v, number);
   TR_FIELD(v, color);
-  std::string places;
-  for (const auto& r : numberPlaces) {
-    if (!places.empty()) places += ',';
-    if (r) places += r->Obj().name;
-  }
-  v.Label("numberPlaces", places);
-  v.Label("numberChars", Names(numberChars));
+  v.Label("numberPlaces", tr::NamesOf(numberPlaces));
+  v.Label("numberChars", tr::NamesOf(numberChars));
   TR_FIELD(v, xspeed);
   TR_FIELD(v, yspeed);
 }

@@ -4,6 +4,7 @@
 
 #include "game/Master.h"
 #include "platform/Reflect.h"
+#include "platform/Names.h"
 
 namespace {
 constexpr float kTicksPerSecond = 60.0f;
@@ -51,11 +52,11 @@ void Tomato::OnFrame() {
 void Tomato::Donefor() { GetWorld().Destroy(&Obj()); }
 
 void Tomato::Reflect(tr::FieldVisitor& v) {
-  v.Label("smellEffect", smellEffect ? smellEffect->name : std::string());
+  v.Label("smellEffect", tr::NameOf(smellEffect));
   TR_FIELD(v, xspeed);
   TR_FIELD(v, yspeed);
   TR_FIELD(v, onGround);
-  v.Label("animator", animator ? animator->Obj().name : std::string());
+  v.Label("animator", tr::NameOf(animator));
 }
 
 bool Tomato::CallOperation(std::string_view op) {
