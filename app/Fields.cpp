@@ -103,6 +103,31 @@ nlohmann::json StateJson(const tr::World& w, int frame) {
   return st;
 }
 
+std::string ParseSets(const std::vector<std::pair<std::string, std::string>>& text, FieldSets& out) {
+  for (auto& [key, value] : text) {
+    const auto dot = key.find('.');
+    const std::string cls = key.substr(0, dot), field = key.substr(dot + 1);
+    if (!KnownClass(cls)) return "unknown class " + cls + " in --set " + key;
+    const FieldKind k = KindOf(cls, field);
+    if (k == FieldKind::None) return "unknown field " + key + " in --set";
+    if (k == FieldKind::Label) return key + " is a reference and cannot be set";
+    auto v = ParseValue(k, value);
+    if (!v) return "bad value \"" + value + "\" for " + key;
+    out.emplace_back(key, *v);
+  }
+  return {};
+}
+
+std::string ApplySets(const tr::World& w, const FieldSets& sets) {
+  for (auto& [key, v] : sets) {
+    const auto dot = key.find('.');
+    tr::Component* c = FirstInstance(w, key.substr(0, dot));
+    if (!c) return "no live instance of " + key.substr(0, dot) + " for --set " + key;
+    if (std::string e = WriteField(*c, key.substr(dot + 1), v); !e.empty()) return e;
+  }
+  return {};
+}
+
 bool KnownClass(const std::string& cls) { return tr::MakeProbe(cls) != nullptr; }
 
 FieldKind KindOf(const std::string& cls, const std::string& field) {

@@ -29,6 +29,12 @@ enum class FieldKind { None, Int, Float, Bool, String, Color, IntList, Label };
 [[nodiscard]] std::optional<nlohmann::json> ParseValue(FieldKind kind, const std::string& text);
 
 [[nodiscard]] std::string FormatFloat(float f);
+
+// --set Class.field=VALUE pairs, checked and parsed before boot.
+using FieldSets = std::vector<std::pair<std::string, nlohmann::json>>;
+[[nodiscard]] std::string ParseSets(const std::vector<std::pair<std::string, std::string>>& text, FieldSets& out);
+// Applies them in order, each to the first live instance of its class.
+[[nodiscard]] std::string ApplySets(const tr::World& w, const FieldSets& sets);
 // The --state object: the frame, the scene and every scalar and list field of Master.
 [[nodiscard]] nlohmann::json StateJson(const tr::World& w, int frame);
 

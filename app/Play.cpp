@@ -59,20 +59,12 @@ int RunPlay(const std::vector<std::string>& args) {
   }
 
   world.LoadScene("Scene_title");
-  for (auto& [key, text] : o.sets) {
-    const auto dot = key.find('.');
-    const std::string cls = key.substr(0, dot);
-    const FieldKind k = KindOf(cls, key.substr(dot + 1));
-    auto v = ParseValue(k, text);
-    tr::Component* c = FirstInstance(world, cls);
-    if (k == FieldKind::None || !v || !c) {
-      std::cerr << "tamurun: cannot set " << key << " (unknown class or field, bad value, or no live instance)\n";
-      return 2;
-    }
-    if (std::string e = WriteField(*c, key.substr(dot + 1), *v); !e.empty()) {
-      std::cerr << "tamurun: " << e << "\n";
-      return 2;
-    }
+  FieldSets sets;
+  std::string setError = ParseSets(o.sets, sets);
+  if (setError.empty()) setError = ApplySets(world, sets);
+  if (!setError.empty()) {
+    std::cerr << "tamurun: " << setError << "\n";
+    return 2;
   }
   if (o.scene) {
     if (!world.HasScene(*o.scene)) {

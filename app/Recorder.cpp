@@ -66,7 +66,7 @@ void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
       if (!focus) return;
       std::string t = focus->text;
       if (e.kind == tr::InputEvent::Kind::Typed) t += e.text;
-      else if (!t.empty()) t.pop_back();
+      else t = tr::WithoutLastChar(t);
       j["text"] = {{focus->Obj().name, t}};
       break;
     }

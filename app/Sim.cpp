@@ -63,27 +63,14 @@ int RunSim(const std::vector<std::string>& args) {
     const bool special = p.field == "x" || p.field == "y" || p.field == "active" || p.field == "count";
     const FieldKind k = KindOf(p.cls, p.field);
     if (!special && k == FieldKind::None) return Fail("unknown field " + t);
-    if (k == FieldKind::IntList || k == FieldKind::Color) {
-      // Lists and colours print space-separated in one cell.
-    }
     probes.push_back(p);
   }
   if (o.sets.empty() && !o.scene) {
     o.sets = script.bootSets;
     o.scene = script.bootScene;
   }
-  std::vector<std::pair<std::string, nlohmann::json>> sets;
-  for (auto& [key, text] : o.sets) {
-    const auto dot = key.find('.');
-    const std::string cls = key.substr(0, dot), field = key.substr(dot + 1);
-    if (!KnownClass(cls)) return Fail("unknown class " + cls + " in --set " + key);
-    const FieldKind k = KindOf(cls, field);
-    if (k == FieldKind::None) return Fail("unknown field " + key + " in --set");
-    if (k == FieldKind::Label) return Fail(key + " is a reference and cannot be set");
-    auto v = ParseValue(k, text);
-    if (!v) return Fail("bad value \"" + text + "\" for " + key);
-    sets.emplace_back(key, *v);
-  }
+  FieldSets sets;
+  if (std::string e = ParseSets(o.sets, sets); !e.empty()) return Fail(e);
   if (o.scene && !world.HasScene(*o.scene)) return Fail("unknown scene " + *o.scene);
 
   std::stable_sort(script.steps.begin(), script.steps.end(), [](const ScriptStep& a, const ScriptStep& b) { return a.frame < b.frame; });
@@ -94,12 +81,7 @@ int RunSim(const std::vector<std::string>& args) {
   };
 
   world.LoadScene("Scene_title");
-  for (auto& [key, v] : sets) {
-    const auto dot = key.find('.');
-    tr::Component* c = FirstInstance(world, key.substr(0, dot));
-    if (!c) return Fail("no live instance of " + key.substr(0, dot) + " for --set " + key);
-    if (std::string e = WriteField(*c, key.substr(dot + 1), v); !e.empty()) return Fail(e);
-  }
+  if (std::string e = ApplySets(world, sets); !e.empty()) return Fail(e);
   if (o.scene) world.LoadScene(*o.scene);
 
   tr::headless::HeadlessBackend backend(o.fps);

@@ -88,10 +88,8 @@ void SpriteAnimator::Step(float dt) {
   }
   if (!current_) return;
   const float from = time_;
+  // A non-looping state holds its last frame while its clock keeps counting past 1.
   time_ += dt * speed;
-  if (!current_->loop) {
-    // Non-looping states hold their last frame; the clock keeps counting so normalised time passes 1.
-  }
   Apply();
   FireEvents(from, time_, false);
 }

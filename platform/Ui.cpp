@@ -77,7 +77,6 @@ void UiImage::Reflect(FieldVisitor& v) {
 void UiButton::Press() {
   if (!interactable || held_) return;
   held_ = true;
-  Ref<UiButton> self = RefTo(this);
   if (onPress) onPress();
 }
 
@@ -95,6 +94,15 @@ void UiButton::Reflect(FieldVisitor& v) {
   TR_FIELD(v, interactable);
   bool held = held_;
   v.Field("held", held);
+}
+
+std::string WithoutLastChar(std::string t) {
+  while (!t.empty()) {
+    const unsigned char ch = static_cast<unsigned char>(t.back());
+    t.pop_back();
+    if ((ch & 0xC0) != 0x80) break;  // stop once a lead byte has gone
+  }
+  return t;
 }
 
 void UiInput::SetText(const std::string& t) {

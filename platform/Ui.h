@@ -86,6 +86,9 @@ class UiButton : public Component {
   bool held_ = false;
 };
 
+// The text less its last UTF-8 character (what a backspace leaves).
+[[nodiscard]] std::string WithoutLastChar(std::string text);
+
 // One line of typed text. A tap inside focuses it; typed text then goes to it.
 class UiInput : public Component {
  public:

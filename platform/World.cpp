@@ -133,8 +133,6 @@ void World::RunBuiltHooks(std::vector<SceneObject*>& built) {
   }
 }
 
-void World::ObjectBuilt(SceneObject& obj) { obj.building_ = false; }
-
 SceneObject* World::Instantiate(const TemplateRef& tmpl, Vec3 position) {
   if (!tmpl) return nullptr;
   ++buildDepth_;
@@ -565,16 +563,7 @@ void World::ApplyInput() {
         if (UiInput* in = FocusedInput(*this)) in->SetText(in->text + e.text);
         break;
       case InputEvent::Kind::Backspace:
-        if (UiInput* in = FocusedInput(*this)) {
-          std::string t = in->text;
-          // Drop one UTF-8 character.
-          while (!t.empty()) {
-            const unsigned char ch = static_cast<unsigned char>(t.back());
-            t.pop_back();
-            if ((ch & 0xC0) != 0x80) break;
-          }
-          in->SetText(t);
-        }
+        if (UiInput* in = FocusedInput(*this)) in->SetText(WithoutLastChar(in->text));
         break;
     }
   }

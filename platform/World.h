@@ -145,8 +145,6 @@ class World {
   [[nodiscard]] bool SequenceRunning(const Behaviour& owner, std::string_view routine) const;
   void ComponentAttached(SceneObject& obj, Component& c);
   [[nodiscard]] std::uint64_t NextOrder() { return ++order_; }
-  void ObjectBuilt(SceneObject& obj);
-  [[nodiscard]] bool Building() const { return buildDepth_ > 0; }
 
  private:
   struct SeqEntry {

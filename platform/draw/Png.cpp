@@ -46,56 +46,34 @@ int Paeth(int a, int b, int c) {
   return pb <= pc ? b : c;
 }
 
+// What filter `type` predicts for byte i of a row from its left (a), upper (b) and upper-left (c) bytes.
+int Predict(int type, int a, int b, int c) {
+  switch (type) {
+    case 1: return a;
+    case 2: return b;
+    case 3: return (a + b) / 2;
+    case 4: return Paeth(a, b, c);
+    default: return 0;
+  }
+}
+
 // Filters one row of `n` bytes (bpp bytes per pixel) against the previous row (or zeros).
 void FilterRow(int type, const std::uint8_t* cur, const std::uint8_t* prev, size_t n, int bpp, std::uint8_t* out) {
   for (size_t i = 0; i < n; ++i) {
     const int a = i >= static_cast<size_t>(bpp) ? cur[i - bpp] : 0;
     const int b = prev ? prev[i] : 0;
     const int c = prev && i >= static_cast<size_t>(bpp) ? prev[i - bpp] : 0;
-    int pred = 0;
-    switch (type) {
-      case 1:
-        pred = a;
-        break;
-      case 2:
-        pred = b;
-        break;
-      case 3:
-        pred = (a + b) / 2;
-        break;
-      case 4:
-        pred = Paeth(a, b, c);
-        break;
-      default:
-        break;
-    }
-    out[i] = static_cast<std::uint8_t>(cur[i] - pred);
+    out[i] = static_cast<std::uint8_t>(cur[i] - Predict(type, a, b, c));
   }
 }
 
+// Undoes FilterRow in place; left bytes are already restored when they are read.
 void UnfilterRow(int type, std::uint8_t* cur, const std::uint8_t* prev, size_t n, int bpp) {
   for (size_t i = 0; i < n; ++i) {
     const int a = i >= static_cast<size_t>(bpp) ? cur[i - bpp] : 0;
     const int b = prev ? prev[i] : 0;
     const int c = prev && i >= static_cast<size_t>(bpp) ? prev[i - bpp] : 0;
-    int pred = 0;
-    switch (type) {
-      case 1:
-        pred = a;
-        break;
-      case 2:
-        pred = b;
-        break;
-      case 3:
-        pred = (a + b) / 2;
-        break;
-      case 4:
-        pred = Paeth(a, b, c);
-        break;
-      default:
-        break;
-    }
-    cur[i] = static_cast<std::uint8_t>(cur[i] + pred);
+    cur[i] = static_cast<std::uint8_t>(cur[i] + Predict(type, a, b, c));
   }
 }
 
