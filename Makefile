@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build play test bench sanitize clean
+.PHONY: all deps configure build play test bench sanitize clean format
 
 all: build
 
@@ -35,3 +35,7 @@ sanitize: deps
 
 clean:
 	rm -rf $(BUILD) build-asan
+
+# Rewrites every tracked C++ file to .clang-format (CI checks it).
+format:
+	@bash tools/check-format.sh --fix

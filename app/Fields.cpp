@@ -148,12 +148,18 @@ std::optional<std::string> ReadField(tr::Component& c, const std::string& field)
   Finder f(field);
   c.Reflect(f);
   switch (f.kind) {
-    case FieldKind::None: return std::nullopt;
-    case FieldKind::Int: return std::to_string(f.i);
-    case FieldKind::Float: return FormatFloat(f.f);
-    case FieldKind::Bool: return std::string(f.b ? "true" : "false");
-    case FieldKind::String: return Csv(f.s);
-    case FieldKind::Label: return Csv(f.label);
+    case FieldKind::None:
+      return std::nullopt;
+    case FieldKind::Int:
+      return std::to_string(f.i);
+    case FieldKind::Float:
+      return FormatFloat(f.f);
+    case FieldKind::Bool:
+      return std::string(f.b ? "true" : "false");
+    case FieldKind::String:
+      return Csv(f.s);
+    case FieldKind::Label:
+      return Csv(f.label);
     case FieldKind::Color:
       return Csv(FormatFloat(f.c.r) + " " + FormatFloat(f.c.g) + " " + FormatFloat(f.c.b) + " " + FormatFloat(f.c.a));
     case FieldKind::IntList: {
@@ -180,24 +186,33 @@ class Writer : public tr::FieldVisitor {
   bool found = false;
   void Field(std::string_view n, int& x) override {
     if (!Hit(n)) return;
-    if (!v_.is_number_integer()) error = where_ + " needs an integer, got " + v_.dump();
-    else x = v_.get<int>();
+    if (!v_.is_number_integer())
+      error = where_ + " needs an integer, got " + v_.dump();
+    else
+      x = v_.get<int>();
   }
   void Field(std::string_view n, float& x) override {
     if (!Hit(n)) return;
-    if (!v_.is_number()) error = where_ + " needs a number, got " + v_.dump();
-    else x = v_.get<float>();
+    if (!v_.is_number())
+      error = where_ + " needs a number, got " + v_.dump();
+    else
+      x = v_.get<float>();
   }
   void Field(std::string_view n, bool& x) override {
     if (!Hit(n)) return;
-    if (v_.is_boolean()) x = v_.get<bool>();
-    else if (v_.is_number_integer() && (v_ == 0 || v_ == 1)) x = v_.get<int>() == 1;
-    else error = where_ + " needs true or false, got " + v_.dump();
+    if (v_.is_boolean())
+      x = v_.get<bool>();
+    else if (v_.is_number_integer() && (v_ == 0 || v_ == 1))
+      x = v_.get<int>() == 1;
+    else
+      error = where_ + " needs true or false, got " + v_.dump();
   }
   void Field(std::string_view n, std::string& x) override {
     if (!Hit(n)) return;
-    if (!v_.is_string()) error = where_ + " needs a string, got " + v_.dump();
-    else x = v_.get<std::string>();
+    if (!v_.is_string())
+      error = where_ + " needs a string, got " + v_.dump();
+    else
+      x = v_.get<std::string>();
   }
   void Field(std::string_view n, tr::Color& x) override {
     if (!Hit(n)) return;
@@ -215,8 +230,10 @@ class Writer : public tr::FieldVisitor {
     bool ok = v_.is_array();
     if (ok)
       for (auto& e : v_) ok = ok && e.is_number_integer();
-    if (!ok) error = where_ + " needs a list of integers, got " + v_.dump();
-    else x = v_.get<std::vector<int>>();
+    if (!ok)
+      error = where_ + " needs a list of integers, got " + v_.dump();
+    else
+      x = v_.get<std::vector<int>>();
   }
   void Label(std::string_view n, const std::string&) override {
     if (Hit(n)) error = where_ + " is a reference and cannot be set";
@@ -244,7 +261,8 @@ std::string WriteField(tr::Component& c, const std::string& field, const nlohman
 
 std::optional<nlohmann::json> ParseValue(FieldKind kind, const std::string& t) {
   switch (kind) {
-    case FieldKind::String: return nlohmann::json(t);
+    case FieldKind::String:
+      return nlohmann::json(t);
     case FieldKind::IntList:
     case FieldKind::Color: {
       nlohmann::json arr = nlohmann::json::array();

@@ -44,8 +44,10 @@ std::string ParseOptions(const std::vector<std::string>& args, bool sim, Options
       if (!need(v)) return "--scene needs a scene name";
       o.scene = v;
     } else if (a == "--set" || a.rfind("--set=", 0) == 0) {
-      if (a.size() > 6 && a[5] == '=') v = a.substr(6);
-      else if (!need(v)) return "--set needs Class.field=VALUE";
+      if (a.size() > 6 && a[5] == '=')
+        v = a.substr(6);
+      else if (!need(v))
+        return "--set needs Class.field=VALUE";
       const auto eq = v.find('=');
       const auto dot = v.find('.');
       if (eq == std::string::npos || dot == std::string::npos || dot > eq || dot == 0 || dot + 1 == eq)

@@ -39,12 +39,12 @@ void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
   nlohmann::json j{{"frame", frame}};
   switch (e.kind) {
     case tr::InputEvent::Kind::Touch: {
-      const char* ph = e.phase == tr::TouchPhase::Began ? "began"
+      const char* ph = e.phase == tr::TouchPhase::Began   ? "began"
                        : e.phase == tr::TouchPhase::Moved ? "moved"
                        : e.phase == tr::TouchPhase::Ended ? "ended"
                                                           : "stationary";
-      j["touch"] = nlohmann::json::array({{{"id", e.id}, {"phase", ph}, {"x", e.position.x / tr::kScreenWidth},
-                                           {"y", e.position.y / tr::kScreenHeight}}});
+      j["touch"] = nlohmann::json::array(
+          {{{"id", e.id}, {"phase", ph}, {"x", e.position.x / tr::kScreenWidth}, {"y", e.position.y / tr::kScreenHeight}}});
       break;
     }
     case tr::InputEvent::Kind::Key:
@@ -65,8 +65,10 @@ void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
         if (auto* in = dynamic_cast<const tr::UiInput*>(c); in && in->focused) focus = in;
       if (!focus) return;
       std::string t = focus->text;
-      if (e.kind == tr::InputEvent::Kind::Typed) t += e.text;
-      else t = tr::WithoutLastChar(t);
+      if (e.kind == tr::InputEvent::Kind::Typed)
+        t += e.text;
+      else
+        t = tr::WithoutLastChar(t);
       j["text"] = {{focus->Obj().name, t}};
       break;
     }

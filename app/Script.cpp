@@ -31,7 +31,8 @@ std::string CheckTouch(const nlohmann::json& v) {
       return "each touch needs \"id\" (integer), \"phase\", \"x\" and \"y\" (numbers)";
     const std::string ph = t["phase"];
     if (ph != "began" && ph != "moved" && ph != "stationary" && ph != "ended") return "unknown touch phase \"" + ph + "\"";
-    if (t.contains("space") && t["space"] != "world" && t["space"] != "screen") return "touch \"space\" is \"world\" or \"screen\"";
+    if (t.contains("space") && t["space"] != "world" && t["space"] != "screen")
+      return "touch \"space\" is \"world\" or \"screen\"";
   }
   return {};
 }
@@ -81,24 +82,31 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
   }
   if (s.action.empty()) return at + "no action";
   std::string err;
-  if (s.action == "set") err = CheckSet(s.value);
+  if (s.action == "set")
+    err = CheckSet(s.value);
   else if (s.action == "press" || s.action == "release" || s.action == "click") {
     if (!s.value.is_string()) err = "\"" + s.action + "\" needs a button object's name";
   } else if (s.action == "key") {
-    if (!s.value.is_string() || !j.contains("down") || !j["down"].is_boolean()) err = "\"key\" needs a key name and \"down\": true|false";
-  } else if (s.action == "touch") err = CheckTouch(s.value);
+    if (!s.value.is_string() || !j.contains("down") || !j["down"].is_boolean())
+      err = "\"key\" needs a key name and \"down\": true|false";
+  } else if (s.action == "touch")
+    err = CheckTouch(s.value);
   else if (s.action == "text") {
-    if (!s.value.is_object()) err = "\"text\" needs {\"NAME\": \"typed text\"}";
+    if (!s.value.is_object())
+      err = "\"text\" needs {\"NAME\": \"typed text\"}";
     else
       for (auto& [k, v] : s.value.items())
         if (!v.is_string()) err = "\"text\" value for " + k + " must be a string";
   } else if (s.action == "ad") {
-    if (s.value != "finished" && s.value != "skipped" && s.value != "failed") err = "\"ad\" is \"finished\", \"skipped\" or \"failed\"";
+    if (s.value != "finished" && s.value != "skipped" && s.value != "failed")
+      err = "\"ad\" is \"finished\", \"skipped\" or \"failed\"";
   } else if (s.action == "call") {
     const std::string c = s.value.is_string() ? s.value.get<std::string>() : "";
     const auto dot = c.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == c.size()) err = "\"call\" needs \"Class.Operation\"";
-    else if (!KnownClass(c.substr(0, dot))) err = "unknown class " + c.substr(0, dot);
+    if (dot == std::string::npos || dot == 0 || dot + 1 == c.size())
+      err = "\"call\" needs \"Class.Operation\"";
+    else if (!KnownClass(c.substr(0, dot)))
+      err = "unknown class " + c.substr(0, dot);
   } else if (s.action == "dt_ns") {
     if (!s.value.is_number_integer() || s.value.get<std::int64_t>() <= 0) err = "\"dt_ns\" needs a positive integer";
   }
@@ -148,12 +156,13 @@ std::string ApplyStep(tr::World& w, const ScriptStep& s, const std::function<voi
       e.kind = tr::InputEvent::Kind::Touch;
       e.id = t["id"];
       const std::string ph = t["phase"];
-      e.phase = ph == "began" ? tr::TouchPhase::Began
+      e.phase = ph == "began"   ? tr::TouchPhase::Began
                 : ph == "moved" ? tr::TouchPhase::Moved
                 : ph == "ended" ? tr::TouchPhase::Ended
                                 : tr::TouchPhase::Stationary;
       const tr::Vec2 p{t["x"].get<float>(), t["y"].get<float>()};
-      const bool world = (t.contains("space") && t["space"] == "world") || (s.whole.contains("space") && s.whole["space"] == "world");
+      const bool world =
+          (t.contains("space") && t["space"] == "world") || (s.whole.contains("space") && s.whole["space"] == "world");
       e.position = world ? w.WorldToScreen(p) : tr::Vec2{p.x * tr::kScreenWidth, p.y * tr::kScreenHeight};
       w.PushInput(e);
     }

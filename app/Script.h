@@ -4,11 +4,10 @@
 // A line {"seed": N} seeds the run (a recording's first line).
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/World.h"
 

@@ -73,7 +73,8 @@ int RunSim(const std::vector<std::string>& args) {
   if (std::string e = ParseSets(o.sets, sets); !e.empty()) return Fail(e);
   if (o.scene && !world.HasScene(*o.scene)) return Fail("unknown scene " + *o.scene);
 
-  std::stable_sort(script.steps.begin(), script.steps.end(), [](const ScriptStep& a, const ScriptStep& b) { return a.frame < b.frame; });
+  std::stable_sort(script.steps.begin(), script.steps.end(),
+                   [](const ScriptStep& a, const ScriptStep& b) { return a.frame < b.frame; });
   tr::Random::Seed(o.seed ? *o.seed : script.seed.value_or(1));
   std::string runtimeError;
   world.onInputError = [&](const std::string& what) {

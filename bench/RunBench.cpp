@@ -4,9 +4,9 @@
 //   `tamurun sim --scene Scene_run --frames 1`: wall time and peak memory
 // Budgets on this class of machine: simulation under 50 us, drawing under 2 ms.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -165,10 +165,10 @@ int main(int argc, char** argv) {
   const double draw = get("BM_RunFrameDrawn"), bare = get("BM_BareClearAndPresent");
   const double proc = get("BM_SimProcessOneFrame/iterations:5");
   std::printf("\nBusy run frame (stage %d, gold, %zu objects):\n", kBusyStage, Busy().Objects());
-  std::printf("  simulated  %8.2f us   flat loop %8.3f us   ratio %6.0fx   budget 50 us: %s\n", sim, flat, flat > 0 ? sim / flat : 0,
-              sim < 50 ? "met" : "MISSED");
-  std::printf("  drawn      %8.2f us   bare      %8.2f us   ratio %6.1fx   budget 2000 us: %s\n", draw, bare, bare > 0 ? draw / bare : 0,
-              draw < 2000 ? "met" : "MISSED");
+  std::printf("  simulated  %8.2f us   flat loop %8.3f us   ratio %6.0fx   budget 50 us: %s\n", sim, flat,
+              flat > 0 ? sim / flat : 0, sim < 50 ? "met" : "MISSED");
+  std::printf("  drawn      %8.2f us   bare      %8.2f us   ratio %6.1fx   budget 2000 us: %s\n", draw, bare,
+              bare > 0 ? draw / bare : 0, draw < 2000 ? "met" : "MISSED");
   std::printf("tamurun sim --scene Scene_run --frames 1: %.1f ms wall, %.1f MiB peak\n", proc / 1000.0,
               rep.peak.count("BM_SimProcessOneFrame/iterations:5") ? rep.peak["BM_SimProcessOneFrame/iterations:5"] : 0.0);
   benchmark::Shutdown();

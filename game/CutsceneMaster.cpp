@@ -4,8 +4,8 @@
 
 #include "game/Master.h"
 #include "game/Transition.h"
-#include "platform/Reflect.h"
 #include "platform/Names.h"
+#include "platform/Reflect.h"
 
 namespace {
 constexpr int kStageFirst = 1;
@@ -19,11 +19,16 @@ constexpr const char* kNextScene = "Scene_run";
 
 int CutsceneMaster::ComicForStage(int stage) {
   switch (stage) {
-    case kStageFirst: return 0;
-    case kStageBeam: return 1;
-    case kStageRival: return 2;
-    case kStageBoss: return 3;
-    default: return -1;
+    case kStageFirst:
+      return 0;
+    case kStageBeam:
+      return 1;
+    case kStageRival:
+      return 2;
+    case kStageBoss:
+      return 3;
+    default:
+      return -1;
   }
 }
 

@@ -6,28 +6,28 @@
 
 #include "game/Transition.h"
 #include "hud/Statdrawer.h"
+#include "platform/Names.h"
 #include "platform/Reflect.h"
 #include "run/Player.h"
 #include "run/ScorePrefab.h"
-#include "platform/Names.h"
 
 using tr::NameOf;
 
 tr::Ref<Master> Master::instance;
 
 namespace {
-constexpr float kBeamRecharge = 0.42f;      // per second
-constexpr float kLevelTimerRate = 0.03f;    // per second: 33 1/3 s a level
-constexpr float kStreetAccel = 0.06f;       // per second
+constexpr float kBeamRecharge = 0.42f;    // per second
+constexpr float kLevelTimerRate = 0.03f;  // per second: 33 1/3 s a level
+constexpr float kStreetAccel = 0.06f;     // per second
 constexpr float kStreetCap = 0.1f;
 constexpr float kGameOverCrawl = 0.02f;
 constexpr float kBaseSpeed = 0.024f;
 constexpr float kSpeedPerStage = 0.0005f;
 constexpr float kShakeStep = 0.01f;
-constexpr float kShakeHalfSwing = 0.05f;    // seconds
+constexpr float kShakeHalfSwing = 0.05f;  // seconds
 constexpr float kToneStep = 0.05f;
-constexpr float kToneWait = 0.01f;          // seconds
-constexpr int kMaxHpByItem = 4;             // AddHp works up to this, giving 5
+constexpr float kToneWait = 0.01f;  // seconds
+constexpr int kMaxHpByItem = 4;     // AddHp works up to this, giving 5
 
 // Below a gives a, otherwise above b gives b.
 float Hold(float v, float a, float b) {
@@ -298,19 +298,32 @@ void Master::StopBossMusic() {
 }
 
 bool Master::CallOperation(std::string_view op) {
-  if (op == "StopBossMusic") StopBossMusic();
-  else if (op == "LevelCompleted") LevelCompleted();
-  else if (op == "GameOver") GameOver();
-  else if (op == "Respawn") Respawn();
-  else if (op == "AdSkipped") AdSkipped();
-  else if (op == "Restart") Restart();
-  else if (op == "BossOver") BossOver();
-  else if (op == "AddHp") AddHp();
-  else if (op == "LoseHp") LoseHp();
-  else if (op == "ResetVars") ResetVars();
-  else if (op == "LoadPrefs") LoadPrefs();
-  else if (op == "FillMinigameList") FillMinigameList();
-  else return false;
+  if (op == "StopBossMusic")
+    StopBossMusic();
+  else if (op == "LevelCompleted")
+    LevelCompleted();
+  else if (op == "GameOver")
+    GameOver();
+  else if (op == "Respawn")
+    Respawn();
+  else if (op == "AdSkipped")
+    AdSkipped();
+  else if (op == "Restart")
+    Restart();
+  else if (op == "BossOver")
+    BossOver();
+  else if (op == "AddHp")
+    AddHp();
+  else if (op == "LoseHp")
+    LoseHp();
+  else if (op == "ResetVars")
+    ResetVars();
+  else if (op == "LoadPrefs")
+    LoadPrefs();
+  else if (op == "FillMinigameList")
+    FillMinigameList();
+  else
+    return false;
   return true;
 }
 

@@ -17,7 +17,7 @@ class Player;
 class Master : public tr::Behaviour {
  public:
   // Fields in declaration order; `scene` values are set by the scene builder only.
-  bool IN_DEV_MODE = false;                       // scene
+  bool IN_DEV_MODE = false;  // scene
   static tr::Ref<Master> instance;
   int stage = 1;
   int score = 0;
@@ -48,12 +48,12 @@ class Master : public tr::Behaviour {
   tr::Ref<Statdrawer> stats;
   tr::Ref<tr::Canvas> mainCanvas;
   tr::Ref<Player> currentPlayer;
-  tr::Ref<tr::AudioSource> asoMusic;              // scene
-  tr::Ref<tr::AudioSource> aso;                   // scene
-  tr::Ref<tr::AudioSource> asoStomp;              // scene
-  tr::SoundClip musicMain;                        // scene
-  tr::SoundClip musicBoss;                        // scene
-  tr::TemplateRef scorePrefab;                    // scene
+  tr::Ref<tr::AudioSource> asoMusic;               // scene
+  tr::Ref<tr::AudioSource> aso;                    // scene
+  tr::Ref<tr::AudioSource> asoStomp;               // scene
+  tr::SoundClip musicMain;                         // scene
+  tr::SoundClip musicBoss;                         // scene
+  tr::TemplateRef scorePrefab;                     // scene
   tr::Color scoreColorDefault{1, 0.85f, 0.2f, 1};  // scene
   tr::Color scoreColorHurt{1, 0.25f, 0.25f, 1};    // scene
   int prefsPreviousScore = 0;

@@ -13,9 +13,9 @@
 tr::Ref<Transition> Transition::instance;
 
 namespace {
-constexpr float kCoverScale = -11;   // fully covered, mirrored to grow leftwards
-constexpr float kWipeRate = 120;     // scale per second
-constexpr float kWipeWait = 0.01f;   // seconds between wipe steps
+constexpr float kCoverScale = -11;  // fully covered, mirrored to grow leftwards
+constexpr float kWipeRate = 120;    // scale per second
+constexpr float kWipeWait = 0.01f;  // seconds between wipe steps
 constexpr float kTextTime = 0.5f;
 constexpr float kAdTime = 1.0f;
 constexpr float kLoadSettle = 0.05f;

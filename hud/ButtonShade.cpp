@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Reflect.h"
 #include "platform/Names.h"
+#include "platform/Reflect.h"
 
 void ButtonShade::OnLateFrame() {
   if (!veil) return;

@@ -8,20 +8,20 @@
 #include "game/Master.h"
 #include "online/AdMaster.h"
 #include "platform/ColorUtil.h"
-#include "platform/Reflect.h"
 #include "platform/Names.h"
+#include "platform/Reflect.h"
 
 using tr::NameOf;
 
 namespace {
 constexpr float kBeamBarHeight = 33;
-constexpr float kBonusHeight = 64;    // the badge eases towards this anchored height
-constexpr float kBonusEase = 0.1f;    // share of the remaining distance, per frame
+constexpr float kBonusHeight = 64;  // the badge eases towards this anchored height
+constexpr float kBonusEase = 0.1f;  // share of the remaining distance, per frame
 constexpr const char* kFinalScoreHead = "<color=#ffd800>FINAL SCORE: </color>";
 
-constexpr float kFadeTop = 0.5f;      // the darkening stops at half
+constexpr float kFadeTop = 0.5f;  // the darkening stops at half
 constexpr float kFadeStep = 0.01f;
-constexpr float kFadeWait = 0.01f;    // seconds per step
+constexpr float kFadeWait = 0.01f;  // seconds per step
 constexpr float kOfferDelay = 0.5f;
 constexpr float kHeadlineDelay = 0.5f;
 constexpr float kFirstLineDelay = 0.75f;
@@ -49,10 +49,7 @@ void Show(const tr::Ref<tr::SceneObject>& screen, bool on) {
   if (screen) screen->SetActive(on);
 }
 
-
-std::string Coloured(const std::string& hex, int value) {
-  return "<color=#" + hex + ">" + std::to_string(value) + "</color>";
-}
+std::string Coloured(const std::string& hex, int value) { return "<color=#" + hex + ">" + std::to_string(value) + "</color>"; }
 
 // The end-of-run bonuses are plain additions, but a wrapped total would turn a huge score
 // negative and corrupt the stored best; they stop at the int limits instead.
@@ -113,8 +110,10 @@ void Statdrawer::ShowGameState(const Master& m) {
 
 void Statdrawer::PlayHpAnim(int which) {
   if (!hpAnimator) return;
-  if (which == 0) hpAnimator->Play(kAnimHurt, 0);
-  else if (which == 1) hpAnimator->Play(kAnimHealed, 0);
+  if (which == 0)
+    hpAnimator->Play(kAnimHurt, 0);
+  else if (which == 1)
+    hpAnimator->Play(kAnimHealed, 0);
 }
 
 void Statdrawer::HideRunControls() {
@@ -256,11 +255,16 @@ void Statdrawer::ButtonNah() {
 }
 
 bool Statdrawer::CallOperation(std::string_view op) {
-  if (op == "ButtonAdButton") ButtonAdButton();
-  else if (op == "ButtonOk") ButtonOk();
-  else if (op == "ButtonNah") ButtonNah();
-  else if (op == "Respawn") Respawn();
-  else return false;
+  if (op == "ButtonAdButton")
+    ButtonAdButton();
+  else if (op == "ButtonOk")
+    ButtonOk();
+  else if (op == "ButtonNah")
+    ButtonNah();
+  else if (op == "Respawn")
+    Respawn();
+  else
+    return false;
   return true;
 }
 

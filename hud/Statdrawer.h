@@ -21,15 +21,15 @@ class Statdrawer : public tr::Behaviour {
   tr::Ref<tr::UiText> textScore;
   tr::Ref<tr::UiText> textLevel;
   tr::Ref<tr::UiImage> imageHealth;
-  std::vector<tr::SpriteRef> hpSprites;    // one per health value 0..6, indexed by Master.hp
-  tr::Ref<UiImageAnimator> hpAnimator;     // the flash image over the health picture
-  tr::Ref<tr::UiRect> bonus;               // the badge; starts hidden
+  std::vector<tr::SpriteRef> hpSprites;  // one per health value 0..6, indexed by Master.hp
+  tr::Ref<UiImageAnimator> hpAnimator;   // the flash image over the health picture
+  tr::Ref<tr::UiRect> bonus;             // the badge; starts hidden
   tr::Ref<tr::UiImage> buttonForJump;
   tr::Ref<tr::UiImage> buttonForBeam;
-  tr::Ref<tr::UiImage> beamBar;            // its UiRect height shows the charge
-  tr::Ref<tr::Behaviour> bossItself;       // the scene's boss, on an inactive object
-  tr::Ref<tr::UiImage> bossHpBar;          // starts hidden
-  tr::Ref<tr::UiText> bossPrompt;          // starts hidden
+  tr::Ref<tr::UiImage> beamBar;       // its UiRect height shows the charge
+  tr::Ref<tr::Behaviour> bossItself;  // the scene's boss, on an inactive object
+  tr::Ref<tr::UiImage> bossHpBar;     // starts hidden
+  tr::Ref<tr::UiText> bossPrompt;     // starts hidden
   tr::Ref<tr::SceneObject> gameoverAdScreen;
   tr::Ref<tr::UiButton> gameoverAdButton;
   tr::Ref<tr::UiImage> gameoverFade;
@@ -44,7 +44,7 @@ class Statdrawer : public tr::Behaviour {
   tr::Ref<tr::UiButton> gameoverButtonNah;
   tr::Ref<tr::UiText> submitscreenPrompt;
   tr::Ref<tr::UiInput> submitscreenInput;
-  tr::Ref<UiImageAnimator> submitIcon;     // states "Anim_dbicon_ok", "Anim_dbicon_bad"
+  tr::Ref<UiImageAnimator> submitIcon;  // states "Anim_dbicon_ok", "Anim_dbicon_bad"
   tr::SoundClip sndHighscore;
   tr::SoundClip sndGameOverSmall;
 

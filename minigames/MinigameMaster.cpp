@@ -5,9 +5,9 @@
 
 #include "game/Master.h"
 #include "game/Transition.h"
+#include "platform/Names.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
-#include "platform/Names.h"
 
 using tr::NameOf;
 
@@ -17,7 +17,7 @@ constexpr float kCountIn = 1.0f;        // seconds of "READY?", then of "GO!"
 constexpr float kPraiseDelay = 0.2f;    // seconds between the end and the success sound
 constexpr float kPopScale = 5;
 constexpr float kRestScale = 4;
-constexpr float kSettleStep = 0.1f;     // per frame
+constexpr float kSettleStep = 0.1f;  // per frame
 
 constexpr std::array<const char*, 5> kTitles = {
     "GIVE AUTOGRAPHS!", "PLAY MUSIC!", "WRITE TO MANAGER!", "DODGE BRAS ON STAGE!", "SORT THE MAIL!",

@@ -16,17 +16,17 @@
 
 class MinigameMaster : public tr::Behaviour {
  public:
-  float time = 1;                                 // remaining time, 1 (full) down to 0 (up)
-  float timeLoss = 0.01f;                         // scene: fraction lost per sixtieth of a second
-  bool over = true;                               // no play accepted: before "GO!" and from the end on
-  int whichGame = -1;                             // scene: -1 draws one from the rotation
+  float time = 1;                                      // remaining time, 1 (full) down to 0 (up)
+  float timeLoss = 0.01f;                              // scene: fraction lost per sixtieth of a second
+  bool over = true;                                    // no play accepted: before "GO!" and from the end on
+  int whichGame = -1;                                  // scene: -1 draws one from the rotation
   std::vector<tr::Ref<tr::SceneObject>> allMinigames;  // scene: one inactive object per minigame
-  tr::Ref<tr::UiImage> timerBack;                 // scene: the timer's plate, resting at scale 4
-  tr::Ref<tr::UiImage> timerTick;                 // scene: the bar, filled by `time`
-  tr::Ref<tr::UiText> title;                      // scene
-  tr::Ref<tr::UiText> prompt;                     // scene: "READY?" and "GO!"
-  tr::SoundClip sndStart;                         // scene: played at "GO!"
-  tr::SoundClip sndSuccess;                       // scene: played when the minigame is left
+  tr::Ref<tr::UiImage> timerBack;                      // scene: the timer's plate, resting at scale 4
+  tr::Ref<tr::UiImage> timerTick;                      // scene: the bar, filled by `time`
+  tr::Ref<tr::UiText> title;                           // scene
+  tr::Ref<tr::UiText> prompt;                          // scene: "READY?" and "GO!"
+  tr::SoundClip sndStart;                              // scene: played at "GO!"
+  tr::SoundClip sndSuccess;                            // scene: played when the minigame is left
 
   static constexpr const char* kObjectName = "MinigameMaster";
 

@@ -4,8 +4,8 @@
 
 #include "online/AdMaster.h"
 #include "platform/Device.h"
-#include "platform/Reflect.h"
 #include "platform/Names.h"
+#include "platform/Reflect.h"
 
 using tr::NameOf;
 

@@ -33,18 +33,18 @@ class AdStandIn : public tr::Behaviour, public AdClient {
   bool testMode = false;
   bool videoReady = false;
   bool rewardedReady = false;
-  float videoLoad = 0;         // seconds until "video" has loaded; 0: not loading
-  float rewardedLoad = 0;      // the same for "rewardedVideo"
-  bool failNextLoad = false;   // the next show fails to load its video: "failed", nothing shown
+  float videoLoad = 0;        // seconds until "video" has loaded; 0: not loading
+  float rewardedLoad = 0;     // the same for "rewardedVideo"
+  bool failNextLoad = false;  // the next show fails to load its video: "failed", nothing shown
   bool showing = false;
-  std::string placement;       // the placement on screen, while showing
-  float countdown = 0;         // seconds left of the one on screen
+  std::string placement;  // the placement on screen, while showing
+  float countdown = 0;    // seconds left of the one on screen
 
   // ---- set in the scene ----
-  tr::Ref<tr::SceneObject> screen;   // the advertisement screen, active only while showing
-  tr::Ref<tr::UiText> textHeadline;  // what this break is for
-  tr::Ref<tr::UiText> textCountdown; // the big number of seconds left
-  tr::Ref<tr::UiText> textHint;      // what closing does
+  tr::Ref<tr::SceneObject> screen;    // the advertisement screen, active only while showing
+  tr::Ref<tr::UiText> textHeadline;   // what this break is for
+  tr::Ref<tr::UiText> textCountdown;  // the big number of seconds left
+  tr::Ref<tr::UiText> textHint;       // what closing does
 
   static constexpr const char* kVideo = "video";
   static constexpr const char* kRewardedVideo = "rewardedVideo";
@@ -80,7 +80,7 @@ class AdStandIn : public tr::Behaviour, public AdClient {
   void ShowCountdown();
   void Deliver();
 
-  FinishCall onFinish;  // the finish call of the one on screen
+  FinishCall onFinish;                                      // the finish call of the one on screen
   std::vector<std::pair<FinishCall, std::string>> pending;  // results due this frame
   bool hookInstalled = false;
 };

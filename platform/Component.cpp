@@ -23,7 +23,9 @@ void Behaviour::ActivityChanged(bool nowActive) {
     OnDisable();
 }
 
-void Behaviour::StartSequence(std::string_view routine, Sequence seq) { GetWorld().StartSequence(*this, routine, std::move(seq)); }
+void Behaviour::StartSequence(std::string_view routine, Sequence seq) {
+  GetWorld().StartSequence(*this, routine, std::move(seq));
+}
 void Behaviour::StopSequence(std::string_view routine) { GetWorld().StopSequence(*this, routine); }
 bool Behaviour::SequenceRunning(std::string_view routine) const { return GetWorld().SequenceRunning(*this, routine); }
 

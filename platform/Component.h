@@ -22,7 +22,9 @@ class Component {
   [[nodiscard]] World& GetWorld() const;
   // A weak handle to this component.
   template <class Self>
-  [[nodiscard]] Ref<Self> RefTo(Self* self) const { return Ref<Self>(self, life_); }
+  [[nodiscard]] Ref<Self> RefTo(Self* self) const {
+    return Ref<Self>(self, life_);
+  }
 
   // The enabled flag of a behaviour or element; a disabled one is not stepped, drawn or touched.
   [[nodiscard]] bool Enabled() const { return enabled_; }
@@ -46,7 +48,7 @@ class Component {
   bool enabled_ = true;
   bool activeState_ = false;  // last activity reported through ActivityChanged
   std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
-  std::uint64_t order_ = 0;   // creation order across the world
+  std::uint64_t order_ = 0;  // creation order across the world
 };
 
 }  // namespace tr

@@ -27,11 +27,16 @@ class Ref {
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
   template <class U>
-  [[nodiscard]] bool Is(const U* other) const { return get() != nullptr && static_cast<const void*>(get()) == static_cast<const void*>(other); }
+  [[nodiscard]] bool Is(const U* other) const {
+    return get() != nullptr && static_cast<const void*>(get()) == static_cast<const void*>(other);
+  }
 
   [[nodiscard]] T* Raw() const { return p_; }
   [[nodiscard]] const std::shared_ptr<LifeToken>& Life() const { return life_; }
-  void reset() { p_ = nullptr; life_.reset(); }
+  void reset() {
+    p_ = nullptr;
+    life_.reset();
+  }
 
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
 

@@ -47,8 +47,9 @@ void DrawCanvasTree(const SceneObject& o, draw::Image& out) {
         draw::DrawSprite(out, spr->image, d);
       } else if (col.a > 0) {
         const float w = b.w * fill;
-        draw::FillRect(out, {static_cast<int>(std::lround(b.x)), static_cast<int>(std::lround(top)), static_cast<int>(std::lround(w)),
-                             static_cast<int>(std::lround(b.h))},
+        draw::FillRect(out,
+                       {static_cast<int>(std::lround(b.x)), static_cast<int>(std::lround(top)), static_cast<int>(std::lround(w)),
+                        static_cast<int>(std::lround(b.h))},
                        col);
       }
     } else if (auto* txt = dynamic_cast<const UiText*>(c.get())) {
@@ -95,7 +96,8 @@ void World::Render(draw::Image& out) const {
   for (Component* c : components_)
     if (auto* r = dynamic_cast<SpriteRenderer*>(c))
       if (r->sprite && r->IsActiveAndEnabled()) rs.push_back(r);
-  std::stable_sort(rs.begin(), rs.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(rs.begin(), rs.end(),
+                   [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
   for (const SpriteRenderer* r : rs) {
     const SceneObject& o = r->Obj();
     const Vec3 p = o.Position();
@@ -125,7 +127,8 @@ void World::Render(draw::Image& out) const {
   for (Component* c : components_)
     if (auto* cv = dynamic_cast<Canvas*>(c))
       if (cv->IsActiveAndEnabled()) canvases.push_back(cv);
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (const Canvas* cv : canvases) DrawCanvasTree(cv->Obj(), out);
 }
 

@@ -28,11 +28,11 @@ class SceneObject {
   Vec3 localPosition{};
   Vec3 localScale{1, 1, 1};
   float localRotation = 0;
-  [[nodiscard]] Vec3 Position() const;        // world position
-  void SetPosition(Vec3 p);                   // sets the world position
+  [[nodiscard]] Vec3 Position() const;  // world position
+  void SetPosition(Vec3 p);             // sets the world position
   void SetPosition(float x, float y) { SetPosition(Vec3{x, y, Position().z}); }
-  [[nodiscard]] Vec3 LossyScale() const;      // product of the scales up the hierarchy
-  [[nodiscard]] float Rotation() const;       // world rotation
+  [[nodiscard]] Vec3 LossyScale() const;  // product of the scales up the hierarchy
+  [[nodiscard]] float Rotation() const;   // world rotation
 
   // --- activity ---
   [[nodiscard]] bool ActiveSelf() const { return activeSelf_; }
@@ -43,7 +43,7 @@ class SceneObject {
   [[nodiscard]] SceneObject* Parent() const { return parent_; }
   [[nodiscard]] const std::vector<SceneObject*>& Children() const { return children_; }
   [[nodiscard]] SceneObject* Root();
-  void SetParent(SceneObject* parent);  // keeps the local transform
+  void SetParent(SceneObject* parent);                                     // keeps the local transform
   [[nodiscard]] SceneObject* FindChild(std::string_view childName) const;  // direct or deeper, in order
 
   [[nodiscard]] Ref<SceneObject> RefTo() { return Ref<SceneObject>(this, life_); }

@@ -61,7 +61,7 @@ class UiImage : public Component {
  public:
   SpriteRef sprite;  // none draws a flat rectangle of `color`
   Color color{};
-  bool filled = false;     // with filled, only the left fillAmount of the picture is drawn
+  bool filled = false;  // with filled, only the left fillAmount of the picture is drawn
   float fillAmount = 1;
   [[nodiscard]] const char* ClassName() const override { return "UiImage"; }
   void Reflect(FieldVisitor& v) override;

@@ -168,8 +168,10 @@ void World::DestroyNow(SceneObject* obj) {
     if (c->activeState_) {
       c->activeState_ = false;
       auto* b = dynamic_cast<Behaviour*>(c.get());
-      if (b && b->created_) b->OnDisable();
-      else if (!b) c->ActivityChanged(false);
+      if (b && b->created_)
+        b->OnDisable();
+      else if (!b)
+        c->ActivityChanged(false);
     }
   }
   for (auto& e : seqs_) {
@@ -194,8 +196,7 @@ void World::Sweep() {
   components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return !c->Alive(); }),
                     components_.end());
   seqs_.erase(std::remove_if(seqs_.begin(), seqs_.end(), [](auto& e) { return !e->h; }), seqs_.end());
-  for (auto it = touchButtons_.begin(); it != touchButtons_.end();)
-    it = it->second ? std::next(it) : touchButtons_.erase(it);
+  for (auto it = touchButtons_.begin(); it != touchButtons_.end();) it = it->second ? std::next(it) : touchButtons_.erase(it);
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->Alive(); }), objects_.end());
 }
 
@@ -317,7 +318,9 @@ void World::Frame(std::int64_t frameNs) {
   for (Component* c : components_)
     if (auto* b = dynamic_cast<Behaviour*>(c)) snap.push_back(b);
 
-  auto live = [this](Behaviour* b) { return b->Alive() && !b->Obj().destroyQueued_ && b->IsActiveAndEnabled() && Runs(b->Obj()); };
+  auto live = [this](Behaviour* b) {
+    return b->Alive() && !b->Obj().destroyQueued_ && b->IsActiveAndEnabled() && Runs(b->Obj());
+  };
   std::vector<Behaviour*> stepping;
   stepping.reserve(snap.size());
   for (Behaviour* b : snap) {

@@ -3,17 +3,17 @@
 #include <cmath>
 
 #include "game/Master.h"
+#include "platform/Names.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
-#include "platform/Names.h"
 
 namespace {
 constexpr float kFramesPerSecond = 60;  // speeds are per sixtieth of a second
 constexpr float kXStartDecoration = 8.5f;
 constexpr float kXStartPiece = 6.1f;
-constexpr float kWrapX = -3.5f;          // a piece this far left jumps back to xstart
-constexpr float kWrapOffset = 3.5f;      // overshoot measured from here
-constexpr float kDecorateX = 3.5f;       // a decoration gets its picture once left of this
+constexpr float kWrapX = -3.5f;      // a piece this far left jumps back to xstart
+constexpr float kWrapOffset = 3.5f;  // overshoot measured from here
+constexpr float kDecorateX = 3.5f;   // a decoration gets its picture once left of this
 constexpr float kLayerOneFactor = 0.2f;
 constexpr float kLayerFactor = 0.4f;
 // These two pictures may follow themselves.
@@ -56,15 +56,16 @@ void BackElement::RandomizeSprite() {
   const int count = static_cast<int>(m->possibleDecorSprites.size());
   int d = tr::Random::Range(0, count);
   // With a single picture there is nothing else to draw; redrawing would never end.
-  while (count > 1 && d == m->previousDecoration && d != kRepeatableA && d != kRepeatableB)
-    d = tr::Random::Range(0, count);
+  while (count > 1 && d == m->previousDecoration && d != kRepeatableA && d != kRepeatableB) d = tr::Random::Range(0, count);
   m->previousDecoration = d;
   if (sr) sr->sprite = m->possibleDecorSprites[static_cast<size_t>(d)];
 }
 
 bool BackElement::CallOperation(std::string_view op) {
-  if (op == "RandomizeSprite") RandomizeSprite();
-  else return false;
+  if (op == "RandomizeSprite")
+    RandomizeSprite();
+  else
+    return false;
   return true;
 }
 

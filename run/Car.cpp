@@ -4,9 +4,9 @@
 #include <cstddef>
 
 #include "game/Master.h"
+#include "platform/Names.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
-#include "platform/Names.h"
 
 namespace {
 constexpr const char* kAnimNinjaCar = "Anim_car_ninja";
@@ -25,8 +25,7 @@ void Car::OnStart() {
     animator->Play(allPossibleAnims[static_cast<std::size_t>(whichCar)]);
 
   const int stage = Master::instance ? Master::instance->stage : 1;
-  if (stage >= startForHard &&
-      tr::Random::Range(0, std::clamp(startForHard - stage + kOddsBase, kOddsLow, kOddsHigh)) == 0) {
+  if (stage >= startForHard && tr::Random::Range(0, std::clamp(startForHard - stage + kOddsBase, kOddsLow, kOddsHigh)) == 0) {
     if (animator) animator->Play(kAnimNinjaCar);
     if (bounceCollider) {
       bounceCollider->offset = kNinjaBounceOffset;

@@ -14,10 +14,10 @@ class Car : public tr::Behaviour {
  public:
   std::vector<std::string> allPossibleAnims;  // scene: animation states of the car looks
   int whichCar = 0;
-  int startForHard = 6;                       // first stage with ninja cars
+  int startForHard = 6;  // first stage with ninja cars
   tr::Ref<tr::SpriteAnimator> animator;
-  tr::Ref<tr::Collider> bounceCollider;       // scene: the "Bounce" box
-  tr::TemplateRef deathEffect;                // scene: the flying wreck (EffectCardead)
+  tr::Ref<tr::Collider> bounceCollider;  // scene: the "Bounce" box
+  tr::TemplateRef deathEffect;           // scene: the flying wreck (EffectCardead)
 
   void OnStart() override;
   // Creates the wreck in the car's look.

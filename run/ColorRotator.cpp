@@ -1,8 +1,8 @@
 #include "run/ColorRotator.h"
 
 #include "platform/ColorUtil.h"
-#include "platform/Reflect.h"
 #include "platform/Names.h"
+#include "platform/Reflect.h"
 
 void ColorRotator::OnFrame() {
   const tr::Color c = tr::HSVToRGB(value, saturation, brightness);

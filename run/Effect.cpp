@@ -1,8 +1,8 @@
 #include "run/Effect.h"
 
 #include "game/Master.h"
-#include "platform/Reflect.h"
 #include "platform/Names.h"
+#include "platform/Reflect.h"
 
 namespace {
 constexpr float kFramesPerSecond = 60;  // speeds are per sixtieth of a second
@@ -28,8 +28,10 @@ void Effect::OnFrame() {
 void Effect::DeleteSelf() { GetWorld().Destroy(&Obj()); }
 
 bool Effect::CallOperation(std::string_view op) {
-  if (op == "DeleteSelf") DeleteSelf();
-  else return false;
+  if (op == "DeleteSelf")
+    DeleteSelf();
+  else
+    return false;
   return true;
 }
 

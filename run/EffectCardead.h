@@ -5,8 +5,8 @@
 
 class EffectCardead : public tr::Behaviour {
  public:
-  float xspeed = 0.05f;      // to the right, units per sixtieth of a second
-  float rotateSpeed = 20;    // degrees per sixtieth of a second, clockwise
+  float xspeed = 0.05f;    // to the right, units per sixtieth of a second
+  float rotateSpeed = 20;  // degrees per sixtieth of a second, clockwise
 
   void OnFrame() override;
 

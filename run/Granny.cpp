@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/Master.h"
-#include "platform/Reflect.h"
 #include "platform/Names.h"
+#include "platform/Reflect.h"
 
 namespace {
 constexpr float kWalkSpeed = 0.06f;  // per second, down across the street

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "game/Master.h"
+#include "platform/Names.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
 #include "run/Effect.h"
-#include "platform/Names.h"
 
 namespace {
 constexpr int kMaxHpForHealthItem = 4;
@@ -136,8 +136,11 @@ void Item::Reflect(tr::FieldVisitor& v) {
 }
 
 bool Item::CallOperation(std::string_view op) {
-  if (op == "Randomize") Randomize();
-  else if (op == "Collected") static_cast<void>(Collected());
-  else return false;
+  if (op == "Randomize")
+    Randomize();
+  else if (op == "Collected")
+    static_cast<void>(Collected());
+  else
+    return false;
   return true;
 }

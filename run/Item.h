@@ -16,17 +16,17 @@ class Item : public tr::Behaviour {
   static constexpr int kHeadphones = 3;
 
   int type = kDisc;
-  tr::TemplateRef prefabEffect;       // scene
-  tr::TemplateRef prefabEffectGold;   // scene
-  tr::TemplateRef prefabEffectHp;     // scene
-  tr::TemplateRef prefabSparkle;      // scene: carries an Effect
+  tr::TemplateRef prefabEffect;      // scene
+  tr::TemplateRef prefabEffectGold;  // scene
+  tr::TemplateRef prefabEffectHp;    // scene
+  tr::TemplateRef prefabSparkle;     // scene: carries an Effect
   tr::Ref<tr::SpriteRenderer> sr;
   tr::Ref<tr::SpriteAnimator> animator;
-  float ydir = 0.5f;                  // height the headphones float towards
-  tr::SoundClip sndCd;                // scene
-  tr::SoundClip sndCdGold;            // scene
-  tr::SoundClip sndHp;                // scene
-  tr::SoundClip sndHeadphones;        // scene
+  float ydir = 0.5f;            // height the headphones float towards
+  tr::SoundClip sndCd;          // scene
+  tr::SoundClip sndCdGold;      // scene
+  tr::SoundClip sndHp;          // scene
+  tr::SoundClip sndHeadphones;  // scene
 
   void OnStart() override;
   void OnFrame() override;

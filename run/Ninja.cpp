@@ -4,27 +4,27 @@
 #include <string>
 
 #include "game/Master.h"
+#include "platform/Names.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
 #include "run/Obstacle.h"
-#include "platform/Names.h"
 
 using tr::NameOf;
 
 namespace {
 constexpr float kTicksPerSecond = 60.0f;
-constexpr float kGravity = 0.06f;         // per second
-constexpr float kShadowShrink = 0.5f;     // per unit of height
+constexpr float kGravity = 0.06f;      // per second
+constexpr float kShadowShrink = 0.5f;  // per unit of height
 constexpr float kSmellDx = -0.12f;
 constexpr float kSmellDy = 0.15f;
 constexpr float kThrowAtX = 1.4f;
 constexpr float kLeapAtX = 0.5f;
 constexpr float kLeapSpeed = 0.042f;
 constexpr float kLeapLift = 0.01f;
-constexpr float kHandDx = -0.17495f;      // times the ninja's horizontal scale
+constexpr float kHandDx = -0.17495f;  // times the ninja's horizontal scale
 constexpr float kHandDy = 0.2051f;
 constexpr int kJumperOddsBase = 15;
-constexpr int kJumperOddsLow = 2;         // never more than one in two
+constexpr int kJumperOddsLow = 2;  // never more than one in two
 constexpr int kJumperOddsHigh = 15;
 constexpr const char* kAnimIdle = "Anim_ninja_idle";
 constexpr const char* kAnimIdleAlt = "Anim_ninja_idle_alt";

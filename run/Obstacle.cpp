@@ -4,16 +4,16 @@
 #include <string>
 
 #include "game/Master.h"
+#include "platform/Names.h"
 #include "platform/Reflect.h"
 #include "run/Car.h"
 #include "run/Granny.h"
 #include "run/Player.h"
-#include "platform/Names.h"
 
 namespace {
 constexpr float kTicksPerSecond = 60.0f;
 constexpr float kStompDip = 0.05f;
-constexpr float kDipRecovery = 0.6f;      // per second: 0.01 per sixtieth
+constexpr float kDipRecovery = 0.6f;  // per second: 0.01 per sixtieth
 constexpr float kRemoveLeft = -5.0f;
 constexpr float kRemoveRight = 5.0f;
 constexpr float kPopUpAbove = 0.16f;
@@ -100,9 +100,13 @@ void Obstacle::Reflect(tr::FieldVisitor& v) {
 }
 
 bool Obstacle::CallOperation(std::string_view op) {
-  if (op == "JumpOn") JumpOn();
-  else if (op == "GotHit") GotHit();
-  else if (op == "Donefor") Donefor();
-  else return false;
+  if (op == "JumpOn")
+    JumpOn();
+  else if (op == "GotHit")
+    GotHit();
+  else if (op == "Donefor")
+    Donefor();
+  else
+    return false;
   return true;
 }

@@ -10,19 +10,19 @@
 
 class Obstacle : public tr::Behaviour {
  public:
-  float constantSpeed = 0;        // scene: own speed on top of the street's, to the left
-  float staticSpeed = 0;          // scene: above 0, a fixed speed whatever the street does
-  bool turnToPlayer = false;      // scene
-  bool isGranny = false;          // scene
-  bool isCar = false;             // scene
+  float constantSpeed = 0;    // scene: own speed on top of the street's, to the left
+  float staticSpeed = 0;      // scene: above 0, a fixed speed whatever the street does
+  bool turnToPlayer = false;  // scene
+  bool isGranny = false;      // scene
+  bool isCar = false;         // scene
   bool giveScore = true;
-  tr::TemplateRef deathEffect;    // scene
-  bool usedAlready = false;       // stomped or has hurt the hero: does neither again
-  float speed = 0;                // this frame's speed to the left
-  float yoffset = 0;              // the stomp dip
+  tr::TemplateRef deathEffect;  // scene
+  bool usedAlready = false;     // stomped or has hurt the hero: does neither again
+  float speed = 0;              // this frame's speed to the left
+  float yoffset = 0;            // the stomp dip
   float ystart = 0;
   tr::Ref<tr::SpriteRenderer> sr;
-  tr::SoundClip sndExplo;         // scene
+  tr::SoundClip sndExplo;  // scene
 
   void OnStart() override;
   void OnFrame() override;

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "game/Master.h"
+#include "platform/Names.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
-#include "platform/Names.h"
 
 namespace {
 constexpr float kTicksPerSecond = 60.0f;  // the countdowns are in sixtieths of a second
@@ -40,10 +40,10 @@ struct SpawnRow {
   bool skippedInGameOver;
 };
 constexpr SpawnRow kRows[] = {
-    {3, kStreetY, false},     // granny
-    {0, kStreetY, true},      // car
-    {1, kFurnitureY, true},   // tomato ninja, never in pairs
-    {4, kStreetY, false},     // ninja
+    {3, kStreetY, false},    // granny
+    {0, kStreetY, true},     // car
+    {1, kFurnitureY, true},  // tomato ninja, never in pairs
+    {4, kStreetY, false},    // ninja
 };
 
 int Stage() { return Master::instance ? Master::instance->stage : 1; }
@@ -88,8 +88,7 @@ void ObstacleHandler::StepObstacles() {
     const int odds = std::clamp(kPairBase - m.stage, kPairLow, kPairHigh) + 1;
     if (tr::Random::Range(0, odds) == 0) SpawnSwitch(r, r == 1 ? kCarPairGap : kPairGap);
   }
-  enemyInterval = static_cast<float>(
-      tr::Random::Range(static_cast<int>(minInterval), static_cast<int>(maxInterval)));
+  enemyInterval = static_cast<float>(tr::Random::Range(static_cast<int>(minInterval), static_cast<int>(maxInterval)));
 }
 
 void ObstacleHandler::StepItems() {

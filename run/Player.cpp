@@ -4,12 +4,12 @@
 #include <string>
 
 #include "game/Master.h"
+#include "platform/Names.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
 #include "run/Effect.h"
 #include "run/Item.h"
 #include "run/Obstacle.h"
-#include "platform/Names.h"
 
 using tr::NameOf;
 
@@ -78,7 +78,6 @@ float Hold(float v, float a, float b) {
   if (v > b) return b;
   return v;
 }
-
 
 Master* M() { return Master::instance.get(); }
 }  // namespace
@@ -359,12 +358,18 @@ void Player::Hurt(Obstacle* obstacle) {
 // ------------------------------------------------------------------ simulator
 
 bool Player::CallOperation(std::string_view op) {
-  if (op == "JumpPressed") JumpPressed();
-  else if (op == "JumpReleased") JumpReleased();
-  else if (op == "Respawn") Respawn();
-  else if (op == "LevelEnd") LevelEnd();
-  else if (op == "SwitchAnimGold") SwitchAnimGold(true);
-  else return false;
+  if (op == "JumpPressed")
+    JumpPressed();
+  else if (op == "JumpReleased")
+    JumpReleased();
+  else if (op == "Respawn")
+    Respawn();
+  else if (op == "LevelEnd")
+    LevelEnd();
+  else if (op == "SwitchAnimGold")
+    SwitchAnimGold(true);
+  else
+    return false;
   return true;
 }
 

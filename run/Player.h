@@ -17,17 +17,17 @@ class Player : public tr::Behaviour {
   // Fields in declaration order. Other run behaviours read and write many of them, so all are
   // reachable; the scene designer sets inviFrames, jumpHelp, onGround, shooting and the
   // references, templates and sounds from `shadow` on.
-  float yspeed = 0;          // units per sixtieth of a second, up is positive
-  float ystart = 0;          // ground height, taken at first activation
-  float inviFrames = 0;      // sixtieths of a second of invulnerability left
+  float yspeed = 0;            // units per sixtieth of a second, up is positive
+  float ystart = 0;            // ground height, taken at first activation
+  float inviFrames = 0;        // sixtieths of a second of invulnerability left
   bool invincibility = false;  // the gold state
-  float finalspd = 0;        // run-off speed after the level ends
-  int bounceCombo = 0;       // points of the next stomp (0 counts as 1)
-  int bounceTimes = 0;       // stomps since the last landing
-  int clickTimes = 0;        // presses in the current quick series
-  int clickTimer = 0;        // frames left to continue the series
+  float finalspd = 0;          // run-off speed after the level ends
+  int bounceCombo = 0;         // points of the next stomp (0 counts as 1)
+  int bounceTimes = 0;         // stomps since the last landing
+  int clickTimes = 0;          // presses in the current quick series
+  int clickTimer = 0;          // frames left to continue the series
   float jumpSpeed = 0.06f;
-  float floatTimer = 30;     // sixtieths of a second of hover left in this jump
+  float floatTimer = 30;  // sixtieths of a second of hover left in this jump
   bool jumpHeld = false;
   bool doubleJump = true;
   bool jumpHelp = false;
@@ -35,21 +35,21 @@ class Player : public tr::Behaviour {
   bool shooting = false;
   tr::Ref<tr::SpriteAnimator> animator;
   tr::Ref<tr::SpriteRenderer> sr;
-  tr::Ref<tr::SceneObject> shadow;    // scene
-  tr::TemplateRef beamPrefab;         // scene
-  tr::TemplateRef prefabDustEffect;   // scene
-  tr::TemplateRef prefabSparkle;      // scene
-  tr::TemplateRef prefabDead;         // scene
-  tr::TemplateRef prefabJump;         // scene
-  tr::TemplateRef prefabHit;          // scene
-  tr::SoundClip sndJump;              // scene
-  tr::SoundClip sndJump2;             // scene
-  tr::SoundClip sndLanding;           // scene
-  tr::SoundClip sndBeam;              // scene
-  tr::SoundClip sndBeamLoad;          // scene
-  tr::SoundClip sndHurt;              // scene
-  tr::SoundClip sndGameOver;          // scene
-  tr::SoundClip sndWin;               // scene
+  tr::Ref<tr::SceneObject> shadow;   // scene
+  tr::TemplateRef beamPrefab;        // scene
+  tr::TemplateRef prefabDustEffect;  // scene
+  tr::TemplateRef prefabSparkle;     // scene
+  tr::TemplateRef prefabDead;        // scene
+  tr::TemplateRef prefabJump;        // scene
+  tr::TemplateRef prefabHit;         // scene
+  tr::SoundClip sndJump;             // scene
+  tr::SoundClip sndJump2;            // scene
+  tr::SoundClip sndLanding;          // scene
+  tr::SoundClip sndBeam;             // scene
+  tr::SoundClip sndBeamLoad;         // scene
+  tr::SoundClip sndHurt;             // scene
+  tr::SoundClip sndGameOver;         // scene
+  tr::SoundClip sndWin;              // scene
 
   void OnStart() override;
   void OnFrame() override;

@@ -1,14 +1,14 @@
 #include "run/ScorePrefab.h"
 
-#include "platform/Reflect.h"
 #include "platform/Names.h"
+#include "platform/Reflect.h"
 
 namespace {
 constexpr float kFramesPerSecond = 60;  // speeds are per sixtieth of a second
 constexpr float kRiseSpeed = 0.04f;
-constexpr float kGravity = 0.002f;      // per frame
+constexpr float kGravity = 0.002f;  // per frame
 constexpr float kShrinkFromSpeed = -0.02f;
-constexpr float kShrinkRate = 6;        // scale per second
+constexpr float kShrinkRate = 6;  // scale per second
 
 }  // namespace
 

@@ -12,7 +12,7 @@ class ScorePrefab : public tr::Behaviour {
  public:
   static constexpr int kMinusChar = 10;  // index of the minus sign in numberChars
 
-  int number = 0;   // set by the creator; negative for a loss
+  int number = 0;     // set by the creator; negative for a loss
   tr::Color color{};  // set by the creator: the tint of the characters
   // scene: the character places from left to right, hidden in the template
   std::vector<tr::Ref<tr::SpriteRenderer>> numberPlaces;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/Master.h"
-#include "platform/Reflect.h"
 #include "platform/Names.h"
+#include "platform/Reflect.h"
 
 namespace {
 constexpr float kTicksPerSecond = 60.0f;

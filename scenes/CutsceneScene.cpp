@@ -30,10 +30,10 @@ constexpr float kCaptionFont = 4;
 constexpr float kBubbleFont = 3;
 constexpr float kSfxFont = 6;
 constexpr float kHintFont = 4;
-constexpr int kGlyphAdvance = 6;   // font pixels per character
-constexpr int kCapHeight = 7;      // font pixels of one line
-constexpr int kLinePitch = 10;     // font pixels from line to line
-constexpr int kBoxPad = 3;         // art pixels from a box's edge to its words, outline included
+constexpr int kGlyphAdvance = 6;  // font pixels per character
+constexpr int kCapHeight = 7;     // font pixels of one line
+constexpr int kLinePitch = 10;    // font pixels from line to line
+constexpr int kBoxPad = 3;        // art pixels from a box's edge to its words, outline included
 // Where the street's layers sit above its top edge, as in the run (art pixels).
 constexpr int kSkyAbove = 148;
 constexpr int kFarAbove = 100;
@@ -94,24 +94,35 @@ ComicDef LateForTheShow() {
   return {"Comic1",
           {2, 3},
           {
-              {"street", 30, 78, Sky::Dusk,
+              {"street",
+               30,
+               78,
+               Sky::Dusk,
                {{"story_hall", 64, 71}, {"granny_walk_1", 22, 78, true}, {"granny_walk_0", 46, 78, true}},
                {{Say::Sign, 108, 30, "TAMU LIVE!", 0, 0, 'y'}, {Say::Caption, 1, 1, "TONIGHT IS TAMU'S\nBIG SHOW!"}}},
-              {"story_bg_backstage", 0, 0, Sky::Day,
+              {"story_bg_backstage",
+               0,
+               0,
+               Sky::Day,
                {{"story_clock", 134, 38}, {"story_manager", 56, 79}},
-               {{Say::Caption, 1, 1, "HIS MANAGER WAITS\nWITH HOT PIZZA."},
-                {Say::Bubble, 68, 25, "WHERE IS\nHE?!", 64, 50}}},
-              {"street", 180, 78, Sky::Day,
+               {{Say::Caption, 1, 1, "HIS MANAGER WAITS\nWITH HOT PIZZA."}, {Say::Bubble, 68, 25, "WHERE IS\nHE?!", 64, 50}}},
+              {"street",
+               180,
+               78,
+               Sky::Day,
                {{"tamu_jump_0", 50, 78}, {"story_sweat", 36, 46}, {"story_sweat", 66, 44, true}},
                {{Say::Caption, 1, 1, "BUT TAMU IS\nACROSS TOWN..."}, {Say::Bubble, 60, 26, "LATE!", 58, 41}}},
-              {"street", 90, 78, Sky::Day,
+              {"street",
+               90,
+               78,
+               Sky::Day,
                {{"granny_angry_0", 18, 78, true}, {"car_2_0", 84, 80}, {"ninja_jump_1", 62, 46}},
                {{Say::Caption, 1, 1, "NINJAS, CRAZY\nCARS, GRANNIES!"}}},
-              {"street", 240, 78, Sky::Day,
-               {{"story_speedlines", 2, 50},
-                {"tamu_run_2", 36, 78},
-                {"item_disc_0", 66, 66},
-                {"item_disc2_0", 86, 58}},
+              {"street",
+               240,
+               78,
+               Sky::Day,
+               {{"story_speedlines", 2, 50}, {"tamu_run_2", 36, 78}, {"item_disc_0", 66, 66}, {"item_disc2_0", 86, 58}},
                {{Say::Caption, 1, 1, "GRAB THE DISCS\nAND RUN!"}}},
           }};
 }
@@ -121,21 +132,39 @@ ComicDef TheBeam() {
   return {"Comic2",
           {3, 2},
           {
-              {"street", 120, 78, Sky::Day,
+              {"street",
+               120,
+               78,
+               Sky::Day,
                {{"tamu_hurt_0", 28, 78}, {"fx_splat_2", 30, 50}, {"ninja_throw_2", 82, 78}, {"tomato_0", 60, 58}},
                {{Say::Caption, 1, 1, "THE NINJAS GOT\nTOUGHER..."}, {Say::Bubble, 4, 26, "OUCH!", 22, 43}}},
-              {"story_bg_workshop", 0, 0, Sky::Day,
+              {"story_bg_workshop",
+               0,
+               0,
+               Sky::Day,
                {{"tamu_run_0", 24, 78}, {"story_dot", 74, 78}},
-               {{Say::Caption, 1, 1, "HIS FRIEND DOT\nFIXES ANYTHING."},
-                {Say::Bubble, 38, 26, "GIMME THOSE!", 72, 42}}},
-              {"story_bg_workshop", 30, 0, Sky::Day,
-               {{"story_bench", 50, 80}, {"story_headphones_big", 50, 54}, {"fx_sparkle_1", 26, 40}, {"fx_sparkle_2", 76, 36},
-                {"story_zap", 20, 56}, {"story_zap", 80, 52, true}},
+               {{Say::Caption, 1, 1, "HIS FRIEND DOT\nFIXES ANYTHING."}, {Say::Bubble, 38, 26, "GIMME THOSE!", 72, 42}}},
+              {"story_bg_workshop",
+               30,
+               0,
+               Sky::Day,
+               {{"story_bench", 50, 80},
+                {"story_headphones_big", 50, 54},
+                {"fx_sparkle_1", 26, 40},
+                {"fx_sparkle_2", 76, 36},
+                {"story_zap", 20, 56},
+                {"story_zap", 80, 52, true}},
                {{Say::Caption, 1, 1, "A LITTLE\nUPGRADE..."}, {Say::Sfx, 58, 28, "BZZT!"}}},
-              {"street", 60, 78, Sky::Day,
+              {"street",
+               60,
+               78,
+               Sky::Day,
                {{"tamu_shoot_1", 24, 78}, {"beam", 110, 62}, {"fx_beamhit_2", 112, 62}, {"ninja_jump_0", 122, 66}},
                {{Say::Caption, 1, 1, "NOW HIS HEADPHONES\nFIRE A SOUND BEAM!"}}},
-              {"street", 200, 78, Sky::Day,
+              {"street",
+               200,
+               78,
+               Sky::Day,
                {{"story_dot", 126, 78}, {"hud_button_beam", 34, 56}, {"story_arrow", 56, 56}, {"tamu_shoot_0", 86, 78}},
                {{Say::Caption, 1, 1, "TAP THE BEAM BUTTON\nTO BLAST THEM!"}, {Say::Bubble, 100, 27, "GO, TAMU!", 122, 42}}},
           }};
@@ -143,27 +172,38 @@ ComicDef TheBeam() {
 
 // Before level 6: the ninjas work for Baron Bland, a producer jealous of Tamu's fans.
 ComicDef TheRival() {
-  return {"Comic3",
-          {2, 3},
-          {
-              {"street", 150, 78, Sky::Dusk,
-               {{"ninja_plain_0", 92, 78}, {"fx_hit_1", 92, 42}, {"tamu_jump_0", 44, 62}, {"story_card_small", 124, 50}},
-               {{Say::Caption, 1, 1, "A NINJA DROPPED A CARD!"}, {Say::Sfx, 110, 17, "STOMP!"}}},
-              {"story_bg_dark", 0, 0, Sky::Day,
-               {{"story_card", 78, 48}},
-               {{Say::Sign, 89, 40, "BLAND", 0, 0, 'p'}, {Say::Sign, 89, 50, "RECORDS", 0, 0, 'p'},
-                {Say::Bubble, 4, 70, "BLAND RECORDS?!", 14, 84}}},
-              {"story_bg_night", 0, 0, Sky::Night,
-               {{"story_tower", 70, 104}},
-               {{Say::Caption, 1, 1, "HIGH ABOVE\nTHE CITY..."}}},
-              {"story_bg_office", 0, 0, Sky::Day,
-               {{"story_screen", 20, 40}, {"story_baron", 70, 64}, {"story_desk", 70, 76}},
-               {{Say::Caption, 1, 60, "...BARON BLAND,\nBIG PRODUCER."},
-                {Say::Bubble, 30, 3, "THAT KID STOLE\nMY FANS!", 74, 28}}},
-              {"story_bg_office", 40, 0, Sky::Day,
-               {{"story_baron_shout", 26, 80}, {"ninja_idle_0", 62, 80}, {"ninja_idle_alt_0", 86, 80}},
-               {{Say::Bubble, 3, 3, "NINJAS! HE MUST\nMISS THAT SHOW!", 30, 40}}},
-          }};
+  return {
+      "Comic3",
+      {2, 3},
+      {
+          {"street",
+           150,
+           78,
+           Sky::Dusk,
+           {{"ninja_plain_0", 92, 78}, {"fx_hit_1", 92, 42}, {"tamu_jump_0", 44, 62}, {"story_card_small", 124, 50}},
+           {{Say::Caption, 1, 1, "A NINJA DROPPED A CARD!"}, {Say::Sfx, 110, 17, "STOMP!"}}},
+          {"story_bg_dark",
+           0,
+           0,
+           Sky::Day,
+           {{"story_card", 78, 48}},
+           {{Say::Sign, 89, 40, "BLAND", 0, 0, 'p'},
+            {Say::Sign, 89, 50, "RECORDS", 0, 0, 'p'},
+            {Say::Bubble, 4, 70, "BLAND RECORDS?!", 14, 84}}},
+          {"story_bg_night", 0, 0, Sky::Night, {{"story_tower", 70, 104}}, {{Say::Caption, 1, 1, "HIGH ABOVE\nTHE CITY..."}}},
+          {"story_bg_office",
+           0,
+           0,
+           Sky::Day,
+           {{"story_screen", 20, 40}, {"story_baron", 70, 64}, {"story_desk", 70, 76}},
+           {{Say::Caption, 1, 60, "...BARON BLAND,\nBIG PRODUCER."}, {Say::Bubble, 30, 3, "THAT KID STOLE\nMY FANS!", 74, 28}}},
+          {"story_bg_office",
+           40,
+           0,
+           Sky::Day,
+           {{"story_baron_shout", 26, 80}, {"ninja_idle_0", 62, 80}, {"ninja_idle_alt_0", 86, 80}},
+           {{Say::Bubble, 3, 3, "NINJAS! HE MUST\nMISS THAT SHOW!", 30, 40}}},
+      }};
 }
 
 // Before level 10: the showdown with the baron's giant walking robot.
@@ -171,22 +211,40 @@ ComicDef Showdown() {
   return {"Comic4",
           {3, 3},
           {
-              {"street", 10, 78, Sky::Dusk,
+              {"street",
+               10,
+               78,
+               Sky::Dusk,
                {{"story_hall", 36, 71}, {"tamu_run_1", 18, 78}},
                {{Say::Sign, 72, 30, "TAMU", 0, 0, 'y'}, {Say::Caption, 1, 1, "THE HALL! JUST\nONE MORE BLOCK!"}}},
-              {"street", 60, 78, Sky::Dusk,
+              {"street",
+               60,
+               78,
+               Sky::Dusk,
                {{"story_bot", 74, 78, false, true}, {"tamu_jump_0", 30, 78}, {"fx_dust_2", 60, 76}},
                {{Say::Sfx, 54, 18, "STOMP!"}, {Say::Bubble, 4, 26, "?!", 24, 40}}},
-              {"story_bg_night", 60, 0, Sky::Night,
+              {"story_bg_night",
+               60,
+               0,
+               Sky::Night,
                {{"story_bot_cockpit", 8, 10}},
                {{Say::Bubble, 2, 2, "MEET MY\nBLAND-BOT!", 44, 30}}},
-              {"street", 100, 78, Sky::Dusk,
+              {"street",
+               100,
+               78,
+               Sky::Dusk,
                {{"story_bot", 69, 84}, {"fx_explo_1", 32, 44}, {"story_cannonball", 12, 50}},
                {{Say::Caption, 1, 1, "IT FIRES\nCANNON-\nBALLS!"}}},
-              {"street", 140, 78, Sky::Dusk,
+              {"street",
+               140,
+               78,
+               Sky::Dusk,
                {{"tamu_shoot_1", 18, 78}, {"beam", 100, 62}, {"story_bot", 96, 84}, {"fx_beamhit_2", 68, 62}},
                {{Say::Caption, 1, 1, "ONLY THE BEAM\nCAN HURT IT!"}}},
-              {"story_bg_backstage", 20, 0, Sky::Day,
+              {"story_bg_backstage",
+               20,
+               0,
+               Sky::Day,
                {{"story_manager", 60, 79}},
                {{Say::Caption, 1, 1, "MEANWHILE..."}, {Say::Bubble, 20, 17, "THE PIZZA IS\nGETTING COLD!", 62, 42}}},
           }};
@@ -230,9 +288,7 @@ void Set(tr::draw::Image& img, int x, int y, char key) {
   img.At(x, y) = Ink(key);
 }
 
-void Fill(tr::draw::Image& img, int x, int y, int w, int h, char key) {
-  tr::draw::FillRect(img, {x, y, w, h}, Ink(key));
-}
+void Fill(tr::draw::Image& img, int x, int y, int w, int h, char key) { tr::draw::FillRect(img, {x, y, w, h}, Ink(key)); }
 
 void DrawPiece(tr::draw::Image& img, const char* piece, float x, float y, bool flip, tr::Color tint = {}) {
   const tr::SpriteRef s = SpriteFor(piece);
@@ -327,7 +383,8 @@ tr::SpriteRef ComposePanel(const PanelDef& p, int w, int h, const std::string& n
   else
     DrawPiece(img, p.backdrop, static_cast<float>(-p.scroll), 0, false);
   for (const Put& put : p.puts)
-    DrawPiece(img, put.piece, static_cast<float>(put.x), static_cast<float>(put.y), put.flip, put.shadowed ? kSilhouette : tr::Color{});
+    DrawPiece(img, put.piece, static_cast<float>(put.x), static_cast<float>(put.y), put.flip,
+              put.shadowed ? kSilhouette : tr::Color{});
   for (const Words& wd : p.words) {
     if (wd.kind == Say::Caption) DrawBox(img, BoxFor(wd, kCaptionFont), 'y', false);
     if (wd.kind == Say::Bubble) {
@@ -409,8 +466,8 @@ tr::SceneObject& BuildComic(tr::World& w, tr::SceneObject& canvas, const ComicDe
         }
         case Say::Bubble: {
           tr::IntRect r = BoxFor(wd, kBubbleFont);
-          AddWords(w, panel, wn, {r.x + kBoxPad, r.y + kBoxPad, r.w - 2 * kBoxPad, r.h - 2 * kBoxPad}, wd.text, kBubbleFont,
-                   kInk, false);
+          AddWords(w, panel, wn, {r.x + kBoxPad, r.y + kBoxPad, r.w - 2 * kBoxPad, r.h - 2 * kBoxPad}, wd.text, kBubbleFont, kInk,
+                   false);
           break;
         }
         case Say::Sfx: {

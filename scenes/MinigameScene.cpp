@@ -17,7 +17,7 @@ constexpr float kArtPx = 4;          // canvas units per art pixel, as in the wo
 constexpr float kTimeLoss = 0.002f;  // per sixtieth of a second: 8 1/3 s of play
 constexpr float kTimerRest = 4;      // the timer plate's resting scale, which its settling expects
 constexpr float kRibbonTop = -16;
-constexpr float kRibbonBodyH = 22;   // art pixels of the ribbon's front band, where the title sits
+constexpr float kRibbonBodyH = 22;  // art pixels of the ribbon's front band, where the title sits
 constexpr float kTitleFont = 5;
 constexpr float kPromptFont = 8;
 constexpr float kTimerY = 56;        // the timer plate's middle, above the bottom edge
@@ -87,7 +87,8 @@ void BuildMinigameScene(tr::World& w) {
   }
 
   tr::SceneObject& canvas = AddCanvas(w);
-  tr::SceneObject& ribbon = AddUi(w, canvas, "TitlePlate", {0.5f, 1}, {0, kRibbonTop}, ArtSize("minigame_title_plate"), {0.5f, 1});
+  tr::SceneObject& ribbon =
+      AddUi(w, canvas, "TitlePlate", {0.5f, 1}, {0, kRibbonTop}, ArtSize("minigame_title_plate"), {0.5f, 1});
   Image(ribbon, "minigame_title_plate");
   const tr::Vec2 ribbonSize = ArtSize("minigame_title_plate");
   tr::SceneObject& title = AddUi(w, ribbon, "Title", {0.5f, 1}, {0, 0}, {ribbonSize.x, kRibbonBodyH * kArtPx}, {0.5f, 1});

@@ -110,9 +110,10 @@ tr::TemplateRef NinjaTemplate(bool tomato) {
     tr::World& w = root.GetWorld();
     Root(root);
     if (tomato) root.GetComponent<tr::SpriteRenderer>()->sprite = SpriteWithPivot("decor_crate", 14, 0);
-    tr::SceneObject& fig = Figure(w, root,
-                                  tomato ? std::vector<std::string_view>{"Anim_ninja_idle", "Anim_ninja_throw", "Anim_ninja_jump", "Anim_ninja_idle_alt"}
-                                         : std::vector<std::string_view>{"Anim_ninja_plain", "Anim_ninja_idle_alt", "Anim_ninja_jump", "Anim_ninja_throw"});
+    tr::SceneObject& fig = Figure(
+        w, root,
+        tomato ? std::vector<std::string_view>{"Anim_ninja_idle", "Anim_ninja_throw", "Anim_ninja_jump", "Anim_ninja_idle_alt"}
+               : std::vector<std::string_view>{"Anim_ninja_plain", "Anim_ninja_idle_alt", "Anim_ninja_jump", "Anim_ninja_throw"});
     auto& n = fig.AddComponent<Ninja>();
     n.hasTomato = tomato;
     n.prefabTomato = TomatoTemplate();

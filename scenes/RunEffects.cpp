@@ -37,13 +37,20 @@ std::shared_ptr<const tr::AnimState> Dropped(const std::shared_ptr<const tr::Ani
 // removing its object, except the remains ("dead"), which stay for the scene.
 const std::map<std::string, EffectLook, std::less<>>& Looks() {
   static const std::map<std::string, EffectLook, std::less<>> looks = {
-      {"dust", {"Anim_fx_dust", 35, true}},           {"jump", {"Anim_fx_jump", 35, true}},
-      {"hit", {"Anim_fx_hit", 45, true}},             {"sparkle", {"Anim_fx_sparkle", 45, false}},
-      {"gold", {"Anim_fx_gold", 45, false}},          {"particle", {"Anim_fx_particle", 44, true}},
-      {"explo", {"Anim_fx_explo", 46, true}},         {"splat", {"Anim_fx_splat", 36, true}},
-      {"smell", {"Anim_fx_smell", 37, true}},         {"collect", {"Anim_fx_collect", 45, false}},
-      {"collect_gold", {"Anim_fx_collect_gold", 45, false}}, {"collect_hp", {"Anim_fx_collect_hp", 45, false}},
-      {"beamhit", {"Anim_fx_beamhit", 46, true}},     {"dead", {"Anim_tamu_dead", 29, true, kRemainsDrop}},
+      {"dust", {"Anim_fx_dust", 35, true}},
+      {"jump", {"Anim_fx_jump", 35, true}},
+      {"hit", {"Anim_fx_hit", 45, true}},
+      {"sparkle", {"Anim_fx_sparkle", 45, false}},
+      {"gold", {"Anim_fx_gold", 45, false}},
+      {"particle", {"Anim_fx_particle", 44, true}},
+      {"explo", {"Anim_fx_explo", 46, true}},
+      {"splat", {"Anim_fx_splat", 36, true}},
+      {"smell", {"Anim_fx_smell", 37, true}},
+      {"collect", {"Anim_fx_collect", 45, false}},
+      {"collect_gold", {"Anim_fx_collect_gold", 45, false}},
+      {"collect_hp", {"Anim_fx_collect_hp", 45, false}},
+      {"beamhit", {"Anim_fx_beamhit", 46, true}},
+      {"dead", {"Anim_tamu_dead", 29, true, kRemainsDrop}},
   };
   return looks;
 }
@@ -55,17 +62,18 @@ tr::TemplateRef EffectTemplate(const char* name) {
   auto look = Looks().find(name);
   const EffectLook l = look != Looks().end() ? look->second : EffectLook{"Anim_fx_hit", 45, true};
   auto t = std::make_shared<tr::Template>(tr::Template{std::string("Effect_") + name, [l](tr::SceneObject& root) {
-    auto& r = root.AddComponent<tr::SpriteRenderer>();
-    r.sortingOrder = l.sortingOrder;
-    auto& anim = AddAnimator(root, {l.state});
-    if (l.drop != 0 && !anim.states.empty()) {
-      anim.states.front() = Dropped(anim.states.front(), l.drop);
-      if (!anim.states.front()->frames.empty()) r.sprite = anim.states.front()->frames.front();
-    }
-    auto& e = root.AddComponent<Effect>();
-    e.whichAnim = l.state;
-    e.moveWithStreet = l.moveWithStreet;
-  }});
+                                                         auto& r = root.AddComponent<tr::SpriteRenderer>();
+                                                         r.sortingOrder = l.sortingOrder;
+                                                         auto& anim = AddAnimator(root, {l.state});
+                                                         if (l.drop != 0 && !anim.states.empty()) {
+                                                           anim.states.front() = Dropped(anim.states.front(), l.drop);
+                                                           if (!anim.states.front()->frames.empty())
+                                                             r.sprite = anim.states.front()->frames.front();
+                                                         }
+                                                         auto& e = root.AddComponent<Effect>();
+                                                         e.whichAnim = l.state;
+                                                         e.moveWithStreet = l.moveWithStreet;
+                                                       }});
   made.emplace(name, t);
   return t;
 }

@@ -29,26 +29,26 @@ constexpr float kBonusArtH = 14;
 constexpr float kPanelArtW = 80;
 constexpr float kPanelArtH = 50;
 constexpr float kPanelScale = 8;
-constexpr float kOfferY = 410;           // centre of the continue offer's panel
-constexpr float kOkY = 96;               // OK sits low, below both the offer and the statistics
-constexpr float kOkScale = 5;            // the OK art is 40x18
+constexpr float kOfferY = 410;  // centre of the continue offer's panel
+constexpr float kOkY = 96;      // OK sits low, below both the offer and the statistics
+constexpr float kOkScale = 5;   // the OK art is 40x18
 constexpr float kOfferBottom = kOfferY - kPanelArtH * kPanelScale / 2;
-constexpr float kDeclineAboveOk = 66;    // the offer's "give up" caption sits over OK
+constexpr float kDeclineAboveOk = 66;  // the offer's "give up" caption sits over OK
 constexpr float kHeadlineY = 600;
 constexpr float kFirstLineY = 505;
 constexpr float kLineGap = 52;
 constexpr float kFinalScoreY = 272;
 constexpr float kBannerY = 196;
-constexpr float kStatsTop = 548;         // top of the glass behind the statistics
-constexpr float kStatsScaleX = 11;       // wide enough for a ten-digit final score
-constexpr float kStatsColumn = 600;      // the statistics lines start half of this left of the centre
-constexpr float kPlateEdge = 5;          // plate buttons draw their outline and bevels this thick
+constexpr float kStatsTop = 548;     // top of the glass behind the statistics
+constexpr float kStatsScaleX = 11;   // wide enough for a ten-digit final score
+constexpr float kStatsColumn = 600;  // the statistics lines start half of this left of the centre
+constexpr float kPlateEdge = 5;      // plate buttons draw their outline and bevels this thick
 constexpr float kPlateLip = 10;
 constexpr int kNameLimit = 12;
 constexpr float kFieldWidth = (kNameLimit + 1) * 6 * 4;  // the name and the cursor at 4 units a font pixel
 constexpr float kFieldHeight = 64;
 constexpr float kFieldPad = 16;
-constexpr float kFieldTop = -70;          // below the glass's top edge
+constexpr float kFieldTop = -70;  // below the glass's top edge
 const tr::Color kHeadlineRed{1, 0.36f, 0.32f, 1};
 const tr::Color kCaptionGrey{0.78f, 0.78f, 0.84f, 1};
 const tr::Color kOutline{20 / 255.0f, 16 / 255.0f, 28 / 255.0f, 1};
@@ -119,7 +119,8 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
   const tr::Ref<Statdrawer> hud = sd.RefTo(&sd);
 
   // The continue offer.
-  tr::SceneObject& offer = AddUi(w, root, "GameoverAdScreen", {0.5f, 0}, {0, kOfferY}, {kPanelArtW * kPanelScale, kPanelArtH * kPanelScale});
+  tr::SceneObject& offer =
+      AddUi(w, root, "GameoverAdScreen", {0.5f, 0}, {0, kOfferY}, {kPanelArtW * kPanelScale, kPanelArtH * kPanelScale});
   Image(offer, "hud_panel");
   offer.SetActive(false);
   sd.gameoverAdScreen = offer.RefTo();
@@ -151,7 +152,8 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
   sd.submitscreenPrompt = enter.RefTo(&enter);
   tr::SceneObject& entryGlass = HangGlass(w, enter, kHeadlineY);
   // The field's backing belongs to the glass; the field itself only draws its text.
-  tr::SceneObject& backing = AddUi(w, entryGlass, "NameField", {0.5f, 1}, {0, kFieldTop}, {kFieldWidth + 2 * kFieldPad, kFieldHeight}, {0.5f, 1});
+  tr::SceneObject& backing =
+      AddUi(w, entryGlass, "NameField", {0.5f, 1}, {0, kFieldTop}, {kFieldWidth + 2 * kFieldPad, kFieldHeight}, {0.5f, 1});
   Image(backing, "white").color = {0.02f, 0.02f, 0.06f, 0.9f};
   tr::Ref<tr::UiText>* lines[] = {&sd.gameoverItems, &sd.gameoverEnemies, &sd.gameoverCombo, &sd.gameoverLevel};
   const char* names[] = {"GameoverItems", "GameoverEnemies", "GameoverCombo", "GameoverLevel"};
@@ -178,15 +180,15 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
   sd.gameoverButtonOk = okb.RefTo(&okb);
 
   // ...then the field over its backing.
-  tr::SceneObject& field = AddUi(w, root, "SubmitscreenInput", {0.5f, 0}, {0, kStatsTop + kFieldTop - kFieldHeight / 2},
-                                 {kFieldWidth, kFieldHeight});
+  tr::SceneObject& field =
+      AddUi(w, root, "SubmitscreenInput", {0.5f, 0}, {0, kStatsTop + kFieldTop - kFieldHeight / 2}, {kFieldWidth, kFieldHeight});
   auto& in = field.AddComponent<tr::UiInput>();
   in.placeholder = "YOUR NAME";
   in.maxLength = kNameLimit;
   field.SetActive(false);
   sd.submitscreenInput = in.RefTo(&in);
-  auto& nah = PlateButton(w, root, "ButtonNah", {0.5f, 0}, {0, kOkY}, {40 * kOkScale, 18 * kOkScale}, "LEAVE", {0.87f, 0.2f, 0.2f, 1},
-                          {0.98f, 0.5f, 0.35f, 1}, {0.55f, 0.11f, 0.17f, 1});
+  auto& nah = PlateButton(w, root, "ButtonNah", {0.5f, 0}, {0, kOkY}, {40 * kOkScale, 18 * kOkScale}, "LEAVE",
+                          {0.87f, 0.2f, 0.2f, 1}, {0.98f, 0.5f, 0.35f, 1}, {0.55f, 0.11f, 0.17f, 1});
   nah.onClick = [hud] {
     if (hud) hud->ButtonNah();
   };
@@ -232,12 +234,14 @@ void BuildHud(tr::World& w) {
 
   // The badge's code eases it to anchored (0, 64): from below the bottom edge it slides up to sit
   // between the two buttons, over the road where nothing needs watching.
-  tr::SceneObject& bonus = AddUi(w, root, "Bonus", {0.5f, 0}, {0, -kBonusArtH * kArtPx}, {kBonusArtW * kArtPx, kBonusArtH * kArtPx}, {0.5f, 0});
+  tr::SceneObject& bonus =
+      AddUi(w, root, "Bonus", {0.5f, 0}, {0, -kBonusArtH * kArtPx}, {kBonusArtW * kArtPx, kBonusArtH * kArtPx}, {0.5f, 0});
   Image(bonus, "hud_bonus");
   bonus.SetActive(false);
   sd.bonus = bonus.GetComponent<tr::UiRect>()->RefTo(bonus.GetComponent<tr::UiRect>());
 
-  tr::SceneObject& jump = AddUi(w, root, "ButtonJump", {1, 0}, {-kMargin * 2, kMargin * 2}, {kButtonArt * kButtonScale, kButtonArt * kButtonScale}, {1, 0});
+  tr::SceneObject& jump = AddUi(w, root, "ButtonJump", {1, 0}, {-kMargin * 2, kMargin * 2},
+                                {kButtonArt * kButtonScale, kButtonArt * kButtonScale}, {1, 0});
   auto& ji = Image(jump, "hud_button_jump");
   auto& jb = jump.AddComponent<tr::UiButton>();
   jb.pressedSprite = SpriteFor("hud_button_jump_down");
@@ -249,7 +253,8 @@ void BuildHud(tr::World& w) {
   };
   sd.buttonForJump = ji.RefTo(&ji);
 
-  tr::SceneObject& beam = AddUi(w, root, "ButtonBeam", {0, 0}, {kMargin * 2, kMargin * 2}, {kButtonArt * kButtonScale, kButtonArt * kButtonScale}, {0, 0});
+  tr::SceneObject& beam = AddUi(w, root, "ButtonBeam", {0, 0}, {kMargin * 2, kMargin * 2},
+                                {kButtonArt * kButtonScale, kButtonArt * kButtonScale}, {0, 0});
   auto& bi = Image(beam, "hud_button_beam");
   auto& bb = beam.AddComponent<tr::UiButton>();
   bb.pressedSprite = SpriteFor("hud_button_beam_down");

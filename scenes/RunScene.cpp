@@ -7,7 +7,7 @@
 namespace scenes {
 
 namespace {
-constexpr int kPopupPlaces = 5;       // "-8192" is the longest
+constexpr int kPopupPlaces = 5;  // "-8192" is the longest
 constexpr float kDigitAdvance = 8.0f / 72.0f;
 }  // namespace
 
@@ -20,20 +20,22 @@ void BuildRunScene(tr::World& w) {
 }
 
 tr::TemplateRef ScorePopupTemplate() {
-  static tr::TemplateRef t = std::make_shared<tr::Template>(tr::Template{"ScorePopup", [](tr::SceneObject& root) {
-    tr::World& w = root.GetWorld();
-    auto& sp = root.AddComponent<ScorePrefab>();
-    for (int i = 0; i < 10; ++i) sp.numberChars.push_back(SpriteFor("digit_" + std::to_string(i)));
-    sp.numberChars.push_back(SpriteFor("digit_minus"));
-    for (int i = 0; i < kPopupPlaces; ++i) {
-      tr::SceneObject& place = w.CreateObject("Place" + std::to_string(i), &root);
-      place.localPosition = {(i - 1) * kDigitAdvance, 0, 0};
-      auto& r = place.AddComponent<tr::SpriteRenderer>();
-      r.sortingOrder = 40;
-      r.SetEnabled(false);
-      sp.numberPlaces.push_back(r.RefTo(&r));
-    }
-  }});
+  static tr::TemplateRef t =
+      std::make_shared<tr::Template>(tr::Template{"ScorePopup", [](tr::SceneObject& root) {
+                                                    tr::World& w = root.GetWorld();
+                                                    auto& sp = root.AddComponent<ScorePrefab>();
+                                                    for (int i = 0; i < 10; ++i)
+                                                      sp.numberChars.push_back(SpriteFor("digit_" + std::to_string(i)));
+                                                    sp.numberChars.push_back(SpriteFor("digit_minus"));
+                                                    for (int i = 0; i < kPopupPlaces; ++i) {
+                                                      tr::SceneObject& place = w.CreateObject("Place" + std::to_string(i), &root);
+                                                      place.localPosition = {(i - 1) * kDigitAdvance, 0, 0};
+                                                      auto& r = place.AddComponent<tr::SpriteRenderer>();
+                                                      r.sortingOrder = 40;
+                                                      r.SetEnabled(false);
+                                                      sp.numberPlaces.push_back(r.RefTo(&r));
+                                                    }
+                                                  }});
   return t;
 }
 

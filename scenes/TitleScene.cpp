@@ -22,7 +22,7 @@ constexpr float kTitleFeetBelowStreetTop = 7;
 constexpr float kTitleHeroX = -300;
 constexpr float kHeroArtW = 26, kHeroArtH = 39, kHeroPivotX = 12;
 constexpr float kShadowArtW = 22, kShadowArtH = 5, kShadowAboveFeet = 4;
-constexpr float kShadowBehind = 1.5f;  // art pixels, as in the run
+constexpr float kShadowBehind = 1.5f;              // art pixels, as in the run
 constexpr float kSubtitleBandW = 39 * 6 * 4 + 48;  // the tagline's 39 letters and a margin
 constexpr float kSubtitleBandH = 52;
 constexpr tr::Color kSubtitleBand{0.08f, 0.06f, 0.14f, 0.55f};
@@ -46,7 +46,8 @@ void AddMaster(tr::World& w) {
   m.scorePrefab = ScorePopupTemplate();
   m.scoreColorDefault = {1.0f, 0.86f, 0.27f, 1};
   m.scoreColorHurt = {1.0f, 0.3f, 0.3f, 1};
-  for (const char* d : {"decor_hydrant", "decor_bin", "decor_lamp", "decor_bench", "decor_mailbox", "decor_plant", "decor_sign", "decor_crate"})
+  for (const char* d :
+       {"decor_hydrant", "decor_bin", "decor_lamp", "decor_bench", "decor_mailbox", "decor_plant", "decor_sign", "decor_crate"})
     m.possibleDecorSprites.push_back(SpriteFor(d));
 }
 
@@ -101,7 +102,8 @@ void AddAdvertising(tr::World& w) {
   const float block = tr::kCanvasWidth / kAdTapeBlocks;
   for (int i = 0; i < kAdTapeBlocks; ++i) {
     for (float y : {kAdTapeHeight / 2, tr::kCanvasHeight - kAdBannerHeight - kAdTapeHeight / 2}) {
-      tr::SceneObject& t = AddUi(w, screen, "AdTape", {0, 0}, {block * (static_cast<float>(i) + 0.5f), y}, {block, kAdTapeHeight});
+      tr::SceneObject& t =
+          AddUi(w, screen, "AdTape", {0, 0}, {block * (static_cast<float>(i) + 0.5f), y}, {block, kAdTapeHeight});
       auto& ti = t.AddComponent<tr::UiImage>();
       ti.sprite = SpriteFor("white");
       ti.color = kAdTape[(i + (y > tr::kCanvasHeight / 2 ? 2 : 0)) % 4];
@@ -112,7 +114,8 @@ void AddAdvertising(tr::World& w) {
   auto& bni = banner.AddComponent<tr::UiImage>();
   bni.sprite = SpriteFor("white");
   bni.color = kAdBanner;
-  auto& label = AdText(w, banner, "AdLabel", {0, 0.5f}, {440, 0}, {820, 60}, 4, {1, 1, 1, 1}, "ADVERTISEMENT - Tamu Run stand-in");
+  auto& label =
+      AdText(w, banner, "AdLabel", {0, 0.5f}, {440, 0}, {820, 60}, 4, {1, 1, 1, 1}, "ADVERTISEMENT - Tamu Run stand-in");
   label.align = tr::draw::Align::Left;
 
   tr::SceneObject& close = AddUi(w, banner, "ButtonCloseAd", {1, 0.5f}, {-130, 0}, {220, 64});
@@ -166,10 +169,12 @@ void BuildTitleScene(tr::World& w) {
   }
   const float feetY = (180 - kTitleStreetTop - kTitleFeetBelowStreetTop) * kTitlePx;
   const float pivotX = kTitleHeroX + (kHeroPivotX - kHeroArtW / 2) * kTitlePx;
-  tr::SceneObject& shadow = AddUi(w, canvas, "TamuShadow", {0.5f, 0}, {pivotX - kShadowBehind * kTitlePx, feetY + kShadowAboveFeet * kTitlePx},
-                                  {kShadowArtW * kTitlePx, kShadowArtH * kTitlePx}, {0.5f, 1});
+  tr::SceneObject& shadow =
+      AddUi(w, canvas, "TamuShadow", {0.5f, 0}, {pivotX - kShadowBehind * kTitlePx, feetY + kShadowAboveFeet * kTitlePx},
+            {kShadowArtW * kTitlePx, kShadowArtH * kTitlePx}, {0.5f, 1});
   shadow.AddComponent<tr::UiImage>().sprite = SpriteFor("shadow");
-  tr::SceneObject& hero = AddUi(w, canvas, "Tamu", {0.5f, 0}, {kTitleHeroX, feetY - kTitlePx}, {kHeroArtW * kTitlePx, kHeroArtH * kTitlePx}, {0.5f, 0});
+  tr::SceneObject& hero = AddUi(w, canvas, "Tamu", {0.5f, 0}, {kTitleHeroX, feetY - kTitlePx},
+                                {kHeroArtW * kTitlePx, kHeroArtH * kTitlePx}, {0.5f, 0});
   hero.AddComponent<tr::UiImage>().sprite = SpriteFor("tamu_run_0");
   tr::SceneObject& title = AddUi(w, canvas, "Title", {0.5f, 0.78f}, {0, 0}, {1200, 160});
   auto& tt = title.AddComponent<tr::UiText>();

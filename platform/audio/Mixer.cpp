@@ -6,11 +6,11 @@
 namespace tr::audio {
 
 namespace {
-constexpr float kGlideSeconds = 0.005f;     // gain changes and stops ramp over this, never jump
-constexpr float kLimiterThreshold = 0.9f;   // output level the limiter holds loud sums to
+constexpr float kGlideSeconds = 0.005f;    // gain changes and stops ramp over this, never jump
+constexpr float kLimiterThreshold = 0.9f;  // output level the limiter holds loud sums to
 constexpr float kLimiterReleaseSeconds = 0.08f;
-constexpr std::size_t kMaxVoices = 48;      // beyond this the oldest one-shot makes room
-constexpr std::size_t kReservedVoices = 64; // Start should not allocate while the audio thread waits
+constexpr std::size_t kMaxVoices = 48;       // beyond this the oldest one-shot makes room
+constexpr std::size_t kReservedVoices = 64;  // Start should not allocate while the audio thread waits
 
 float HoldGain(float gain) { return gain > 0 ? std::min(gain, 1.0f) : 0.0f; }  // NaN counts as 0
 

@@ -58,8 +58,8 @@ class Mixer {
   float master_ = 1;
   float masterLevel_ = 1;  // the master gain actually applied
   float limiterGain_ = 1;
-  float glideStep_;        // largest gain change per frame
-  float limiterRelease_;   // per-frame recovery of the limiter gain
+  float glideStep_;       // largest gain change per frame
+  float limiterRelease_;  // per-frame recovery of the limiter gain
   int rate_;
 };
 

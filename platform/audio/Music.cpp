@@ -11,18 +11,18 @@
 namespace tr::audio {
 
 namespace {
-constexpr double kStepsPerBeat = 4;        // the patterns are written in sixteenths
-constexpr double kNoteAttack = 0.003;      // seconds; just enough to start without a click
-constexpr double kMinRelease = 0.002;      // seconds; a note never stops dead
-constexpr double kDropTime = 0.025;        // seconds for a kick's pitch drop to fall by 1/e
+constexpr double kStepsPerBeat = 4;    // the patterns are written in sixteenths
+constexpr double kNoteAttack = 0.003;  // seconds; just enough to start without a click
+constexpr double kMinRelease = 0.002;  // seconds; a note never stops dead
+constexpr double kDropTime = 0.025;    // seconds for a kick's pitch drop to fall by 1/e
 constexpr double kVibratoHz = 5.5;
-constexpr double kVibratoDelay = 0.15;     // seconds a note sounds plainly before it wobbles
-constexpr double kVibratoFadeIn = 0.15;    // seconds for the wobble to reach its full depth
-constexpr double kToneCutoffHz = 9000;     // takes the fizz off the squares so the tune sits behind effects
+constexpr double kVibratoDelay = 0.15;   // seconds a note sounds plainly before it wobbles
+constexpr double kVibratoFadeIn = 0.15;  // seconds for the wobble to reach its full depth
+constexpr double kToneCutoffHz = 9000;   // takes the fizz off the squares so the tune sits behind effects
 
 struct NoteEvent {
   int step = 0;
-  int length = 0;   // in steps
+  int length = 0;  // in steps
   double hz = 0;
   bool noise = false;
 };
@@ -65,8 +65,7 @@ void RenderNote(const Track& track, const NoteEvent& e, int stepSamples, int rat
   const std::size_t total = out.size();
   const std::size_t start = static_cast<std::size_t>(e.step) * stepSamples;
   const std::size_t gate = static_cast<std::size_t>(e.length) * stepSamples;
-  const auto release =
-      static_cast<std::size_t>(std::ceil(std::max<double>(track.release, kMinRelease) * rate));
+  const auto release = static_cast<std::size_t>(std::ceil(std::max<double>(track.release, kMinRelease) * rate));
   const double volume = std::clamp(track.volume, 0.0f, 1.0f);
   const double halfLife = track.decay;
   auto sustainLevel = [&](double t) {
@@ -142,8 +141,7 @@ SampleBuffer RenderSong(const Song& song, int rate) {
     steps = std::max(steps, lengths[t]);
   }
   // Whole samples per step, so every pass of the loop lines up with the first to the sample.
-  const int stepSamples =
-      std::max(1, static_cast<int>(std::lround(buffer.rate * 60.0 / (song.bpm * kStepsPerBeat))));
+  const int stepSamples = std::max(1, static_cast<int>(std::lround(buffer.rate * 60.0 / (song.bpm * kStepsPerBeat))));
   buffer.samples.assign(static_cast<std::size_t>(steps) * stepSamples, 0.0f);
   if (buffer.samples.empty()) return buffer;
 

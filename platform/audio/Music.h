@@ -19,14 +19,14 @@ struct Track {
   float duty = 0.5f;
   float release = 0.08f;  // seconds of decay after a note ends
   std::string notes{};
-  float decay = 0;         // seconds for a sounding note to fall to half level; 0 holds it flat
-  float drop = 0;          // semitones a note starts above its pitch and quickly falls (kick drums)
-  float vibrato = 0;       // semitones of wobble that sets in on longer notes
+  float decay = 0;    // seconds for a sounding note to fall to half level; 0 holds it flat
+  float drop = 0;     // semitones a note starts above its pitch and quickly falls (kick drums)
+  float vibrato = 0;  // semitones of wobble that sets in on longer notes
 };
 
 struct Song {
   std::string name;
-  float bpm = 120;  // quarter notes per minute
+  float bpm = 120;            // quarter notes per minute
   std::vector<Track> tracks;  // tracks shorter than the longest repeat
 };
 

@@ -72,8 +72,7 @@ SampleBuffer RenderSfx(const SfxRecipe& recipe, int rate) {
   for (const SfxLayer& layer : recipe.layers) AddLayer(layer, buffer.rate, buffer.samples);
 
   if (recipe.lowpass < 1.0f) {
-    const double cutoff =
-        kMinCutoffHz * std::pow(kMaxCutoffHz / kMinCutoffHz, std::clamp(recipe.lowpass, 0.0f, 1.0f));
+    const double cutoff = kMinCutoffHz * std::pow(kMaxCutoffHz / kMinCutoffHz, std::clamp(recipe.lowpass, 0.0f, 1.0f));
     const double a = 1.0 - std::exp(-2.0 * std::numbers::pi * cutoff / buffer.rate);
     double y = 0;
     for (float& s : buffer.samples) {

@@ -312,8 +312,7 @@ void DrawGlyph(Image& dst, const GlyphBits& g, float x, float y, float p, Rgba c
   }
 }
 
-void DrawPass(Image& dst, IntRect box, std::string_view text, const TextStyle& style, float top, float offset,
-              bool shadow) {
+void DrawPass(Image& dst, IntRect box, std::string_view text, const TextStyle& style, float top, float offset, bool shadow) {
   const float p = style.pixel;
   const float pitch = kLinePitch * style.lineSpacing * p;
   RichScanner s(text, style.color);

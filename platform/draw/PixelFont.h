@@ -28,10 +28,10 @@ struct TextRun {
 [[nodiscard]] std::string StripRichText(std::string_view text);
 
 struct TextStyle {
-  float pixel = 4;      // target pixels per font pixel (the glyph cell is 5x7 font pixels plus spacing)
-  Color color{};        // base colour; markup overrides it
+  float pixel = 4;  // target pixels per font pixel (the glyph cell is 5x7 font pixels plus spacing)
+  Color color{};    // base colour; markup overrides it
   Align align = Align::Left;
-  bool shadow = true;   // a dark drop shadow one font pixel down-right for readability
+  bool shadow = true;  // a dark drop shadow one font pixel down-right for readability
   float lineSpacing = 1.0f;
 };
 

@@ -49,11 +49,16 @@ int Paeth(int a, int b, int c) {
 // What filter `type` predicts for byte i of a row from its left (a), upper (b) and upper-left (c) bytes.
 int Predict(int type, int a, int b, int c) {
   switch (type) {
-    case 1: return a;
-    case 2: return b;
-    case 3: return (a + b) / 2;
-    case 4: return Paeth(a, b, c);
-    default: return 0;
+    case 1:
+      return a;
+    case 2:
+      return b;
+    case 3:
+      return (a + b) / 2;
+    case 4:
+      return Paeth(a, b, c);
+    default:
+      return 0;
   }
 }
 

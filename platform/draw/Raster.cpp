@@ -49,8 +49,8 @@ inline Rgba Over(Rgba d, Rgba s) {
   if (sa == 255 || d.a == 0) return s;
   const unsigned ia = 255 - sa;
   if (d.a == 255) {
-    return {U8((s.r * sa + d.r * ia + 127) / 255), U8((s.g * sa + d.g * ia + 127) / 255),
-            U8((s.b * sa + d.b * ia + 127) / 255), 255};
+    return {U8((s.r * sa + d.r * ia + 127) / 255), U8((s.g * sa + d.g * ia + 127) / 255), U8((s.b * sa + d.b * ia + 127) / 255),
+            255};
   }
   // Both translucent: weights scaled by 255 so the division happens once per channel.
   const unsigned dw = d.a * ia;
@@ -60,9 +60,7 @@ inline Rgba Over(Rgba d, Rgba s) {
   return {ch(s.r, d.r), ch(s.g, d.g), ch(s.b, d.b), U8((oa + 127) / 255)};
 }
 
-inline Rgba Tinted(Rgba s, Rgba t) {
-  return {U8(Mul8(s.r, t.r)), U8(Mul8(s.g, t.g)), U8(Mul8(s.b, t.b)), U8(Mul8(s.a, t.a))};
-}
+inline Rgba Tinted(Rgba s, Rgba t) { return {U8(Mul8(s.r, t.r)), U8(Mul8(s.g, t.g)), U8(Mul8(s.b, t.b)), U8(Mul8(s.a, t.a))}; }
 
 // The spans below do the common case, an opaque target, four pixels at a time and leave the rest
 // to Over. With an opaque target the result is (s*a + d*(255-a)) / 255 rounded, alpha staying 255.

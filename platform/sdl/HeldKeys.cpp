@@ -5,8 +5,7 @@
 namespace tr::sdl {
 
 bool HeldKeys::Press(std::uint32_t group, std::int32_t code, std::string_view name) {
-  const bool known =
-      std::any_of(held_.begin(), held_.end(), [&](const Held& h) { return h.group == group && h.code == code; });
+  const bool known = std::any_of(held_.begin(), held_.end(), [&](const Held& h) { return h.group == group && h.code == code; });
   if (known) return false;
   const bool first = !NameHeld(name);
   held_.push_back({group, code, std::string(name)});

@@ -4,32 +4,49 @@ namespace tr::sdl {
 
 std::string_view InputMap::KeyName(SDL_Keycode key) {
   switch (key) {
-    case SDLK_SPACE: return "space";
-    case SDLK_UP: return "up";
-    case SDLK_DOWN: return "down";
-    case SDLK_LEFT: return "left";
-    case SDLK_RIGHT: return "right";
-    case SDLK_f: return "f";
-    case SDLK_x: return "x";
+    case SDLK_SPACE:
+      return "space";
+    case SDLK_UP:
+      return "up";
+    case SDLK_DOWN:
+      return "down";
+    case SDLK_LEFT:
+      return "left";
+    case SDLK_RIGHT:
+      return "right";
+    case SDLK_f:
+      return "f";
+    case SDLK_x:
+      return "x";
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "return";
+    case SDLK_KP_ENTER:
+      return "return";
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return "escape";  // the phone's back key
-    case SDLK_BACKSPACE: return "backspace";
-    default: return {};
+    case SDLK_AC_BACK:
+      return "escape";  // the phone's back key
+    case SDLK_BACKSPACE:
+      return "backspace";
+    default:
+      return {};
   }
 }
 
 std::string_view InputMap::ButtonName(SDL_GameControllerButton button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return "space";
+    case SDL_CONTROLLER_BUTTON_A:
+      return "space";
     case SDL_CONTROLLER_BUTTON_X:
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "f";
-    case SDL_CONTROLLER_BUTTON_START: return "return";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return "f";
+    case SDL_CONTROLLER_BUTTON_START:
+      return "return";
     case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_BACK: return "escape";
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "up";
-    default: return {};
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return "escape";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return "up";
+    default:
+      return {};
   }
 }
 

@@ -29,8 +29,7 @@ Vec2 Letterbox::ToContent(float px, float py) const {
   if (w_ <= 0 || h_ <= 0) return {contentW_ * 0.5f, contentH_ * 0.5f};
   const float cx = (px - x_) * contentW_ / w_;
   const float cy = (py - y_) * contentH_ / h_;
-  return {std::clamp(cx, 0.0f, static_cast<float>(contentW_)),
-          std::clamp(contentH_ - cy, 0.0f, static_cast<float>(contentH_))};
+  return {std::clamp(cx, 0.0f, static_cast<float>(contentW_)), std::clamp(contentH_ - cy, 0.0f, static_cast<float>(contentH_))};
 }
 
 }  // namespace tr::sdl

@@ -50,8 +50,7 @@ InputEvent KeyEvent(std::string name, bool down) {
 
 std::int64_t TicksToNs(std::uint64_t ticks, std::uint64_t freq) {
   // Split so long gaps cannot overflow the multiplication.
-  return static_cast<std::int64_t>(ticks / freq) * kNsPerSecond +
-         static_cast<std::int64_t>((ticks % freq) * kNsPerSecond / freq);
+  return static_cast<std::int64_t>(ticks / freq) * kNsPerSecond + static_cast<std::int64_t>((ticks % freq) * kNsPerSecond / freq);
 }
 
 }  // namespace
@@ -168,8 +167,12 @@ bool SdlBackend::Pump(World& world) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: quit_ = true; break;
-      case SDL_WINDOWEVENT: HandleWindowEvent(e, world); break;
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(e, world);
+        break;
       case SDL_APP_WILLENTERBACKGROUND:
         background_ = true;
         FocusChanged(world);
@@ -216,7 +219,9 @@ bool SdlBackend::Pump(World& world) {
         break;
       }
       case SDL_KEYDOWN:
-      case SDL_KEYUP: HandleKey(e, world); break;
+      case SDL_KEYUP:
+        HandleKey(e, world);
+        break;
       case SDL_TEXTINPUT: {
         InputEvent t;
         t.kind = InputEvent::Kind::Typed;
@@ -224,8 +229,12 @@ bool SdlBackend::Pump(World& world) {
         world.PushInput(std::move(t));
         break;
       }
-      case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
-      case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which, world); break;
+      case SDL_CONTROLLERDEVICEADDED:
+        OpenController(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        CloseController(e.cdevice.which, world);
+        break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP: {
         if (!controllers_.count(e.cbutton.which)) break;
@@ -239,7 +248,8 @@ bool SdlBackend::Pump(World& world) {
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   return !quit_;
@@ -262,26 +272,35 @@ void SdlBackend::HandleKey(const SDL_Event& e, World& world) {
     }
     if (k.repeat) return;
     const std::string_view name = InputMap::KeyName(k.keysym.sym);
-    if (!name.empty() && held_.Press(HeldKeys::kKeyboard, scancode, name))
-      world.PushInput(KeyEvent(std::string(name), true));
+    if (!name.empty() && held_.Press(HeldKeys::kKeyboard, scancode, name)) world.PushInput(KeyEvent(std::string(name), true));
     return;
   }
   if (swallowedKeys_.erase(scancode)) return;
-  if (std::string up = held_.Release(HeldKeys::kKeyboard, scancode); !up.empty())
-    world.PushInput(KeyEvent(std::move(up), false));
+  if (std::string up = held_.Release(HeldKeys::kKeyboard, scancode); !up.empty()) world.PushInput(KeyEvent(std::move(up), false));
 }
 
 void SdlBackend::HandleWindowEvent(const SDL_Event& e, World& world) {
   switch (e.window.event) {
-    case SDL_WINDOWEVENT_FOCUS_GAINED: hasFocus_ = true; break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: hasFocus_ = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      hasFocus_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      hasFocus_ = false;
+      break;
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      minimised_ = true;
+      break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
-    case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
-    default: return;
+    case SDL_WINDOWEVENT_SHOWN:
+      minimised_ = false;
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      quit_ = true;
+      break;
+    default:
+      return;
   }
   FocusChanged(world);
 }
@@ -300,8 +319,7 @@ void SdlBackend::LetGoOfEverything(World& world) {
     mouseDown_ = false;
     world.PushInput(TouchEvent(kMouseTouchId, TouchPhase::Ended, mousePos_));
   }
-  for (const auto& [key, finger] : fingers_)
-    world.PushInput(TouchEvent(finger.first, TouchPhase::Ended, finger.second));
+  for (const auto& [key, finger] : fingers_) world.PushInput(TouchEvent(finger.first, TouchPhase::Ended, finger.second));
   fingers_.clear();
   for (std::string& name : held_.ReleaseAll()) world.PushInput(KeyEvent(std::move(name), false));
   swallowedKeys_.clear();
@@ -362,8 +380,7 @@ void SdlBackend::Present(const draw::Image& frame) {
       texW_ = texture_ ? frame.w : 0;
       texH_ = texture_ ? frame.h : 0;
       if (!texture_) {
-        Log::Error(std::string("could not make the frame texture (") + SDL_GetError() +
-                   "); try SDL_RENDER_DRIVER=software");
+        Log::Error(std::string("could not make the frame texture (") + SDL_GetError() + "); try SDL_RENDER_DRIVER=software");
       } else {
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
         SDL_SetTextureBlendMode(texture_,
@@ -395,8 +412,7 @@ draw::Image SdlBackend::ReadWindow() const {
   if (img.Empty()) return img;
   // What follows a present is undefined, so draw the last frame again and read that.
   DrawFrame();
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.px.data(),
-                           ow * static_cast<int>(sizeof(Rgba))) != 0)
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.px.data(), ow * static_cast<int>(sizeof(Rgba))) != 0)
     return {};
   for (Rgba& p : img.px) p.a = 255;
   return img;
@@ -442,9 +458,7 @@ void SdlBackend::SetFullscreen(bool on) {
     Log::Error(std::string("could not switch fullscreen (") + SDL_GetError() + ")");
 }
 
-bool SdlBackend::Fullscreen() const {
-  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
+bool SdlBackend::Fullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void SdlBackend::OpenUrl(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0)

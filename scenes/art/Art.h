@@ -15,8 +15,8 @@ struct ArtPiece {
 };
 
 struct AnimEvent {
-  int frame = 0;    // the event fires when this frame is first shown
-  std::string op;   // name of the operation called on the object's behaviours
+  int frame = 0;   // the event fires when this frame is first shown
+  std::string op;  // name of the operation called on the object's behaviours
 };
 
 struct AnimDef {

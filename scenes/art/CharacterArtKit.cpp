@@ -12,22 +12,59 @@ constexpr int kShineStep = 8;
 
 char GoldOf(char c) {
   switch (c) {
-    case 'w': case 'i': case 'z': return 'w';
-    case 'g': case 'c': case 'u': case 'P': case 'l': case 'y': return 'i';
-    case 's': case 'r': case 'e': case 'b': case 'o': case 'm': case 't': case 'G': return 'y';
-    case 'S': case 'R': case 'E': case 'U': case 'Y': case 'p': case 'n': return 'Y';
-    case 'B': case 'd': case 'h': case 'N': case 'v': case 'a': case 'A': return 'n';
-    default: return c;
+    case 'w':
+    case 'i':
+    case 'z':
+      return 'w';
+    case 'g':
+    case 'c':
+    case 'u':
+    case 'P':
+    case 'l':
+    case 'y':
+      return 'i';
+    case 's':
+    case 'r':
+    case 'e':
+    case 'b':
+    case 'o':
+    case 'm':
+    case 't':
+    case 'G':
+      return 'y';
+    case 'S':
+    case 'R':
+    case 'E':
+    case 'U':
+    case 'Y':
+    case 'p':
+    case 'n':
+      return 'Y';
+    case 'B':
+    case 'd':
+    case 'h':
+    case 'N':
+    case 'v':
+    case 'a':
+    case 'A':
+      return 'n';
+    default:
+      return c;
   }
 }
 
 char Brighter(char c) {
   switch (c) {
-    case 'n': return 'Y';
-    case 'Y': return 'y';
-    case 'y': return 'i';
-    case 'i': return 'w';
-    default: return c;
+    case 'n':
+      return 'Y';
+    case 'Y':
+      return 'y';
+    case 'y':
+      return 'i';
+    case 'i':
+      return 'w';
+    default:
+      return c;
   }
 }
 }  // namespace
@@ -135,8 +172,7 @@ void AddPiece(std::vector<ArtPiece>& art, std::string name, int pivotX, int pivo
 
 std::vector<std::string> FrameNames(std::string_view figure, std::string_view state, int count) {
   std::vector<std::string> names;
-  for (int i = 0; i < count; ++i)
-    names.push_back(std::string(figure) + "_" + std::string(state) + "_" + std::to_string(i));
+  for (int i = 0; i < count; ++i) names.push_back(std::string(figure) + "_" + std::string(state) + "_" + std::to_string(i));
   return names;
 }
 

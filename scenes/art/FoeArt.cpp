@@ -1,8 +1,8 @@
 // The street's foes: the granny with her handbag, the cars (plain and with a ninja at the wheel)
 // and the ninjas. They all come from the right, so they face left.
-#include "scenes/art/CharacterArtKit.h"
-
 #include <algorithm>
+
+#include "scenes/art/CharacterArtKit.h"
 
 namespace tr::art {
 
@@ -422,9 +422,9 @@ kssGkdddddddddhk.....
   return g;
 }
 
-void AddFrames(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims, std::string_view figure,
-               std::string_view state, const std::vector<Grid>& frames, int pivotX, int pivotY, float fps,
-               bool loop, std::vector<AnimEvent> events = {}) {
+void AddFrames(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims, std::string_view figure, std::string_view state,
+               const std::vector<Grid>& frames, int pivotX, int pivotY, float fps, bool loop,
+               std::vector<AnimEvent> events = {}) {
   const std::vector<std::string> names = FrameNames(figure, state, static_cast<int>(frames.size()));
   for (size_t i = 0; i < frames.size(); ++i) AddPiece(art, names[i], pivotX, pivotY, frames[i]);
   anims.push_back(AnimDef{"Anim_" + std::string(figure) + "_" + std::string(state), names, fps, loop, std::move(events)});
@@ -466,9 +466,10 @@ void AddNinja(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
              Ninja({&ArmsCrossed(), 8, 15, nullptr, 0, 0, 0}, 'r', 'R')},
             px, py, kNinjaThrowFps, false, {{kNinjaReleaseFrame, "ThrowTomato"}});
   const Grid& guard = ArmGuard();
-  AddFrames(art, anims, "ninja", "idle_alt",
-            {Ninja({&guard, 5, 13, &guard, 9, 12, 0}, 'y', 'Y'), Ninja({&guard, 5, 14, &guard, 9, 13, 1, false, 0, 0, true}, 'y', 'Y')},
-            px, py, kNinjaIdleFps, true);
+  AddFrames(
+      art, anims, "ninja", "idle_alt",
+      {Ninja({&guard, 5, 13, &guard, 9, 12, 0}, 'y', 'Y'), Ninja({&guard, 5, 14, &guard, 9, 13, 1, false, 0, 0, true}, 'y', 'Y')},
+      px, py, kNinjaIdleFps, true);
   AddFrames(art, anims, "ninja", "plain",
             {Ninja({&ArmsCrossed(), 8, 15, nullptr, 0, 0, 0}, 'w', 'g'),
              Ninja({&ArmsCrossed(), 8, 16, nullptr, 0, 0, 1, false, 0, 0, true}, 'w', 'g')},
@@ -790,18 +791,20 @@ void AddCars(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   const int py = kCarH - 1;
   const Grid* looks[] = {&CarBodyHatchback(), &CarBodySedan(), &CarBodyVan()};
   for (int i = 0; i < 3; ++i)
-    AddFrames(art, anims, "car", std::to_string(i),
-              {WithWheels(*looks[i], WheelA(), 0), WithWheels(*looks[i], WheelB(), -1)}, px, py, kCarFps, true);
+    AddFrames(art, anims, "car", std::to_string(i), {WithWheels(*looks[i], WheelA(), 0), WithWheels(*looks[i], WheelB(), -1)}, px,
+              py, kCarFps, true);
   const Grid ninjaCar = NinjaCarBody();
-  AddFrames(art, anims, "car", "ninja", {WithWheels(ninjaCar, WheelA(), 0), WithWheels(ninjaCar, WheelB(), -1)}, px, py,
-            kCarFps, true);
+  AddFrames(art, anims, "car", "ninja", {WithWheels(ninjaCar, WheelA(), 0), WithWheels(ninjaCar, WheelB(), -1)}, px, py, kCarFps,
+            true);
 
   // The wreck: the saloon burnt out, cracked and smoking. It spins in the air, so it turns
   // about its middle.
   Grid wreck = Blank(kCarW, kCarH + 6);
-  Stamp(wreck, WithWheels(Swap(CarBodySedan(), {{'b', 'd'}, {'B', 'h'}, {'c', 'G'}, {'u', 'h'}, {'U', 'h'},
-                                                 {'w', 'd'}, {'z', 'd'}, {'y', 'G'}, {'i', 'd'}}),
-                          WheelA(), 0),
+  Stamp(wreck,
+        WithWheels(
+            Swap(CarBodySedan(),
+                 {{'b', 'd'}, {'B', 'h'}, {'c', 'G'}, {'u', 'h'}, {'U', 'h'}, {'w', 'd'}, {'z', 'd'}, {'y', 'G'}, {'i', 'd'}}),
+            WheelA(), 0),
         0, 6);
   // soot, a cracked screen and flames licking out of the bonnet
   Stamp(wreck, ToGrid(R"(
@@ -810,19 +813,22 @@ void AddCars(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
 ...k.k..............khhhhk........k..
 ....k................khhk........k...
 ...k.k................kk........k.k..
-)"), 30, 12);
+)"),
+        30, 12);
   Stamp(wreck, ToGrid(R"(
 .......kk.........
 ......kyok....k...
 ..k..kyiyok..kok..
 .kok.koyyok.koyok.
 kooyk.kook.kooyok.
-)"), 4, 16);
+)"),
+        4, 16);
   Stamp(wreck, ToGrid(R"(
 .kk....kkk...
 khhk..khhhk..
 .kk....kkk...
-)"), 12, 25);
+)"),
+        12, 25);
   Grid wreck2 = wreck;
   Stamp(wreck, Smoke(), 30, 0);
   Stamp(wreck2, Smoke2(), 32, 0);

@@ -362,8 +362,8 @@ Grid Compose(const Pose& p) {
   return g;
 }
 
-void AddState(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims, std::string_view state,
-              const std::vector<Grid>& frames, float fps, bool loop, std::vector<AnimEvent> events = {}) {
+void AddState(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims, std::string_view state, const std::vector<Grid>& frames,
+              float fps, bool loop, std::vector<AnimEvent> events = {}) {
   const std::vector<std::string> names = FrameNames("tamu", state, static_cast<int>(frames.size()));
   std::vector<std::string> goldNames = FrameNames("tamu", std::string(state) + "_gold", static_cast<int>(frames.size()));
   for (size_t i = 0; i < frames.size(); ++i) {
@@ -437,7 +437,6 @@ xxxxxxxxxxxxxxxxxxxxxx
 .....xxxxxxxxxxxx.....
 )"));
   anims.push_back(AnimDef{"Anim_shadow", {"shadow"}, 1, true, {}});
-
 }
 
 }  // namespace tr::art

@@ -26,33 +26,16 @@ ArtPiece Centred(const char* name, const Grid& rows) {
 // ---------------------------------------------------------------- hearts
 
 const Grid kHeartFull = {
-    ".kkk..kkk.",
-    "kwwrkkrrrk",
-    "kwrrrrrrrk",
-    "krrrrrrrRk",
-    "krrrrrrrRk",
-    ".krrrrrRk.",
-    "..krrrRk..",
-    "...krRk...",
-    "....kk....",
+    ".kkk..kkk.", "kwwrkkrrrk", "kwrrrrrrrk", "krrrrrrrRk", "krrrrrrrRk", ".krrrrrRk.", "..krrrRk..", "...krRk...", "....kk....",
 };
 const Grid kHeartEmpty = {
-    ".kkk..kkk.",
-    "kGddkkdddk",
-    "kGdddddddk",
-    "kddddddddk",
-    "kdddddddAk",
-    ".kdddddAk.",
-    "..kdddAk..",
-    "...kdAk...",
-    "....kk....",
+    ".kkk..kkk.", "kGddkkdddk", "kGdddddddk", "kddddddddk", "kdddddddAk", ".kdddddAk.", "..kdddAk..", "...kdAk...", "....kk....",
 };
 
 // One cell of room on every side, for the flash ring and the drop shadow.
 WorldArtCanvas HeartRow(int full) {
   WorldArtCanvas c(2 + kHearts * kHeartW + (kHearts - 1) * kHeartGap + 1, static_cast<int>(kHeartFull.size()) + 2);
-  for (int i = 0; i < kHearts; ++i)
-    c.Stamp(1 + i * (kHeartW + kHeartGap), 1, i < full ? kHeartFull : kHeartEmpty);
+  for (int i = 0; i < kHearts; ++i) c.Stamp(1 + i * (kHeartW + kHeartGap), 1, i < full ? kHeartFull : kHeartEmpty);
   return c;
 }
 
@@ -113,15 +96,24 @@ const Grid& Letter(char ch) {
   static const Grid kKBold = {"ww..ww", "ww.ww.", "wwww..", "www...", "wwww..", "ww.ww.", "ww..ww"};
   static const Grid kBlank = {"..", "..", "..", "..", "..", "..", ".."};
   switch (ch) {
-    case 'W': return kW;
-    case 'A': return kA;
-    case 'R': return kR;
-    case 'N': return kN;
-    case 'I': return kI;
-    case 'G': return kG;
-    case 'O': return kOBold;  // bold, for buttons
-    case 'K': return kKBold;
-    default: return kBlank;
+    case 'W':
+      return kW;
+    case 'A':
+      return kA;
+    case 'R':
+      return kR;
+    case 'N':
+      return kN;
+    case 'I':
+      return kI;
+    case 'G':
+      return kG;
+    case 'O':
+      return kOBold;  // bold, for buttons
+    case 'K':
+      return kKBold;
+    default:
+      return kBlank;
   }
 }
 
@@ -151,13 +143,7 @@ int Lettering(WorldArtCanvas& canvas, int x, int y, const std::string& word, cha
 // A gold star, outlined; light from the top-left.
 Grid Star() {
   const Grid shape = {
-      "....#....",
-      "...###...",
-      "#########",
-      ".#######.",
-      "..#####..",
-      "..##.##..",
-      ".##...##.",
+      "....#....", "...###...", "#########", ".#######.", "..#####..", "..##.##..", ".##...##.",
   };
   WorldArtCanvas c(11, 9);
   c.Stamp(1, 1, shape);
@@ -214,14 +200,7 @@ ArtPiece BarFill(const char* name, int w, const char* shades) {
 }
 
 const Grid kSkull = {
-    "..kkkk..",
-    ".kwwwwk.",
-    "kwwwwwgk",
-    "kwkkwkgk",
-    "kwkkwkgk",
-    "kwwwwwgk",
-    ".kgkgkk.",
-    "..kkkk..",
+    "..kkkk..", ".kwwwwk.", "kwwwwwgk", "kwkkwkgk", "kwkkwkgk", "kwwwwwgk", ".kgkgkk.", "..kkkk..",
 };
 
 ArtPiece BossBarFrame() {
@@ -303,13 +282,10 @@ Grid RoundButton(const ButtonLook& look, bool pressed, const Grid& icon) {
     }
   // The outline is the outermost ring of the button itself, so the picture keeps its size.
   const Grid body = c.Rows();
-  auto filled = [&](int x, int y) {
-    return x >= 0 && y >= 0 && x < kButtonSize && y < kButtonSize && body[y][x] != '.';
-  };
+  auto filled = [&](int x, int y) { return x >= 0 && y >= 0 && x < kButtonSize && y < kButtonSize && body[y][x] != '.'; };
   for (int y = 0; y < kButtonSize; ++y)
     for (int x = 0; x < kButtonSize; ++x)
-      if (filled(x, y) && (!filled(x - 1, y) || !filled(x + 1, y) || !filled(x, y - 1) || !filled(x, y + 1)))
-        c.Set(x, y, 'k');
+      if (filled(x, y) && (!filled(x - 1, y) || !filled(x + 1, y) || !filled(x, y - 1) || !filled(x, y + 1))) c.Set(x, y, 'k');
   // face rim seam above the lip
   if (!pressed)
     for (int x = 0; x < kButtonSize; ++x)
@@ -336,27 +312,11 @@ Grid Icon(const Grid& shape) {
 }
 
 const Grid kArrowUp = {
-    "....#....",
-    "...###...",
-    "..#####..",
-    ".#######.",
-    "#########",
-    "...###...",
-    "...###...",
-    "...###...",
+    "....#....", "...###...", "..#####..", ".#######.", "#########", "...###...", "...###...", "...###...",
 };
 const Grid kBolt = {
-    ".....####",
-    "....####.",
-    "...####..",
-    "..####...",
-    ".########",
-    ".#######.",
-    "....###..",
-    "...###...",
-    "..###....",
-    "..##.....",
-    ".##......",
+    ".....####", "....####.", "...####..", "..####...", ".########", ".#######.",
+    "....###..", "...###...", "..###....", "..##.....", ".##......",
 };
 
 ArtPiece OkButton() {
@@ -403,8 +363,10 @@ void AddHudArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   Grid bolt = Icon(kBolt);
   for (auto& row : bolt)
     for (auto& p : row)
-      if (p == 'w') p = 'y';
-      else if (p == 'g') p = 'Y';
+      if (p == 'w')
+        p = 'y';
+      else if (p == 'g')
+        p = 'Y';
   art.push_back(Centred("hud_button_jump", RoundButton(jump, false, arrow)));
   art.push_back(Centred("hud_button_jump_down", RoundButton(jump, true, arrow)));
   art.push_back(Centred("hud_button_beam", RoundButton(beam, false, bolt)));

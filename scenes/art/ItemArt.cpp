@@ -155,8 +155,8 @@ Grid Centered(const Grid& g, int w, int h, int dy = 0) {
   return out;
 }
 
-void AddItem(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims, std::string_view name,
-             const std::vector<Grid>& frames, float fps) {
+void AddItem(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims, std::string_view name, const std::vector<Grid>& frames,
+             float fps) {
   const std::vector<std::string> names = FrameNames("item", name, static_cast<int>(frames.size()));
   for (size_t i = 0; i < frames.size(); ++i) {
     const Grid& f = frames[i];

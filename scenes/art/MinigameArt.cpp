@@ -134,8 +134,10 @@ ArtPiece Backdrop() {
       if (h % 97 != 0) continue;
       const char ch = confetti[(h >> 8) % 5];
       c.Set(x, y, ch);
-      if ((h >> 12) % 2) c.Set(x + 1, y, ch);
-      else c.Set(x, y + 1, ch);
+      if ((h >> 12) % 2)
+        c.Set(x + 1, y, ch);
+      else
+        c.Set(x, y + 1, ch);
     }
   return ArtPiece{"minigame_backdrop", kScreenW / 2, kScreenH / 2, c.Rows()};
 }

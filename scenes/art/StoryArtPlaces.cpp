@@ -222,14 +222,14 @@ ArtPiece Tower() {
   c.Set(25, 0, 'r');
   c.Fill(12, 8, 26, 20, 'p');
   c.Fill(14, 10, 22, 16, 'v');
-  c.Stamp(19, 11, {"yyyyyyyy..", "yyyyyyyyy.", "yyy...yyyy", "yyyyyyyyy.", "yyyyyyyyy.", "yyy...yyyy", "yyy....yyy",
-                   "yyyyyyyyyy", "yyyyyyyyy."});
+  c.Stamp(19, 11,
+          {"yyyyyyyy..", "yyyyyyyyy.", "yyy...yyyy", "yyyyyyyyy.", "yyyyyyyyy.", "yyy...yyyy", "yyy....yyy", "yyyyyyyyyy",
+           "yyyyyyyyy."});
   c.Fill(6, 28, 38, 58, 'v');
   c.Fill(38, 28, 6, 58, 'h');
   c.Fill(6, 28, 38, 2, 'p');
   for (int y = 33; y < kH - 2; y += 5)
-    for (int x = 9; x < 38; x += 5)
-      c.Fill(x, y, 3, 3, WorldArtHash(x, y, 4) % 3 == 0 ? 'h' : 'y');
+    for (int x = 9; x < 38; x += 5) c.Fill(x, y, 3, 3, WorldArtHash(x, y, 4) % 3 == 0 ? 'h' : 'y');
   c.Outline('k');
   return ArtPiece{"story_tower", kW / 2, kH - 1, c.Rows()};
 }

@@ -22,31 +22,19 @@ void BlendRows(WorldArtCanvas& c, int y, int rows, char from, char to) {
   static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
   for (int r = 0; r < rows; ++r) {
     const int level = (r + 1) * 16 / (rows + 1);
-    for (int x = 0; x < c.Width(); ++x)
-      c.Set(x, y + r, kBayer[(y + r) % 4][x % 4] < level ? to : from);
+    for (int x = 0; x < c.Width(); ++x) c.Set(x, y + r, kBayer[(y + r) % 4][x % 4] < level ? to : from);
   }
 }
 
 // ---------------------------------------------------------------- sky
 
 const std::vector<std::string> kCloudBig = {
-    "...........wwwww.............",
-    ".........wwwwwwwww...........",
-    "...wwww.wwwwwwwwwww..wwww....",
-    "..wwwwwwwwwwwwwwwwwwwwwwwww..",
-    ".wwwwwwwwwwwwwwwwwwwwwwwwwww.",
-    "wwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-    "fwwwwwwwwwwwwwwwwwwwwwwwwwwwf",
-    ".fffwwwwwffffwwwwwwwfffwwwff.",
-    "...ffffff...ffffffff..ffff...",
+    "...........wwwww.............", ".........wwwwwwwww...........", "...wwww.wwwwwwwwwww..wwww....",
+    "..wwwwwwwwwwwwwwwwwwwwwwwww..", ".wwwwwwwwwwwwwwwwwwwwwwwwwww.", "wwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+    "fwwwwwwwwwwwwwwwwwwwwwwwwwwwf", ".fffwwwwwffffwwwwwwwfffwwwff.", "...ffffff...ffffffff..ffff...",
 };
 const std::vector<std::string> kCloudSmall = {
-    "......wwww......",
-    "..ww.wwwwwww....",
-    ".wwwwwwwwwwwww..",
-    "wwwwwwwwwwwwwwww",
-    ".ffwwwwfffwwwff.",
-    "...ffff...fff...",
+    "......wwww......", "..ww.wwwwwww....", ".wwwwwwwwwwwww..", "wwwwwwwwwwwwwwww", ".ffwwwwfffwwwff.", "...ffff...fff...",
 };
 const std::vector<std::string> kCloudWisp = {
     "....wwwwww.......",
@@ -91,12 +79,10 @@ struct Tower {
 
 // Hand-placed so that the outline of the city stays varied across the tile.
 constexpr Tower kTowers[] = {
-    {3, 18, 50, Top::Flat},     {18, 14, 68, Top::Antenna}, {34, 22, 58, Top::Stepped},
-    {55, 12, 80, Top::Spire},   {68, 26, 44, Top::Dome},    {93, 16, 64, Top::Flat},
-    {108, 20, 88, Top::Spire},  {130, 24, 54, Top::Stepped}, {156, 14, 72, Top::Antenna},
-    {172, 30, 42, Top::Slant},  {199, 18, 60, Top::Flat},   {218, 12, 78, Top::Spire},
-    {232, 26, 52, Top::Stepped}, {259, 16, 66, Top::Antenna}, {277, 24, 48, Top::Dome},
-    {299, 16, 38, Top::Flat},
+    {3, 18, 50, Top::Flat},      {18, 14, 68, Top::Antenna},  {34, 22, 58, Top::Stepped}, {55, 12, 80, Top::Spire},
+    {68, 26, 44, Top::Dome},     {93, 16, 64, Top::Flat},     {108, 20, 88, Top::Spire},  {130, 24, 54, Top::Stepped},
+    {156, 14, 72, Top::Antenna}, {172, 30, 42, Top::Slant},   {199, 18, 60, Top::Flat},   {218, 12, 78, Top::Spire},
+    {232, 26, 52, Top::Stepped}, {259, 16, 66, Top::Antenna}, {277, 24, 48, Top::Dome},   {299, 16, 38, Top::Flat},
 };
 constexpr int kFarBaseH = 10;  // the haze at the foot of the skyline runs the whole width
 
@@ -166,8 +152,8 @@ constexpr Block kBlocks[] = {
 void DrawBlock(WorldArtCanvas& c, const Block& b) {
   const int top = kMidH - b.h;
   c.Fill(b.x, top, b.w, b.h, b.wall);
-  c.Fill(b.x + b.w - 4, top, 4, b.h, b.shade);   // the side turned away from the light
-  c.Fill(b.x - 1, top, b.w + 2, 2, 'C');          // lit cornice
+  c.Fill(b.x + b.w - 4, top, 4, b.h, b.shade);  // the side turned away from the light
+  c.Fill(b.x - 1, top, b.w + 2, 2, 'C');        // lit cornice
   c.Fill(b.x - 1, top + 2, b.w + 2, 1, b.shade);
   // Windows: two by three, lit ones warm.
   for (int y = top + 6; y + 3 < kMidH - 4; y += 7)
@@ -253,20 +239,8 @@ constexpr Shop kShops[] = {
 
 // A vinyl record standing on the music shop's roof.
 const std::vector<std::string> kRecordSign = {
-    "....kkkkkk....",
-    "..kkddddddkk..",
-    ".kddGddddddAk.",
-    ".kdGddkkddddk.",
-    "kddddkrrkddAAk",
-    "kdddkrwrrkdAAk",
-    "kdddkrrkrkdAAk",
-    "kdddkrrrrkdAAk",
-    "kddddkrrkddAAk",
-    ".kddddkkddAAk.",
-    ".kddddddddAAk.",
-    "..kkddddAAkk..",
-    "....kkkkkk....",
-    "....kGkkGk....",
+    "....kkkkkk....", "..kkddddddkk..", ".kddGddddddAk.", ".kdGddkkddddk.", "kddddkrrkddAAk", "kdddkrwrrkdAAk", "kdddkrrkrkdAAk",
+    "kdddkrrrrkdAAk", "kddddkrrkddAAk", ".kddddkkddAAk.", ".kddddddddAAk.", "..kkddddAAkk..", "....kkkkkk....", "....kGkkGk....",
 };
 void DrawShop(WorldArtCanvas& layer, const Shop& s) {
   const int signH = s.sign == RoofSign::Record ? static_cast<int>(kRecordSign.size()) - 1 : 0;
@@ -297,8 +271,7 @@ void DrawShop(WorldArtCanvas& layer, const Shop& s) {
   int textX = bx + (bw - SmallCapsWidth(s.name)) / 2;
   if (s.sign == RoofSign::Cup) {
     textX -= 7;
-    c.Stamp(textX + SmallCapsWidth(s.name) + 3, by + 1,
-            {".w.w...", "kkkkk..", "kiiikk.", "kiiik.k", "kiiikk.", ".kkk..."});
+    c.Stamp(textX + SmallCapsWidth(s.name) + 3, by + 1, {".w.w...", "kkkkk..", "kiiikk.", "kiiik.k", "kiiikk.", ".kkk..."});
   }
   DrawSmallCaps(c, textX, by + 2, s.name, s.lettering);
   // Awning: stripes, a lit top and a scalloped edge.
@@ -348,36 +321,16 @@ void DrawShop(WorldArtCanvas& layer, const Shop& s) {
 }
 
 const std::vector<std::string> kTree = {
-    "............kkkkkkk.............",
-    ".........kkklllllllkkk..........",
-    ".......kkllllllllleeeekk........",
-    "......klllwwllllleeeeeeek.......",
-    ".....kllllwllllleeeeeeeeek......",
-    "....kllllllllleeeeeeeeeeeEk.....",
-    "...kllllllllleeeeeeeeeeeeEEk....",
-    "...klllllllleeeeeeeeeeeeEEEk....",
-    "..kllllllleeeeeeeeeeeeeeEEEEk...",
-    "..klllllleeeeeeeelleeeeeEEEEk...",
-    ".kklllllleeeeeelllllleeEEEEEkk..",
-    "kllllllleeeeeeellwllleeEEEEEEEk.",
-    "kllllllleeeeeeelllllleeeEEEEEEk.",
-    "klllllleeeeeeeeeelleeeeeEEEEEEk.",
-    "kllllleeeeeeeeeeeeeeeeeEEEEEEEk.",
-    ".kllleeeeeeeeeeeeeeeeeEEEEEEEk..",
-    ".keeeeeeeeeeeeeeeeeeeEEEEEEEEk..",
-    "..keeeeeEEEeeeeeeeeEEEEEEEEEk...",
-    "...kkeeEEEEEEEeeeEEEEEEEEEkk....",
-    ".....kkkEEEEEEEEEEEEEEEkkk......",
-    "........kkkkknnNkkkkkkk.........",
-    "............knnNk...............",
-    "............knnNk...............",
-    "............knnNk...............",
-    "............knnNk...............",
-    "............knnNk...............",
-    "............knnNk...............",
-    "............knnNk...............",
-    "............knnNk...............",
-    "...........knnnNNk..............",
+    "............kkkkkkk.............", ".........kkklllllllkkk..........", ".......kkllllllllleeeekk........",
+    "......klllwwllllleeeeeeek.......", ".....kllllwllllleeeeeeeeek......", "....kllllllllleeeeeeeeeeeEk.....",
+    "...kllllllllleeeeeeeeeeeeEEk....", "...klllllllleeeeeeeeeeeeEEEk....", "..kllllllleeeeeeeeeeeeeeEEEEk...",
+    "..klllllleeeeeeeelleeeeeEEEEk...", ".kklllllleeeeeelllllleeEEEEEkk..", "kllllllleeeeeeellwllleeEEEEEEEk.",
+    "kllllllleeeeeeelllllleeeEEEEEEk.", "klllllleeeeeeeeeelleeeeeEEEEEEk.", "kllllleeeeeeeeeeeeeeeeeEEEEEEEk.",
+    ".kllleeeeeeeeeeeeeeeeeEEEEEEEk..", ".keeeeeeeeeeeeeeeeeeeEEEEEEEEk..", "..keeeeeEEEeeeeeeeeEEEEEEEEEk...",
+    "...kkeeEEEEEEEeeeEEEEEEEEEkk....", ".....kkkEEEEEEEEEEEEEEEkkk......", "........kkkkknnNkkkkkkk.........",
+    "............knnNk...............", "............knnNk...............", "............knnNk...............",
+    "............knnNk...............", "............knnNk...............", "............knnNk...............",
+    "............knnNk...............", "............knnNk...............", "...........knnnNNk..............",
 };
 
 // A low picket fence in front of a little yard, the tree behind it.
@@ -405,51 +358,22 @@ void DrawYard(WorldArtCanvas& layer, int x, int w) {
 
 // A newspaper kiosk, small and bright.
 const std::vector<std::string> kKiosk = {
-    "...kkkkkkkkkkkkkkkkkkkkkkkkkkkk...",
-    "..kwwwwwwwwwwwwwwwwwwwwwwwwwwwYk..",
-    "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..",
-    "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..",
-    "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..",
-    "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..",
-    "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..",
-    "..kYYYYYYYYYYYYYYYYYYYYYYYYYYYYk..",
-    ".kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.",
-    "kelelelelelelelelelelelelelelelelk",
-    "keEeEeEeEeEeEeEeEeEeEeEeEeEeEeEeEk",
-    "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk",
-    ".keeeeeeeeeeeeeeeeeeeeeeeeeeeeeEk.",
-    ".kekkkkkkkkkkkkkkkkkkkkkkkkkkkeEk.",
-    ".kekwiiiiiibbbbkiiiiggPPPPPPkkeEk.",
-    ".kekiwiiiiibbbbkiiiigPPPPPPPkkeEk.",
-    ".kekiiiiiiibbbbkggggiPPPPPPPkkeEk.",
-    ".kekiRRiiiibbbbkiiiiiPmmPPPPkkeEk.",
-    ".kekiiiiiiiwwbbkRRRRiPPPPPPPkkeEk.",
-    ".kekiRRRiiiibbbkiiiiiPPPPmmPkkeEk.",
-    ".kekkkkkkkkkkkkkkkkkkkkkkkkkkkeEk.",
-    ".keeeeeeeeeeeeeeeeeeeeeeeeeeeeeEk.",
-    "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk",
-    "kyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyYYk",
-    "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk",
-    ".keeeeeeeeeeeeeeeeeeeeeeeeeeeeeEk.",
-    ".keEEEEEEEEEEEEEEEEEEEEEEEEEEEEEk.",
-    ".keeeeeeeeeeeeeeeeeeeeeeeeeeeeeEk.",
-    ".keEEEEEEEEEEEEEEEEEEEEEEEEEEEEEk.",
-    ".keeeeeeeeeeeeeeeeeeeeeeeeeeeeeEk.",
+    "...kkkkkkkkkkkkkkkkkkkkkkkkkkkk...", "..kwwwwwwwwwwwwwwwwwwwwwwwwwwwYk..", "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..",
+    "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..", "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..", "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..",
+    "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..", "..kYYYYYYYYYYYYYYYYYYYYYYYYYYYYk..", ".kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.",
+    "kelelelelelelelelelelelelelelelelk", "keEeEeEeEeEeEeEeEeEeEeEeEeEeEeEeEk", "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk",
+    ".keeeeeeeeeeeeeeeeeeeeeeeeeeeeeEk.", ".kekkkkkkkkkkkkkkkkkkkkkkkkkkkeEk.", ".kekwiiiiiibbbbkiiiiggPPPPPPkkeEk.",
+    ".kekiwiiiiibbbbkiiiigPPPPPPPkkeEk.", ".kekiiiiiiibbbbkggggiPPPPPPPkkeEk.", ".kekiRRiiiibbbbkiiiiiPmmPPPPkkeEk.",
+    ".kekiiiiiiiwwbbkRRRRiPPPPPPPkkeEk.", ".kekiRRRiiiibbbkiiiiiPPPPmmPkkeEk.", ".kekkkkkkkkkkkkkkkkkkkkkkkkkkkeEk.",
+    ".keeeeeeeeeeeeeeeeeeeeeeeeeeeeeEk.", "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk", "kyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyYYk",
+    "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk", ".keeeeeeeeeeeeeeeeeeeeeeeeeeeeeEk.", ".keEEEEEEEEEEEEEEEEEEEEEEEEEEEEEk.",
+    ".keeeeeeeeeeeeeeeeeeeeeeeeeeeeeEk.", ".keEEEEEEEEEEEEEEEEEEEEEEEEEEEEEk.", ".keeeeeeeeeeeeeeeeeeeeeeeeeeeeeEk.",
     ".kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.",
 };
 
 const std::vector<std::string> kHedge = {
-    "...kkkk.kkk..",
-    "..klllkkleek.",
-    ".kllwleeeeeEk",
-    "kllleeeeleEEk",
-    "klleeeeeeeEEk",
-    "kleeeeeeeEEEk",
-    "keeeeeeEEEEEk",
-    "kkkkkkkkkkkkk",
-    "knnnnnnnnnnNk",
-    "kNNNNNNNNNNNk",
-    "kkkkkkkkkkkkk",
+    "...kkkk.kkk..", "..klllkkleek.", ".kllwleeeeeEk", "kllleeeeleEEk", "klleeeeeeeEEk", "kleeeeeeeEEEk",
+    "keeeeeeEEEEEk", "kkkkkkkkkkkkk", "knnnnnnnnnnNk", "kNNNNNNNNNNNk", "kkkkkkkkkkkkk",
 };
 
 ArtPiece Near() {
@@ -468,7 +392,7 @@ ArtPiece Near() {
 
 // ---------------------------------------------------------------- street
 
-constexpr int kSlab = 32;      // paving slab width; the joints sit half a slab off the tile edge
+constexpr int kSlab = 32;  // paving slab width; the joints sit half a slab off the tile edge
 constexpr int kDashPeriod = 40;
 constexpr int kDashLength = 22;
 constexpr int kDashRow = 21;
@@ -483,8 +407,8 @@ ArtPiece Street() {
     c.Fill(x, 1, 1, 6, 'G');
     c.Set(x + 1, 1, 'g');
   }
-  c.Fill(0, 7, kW, 1, 'w');   // kerb top catches the light
-  c.Fill(0, 8, kW, 2, 'G');   // kerb face
+  c.Fill(0, 7, kW, 1, 'w');  // kerb top catches the light
+  c.Fill(0, 8, kW, 2, 'G');  // kerb face
   for (int x = kSlab / 2 + 8; x < kW; x += kSlab) c.Fill(x, 8, 1, 2, 'd');
   c.Fill(0, 10, kW, 1, 'k');  // gutter
   c.Fill(0, 11, kW, kStreetH - 11, 'a');
@@ -492,8 +416,10 @@ ArtPiece Street() {
   for (int y = 13; y < kStreetH; ++y)
     for (int x = 1; x < kW - 1; ++x) {
       const unsigned h = WorldArtHash(x, y, 3);
-      if (h % 23 == 0) c.Set(x, y, 'A');
-      else if (h % 61 == 0) c.Set(x, y, 'G');
+      if (h % 23 == 0)
+        c.Set(x, y, 'A');
+      else if (h % 61 == 0)
+        c.Set(x, y, 'G');
     }
   for (int x = 8; x < kW; x += kDashPeriod) {
     c.Fill(x, kDashRow, kDashLength, 2, 'i');

@@ -7,7 +7,9 @@ constexpr char kClear = '.';
 }
 
 WorldArtCanvas::WorldArtCanvas(int width, int height, bool wrapX)
-    : width_(width), height_(height), wrapX_(wrapX),
+    : width_(width),
+      height_(height),
+      wrapX_(wrapX),
       rows_(static_cast<size_t>(height), std::string(static_cast<size_t>(width), kClear)) {}
 
 bool WorldArtCanvas::Inside(int& x, int y) const {
@@ -34,8 +36,7 @@ void WorldArtCanvas::Fill(int x, int y, int w, int h, char c) {
 void WorldArtCanvas::Stamp(int x, int y, const std::vector<std::string>& part) {
   for (size_t r = 0; r < part.size(); ++r)
     for (size_t c = 0; c < part[r].size(); ++c)
-      if (part[r][c] != kClear && part[r][c] != ' ')
-        Set(x + static_cast<int>(c), y + static_cast<int>(r), part[r][c]);
+      if (part[r][c] != kClear && part[r][c] != ' ') Set(x + static_cast<int>(c), y + static_cast<int>(r), part[r][c]);
 }
 
 void WorldArtCanvas::Recolor(int x, int y, int w, int h, char from, char to) {
@@ -54,9 +55,7 @@ void WorldArtCanvas::Outline(char c, bool diagonal) {
     for (int x = 0; x < width_; ++x) {
       if (drawn(x, y)) continue;
       bool touch = drawn(x - 1, y) || drawn(x + 1, y) || drawn(x, y - 1) || drawn(x, y + 1);
-      if (diagonal)
-        touch = touch || drawn(x - 1, y - 1) || drawn(x + 1, y - 1) || drawn(x - 1, y + 1) ||
-                drawn(x + 1, y + 1);
+      if (diagonal) touch = touch || drawn(x - 1, y - 1) || drawn(x + 1, y - 1) || drawn(x - 1, y + 1) || drawn(x + 1, y + 1);
       if (touch) rows_[static_cast<size_t>(y)][static_cast<size_t>(x)] = c;
     }
 }

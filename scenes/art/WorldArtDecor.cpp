@@ -16,69 +16,24 @@ ArtPiece Standing(const char* name, const Grid& rows) {
 }
 
 const Grid kHydrant = {
-    ".....kkkk.....",
-    "....kwrrrk....",
-    "...kwrrrrRk...",
-    "..kkkkkkkkkk..",
-    "..kyyyyyyyYk..",
-    "..kkkkkkkkkk..",
-    "...kwrrrrRk...",
-    ".kkkwrrrrRkkk.",
-    "kwrkwrrrrRkrRk",
-    "krRkrrYYrRkRRk",
-    ".kkkrrYYrRkkk.",
-    "...kwrrrrRk...",
-    "...kwrrrrRk...",
-    "...krrrrrRk...",
-    "...krrrrrRk...",
-    "..kkkkkkkkkk..",
-    "..kwrrrrrRRk..",
-    ".kkkkkkkkkkkk.",
-    ".kRRRRRRRRRRk.",
-    ".kkkkkkkkkkkk.",
+    ".....kkkk.....", "....kwrrrk....", "...kwrrrrRk...", "..kkkkkkkkkk..", "..kyyyyyyyYk..", "..kkkkkkkkkk..", "...kwrrrrRk...",
+    ".kkkwrrrrRkkk.", "kwrkwrrrrRkrRk", "krRkrrYYrRkRRk", ".kkkrrYYrRkkk.", "...kwrrrrRk...", "...kwrrrrRk...", "...krrrrrRk...",
+    "...krrrrrRk...", "..kkkkkkkkkk..", "..kwrrrrrRRk..", ".kkkkkkkkkkkk.", ".kRRRRRRRRRRk.", ".kkkkkkkkkkkk.",
 };
 
 const Grid kLampHead = {
-    ".......k.......",
-    "......kyk......",
-    ".....kbBBk.....",
-    "....kbbBBBk....",
-    "..kkkkkkkkkkk..",
-    ".kbbbbbbbbbBBk.",
-    "kkkkkkkkkkkkkkk",
-    ".kBkiiiiiiykBk.",
-    ".kBkiwiiiyykBk.",
-    ".kBkiwiiyyykBk.",
-    ".kBkiiiyyyykBk.",
-    ".kBkiiyyyyokBk.",
-    ".kBkiyyyyyokBk.",
-    ".kBkyyyyyookBk.",
-    "kkkkkkkkkkkkkkk",
-    ".kbbbbbbbbbBBk.",
-    "..kkkbbbBBkkk..",
-    "....kkbBBkk....",
+    ".......k.......", "......kyk......", ".....kbBBk.....", "....kbbBBBk....", "..kkkkkkkkkkk..", ".kbbbbbbbbbBBk.",
+    "kkkkkkkkkkkkkkk", ".kBkiiiiiiykBk.", ".kBkiwiiiyykBk.", ".kBkiwiiyyykBk.", ".kBkiiiyyyykBk.", ".kBkiiyyyyokBk.",
+    ".kBkiyyyyyokBk.", ".kBkyyyyyookBk.", "kkkkkkkkkkkkkkk", ".kbbbbbbbbbBBk.", "..kkkbbbBBkkk..", "....kkbBBkk....",
 };
 const char* const kLampPole = ".....kbBBk.....";
 const Grid kLampBanner = {
-    ".....kbBBkkkkk.",
-    ".....kbBBkrrrk.",
-    ".....kbBBkrwrk.",
-    ".....kbBBkrrrk.",
-    ".....kbBBkrwrk.",
-    ".....kbBBkrrrk.",
-    ".....kbBBkRrRk.",
-    ".....kbBBkkRkk.",
-    ".....kbBBk.k...",
+    ".....kbBBkkkkk.", ".....kbBBkrrrk.", ".....kbBBkrwrk.", ".....kbBBkrrrk.", ".....kbBBkrwrk.",
+    ".....kbBBkrrrk.", ".....kbBBkRrRk.", ".....kbBBkkRkk.", ".....kbBBk.k...",
 };
 const Grid kLampFoot = {
-    "....kkbBBkk....",
-    "....kbbBBBk....",
-    "...kkkkkkkkk...",
-    "...kbbbbBBBk...",
-    "..kbbbbbbBBBk..",
-    "..kkkkkkkkkkk..",
-    ".kbbbbbbbbBBBk.",
-    ".kkkkkkkkkkkkk.",
+    "....kkbBBkk....", "....kbbBBBk....", "...kkkkkkkkk...", "...kbbbbBBBk...",
+    "..kbbbbbbBBBk..", "..kkkkkkkkkkk..", ".kbbbbbbbbBBBk.", ".kkkkkkkkkkkkk.",
 };
 constexpr int kLampPoleTop = 6;
 constexpr int kLampPoleBottom = 19;
@@ -93,115 +48,39 @@ Grid Lamp() {
 }
 
 const Grid kBench = {
-    "..kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk..",
-    "..kooooooooooooooooooooooooooooonk..",
-    "..knnnnnnnnnnnnnnnnnnnnnnnnnnnnnNk..",
-    "..kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk..",
-    "...kGdk......................kGdk...",
-    "..kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk..",
-    "..kooooooooooooooooooooooooooooonk..",
-    "..knnnnnnnnnnnnnnnnnnnnnnnnnnnnnNk..",
-    "..kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk..",
-    "...kGdk......................kGdk...",
-    "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk",
-    "kooooooooooooooooooooooooooooooooonk",
-    "knnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnNk",
-    "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk",
-    "...kGdk......................kGdk...",
-    "...kGdk......................kGdk...",
-    "..kGGddk....................kGGddk..",
-    "..kkkkkk....................kkkkkk..",
+    "..kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk..", "..kooooooooooooooooooooooooooooonk..", "..knnnnnnnnnnnnnnnnnnnnnnnnnnnnnNk..",
+    "..kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk..", "...kGdk......................kGdk...", "..kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk..",
+    "..kooooooooooooooooooooooooooooonk..", "..knnnnnnnnnnnnnnnnnnnnnnnnnnnnnNk..", "..kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk..",
+    "...kGdk......................kGdk...", "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk", "kooooooooooooooooooooooooooooooooonk",
+    "knnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnNk", "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk", "...kGdk......................kGdk...",
+    "...kGdk......................kGdk...", "..kGGddk....................kGGddk..", "..kkkkkk....................kkkkkk..",
 };
 
 const Grid kMailbox = {
-    "....kkkkkkkk....",
-    "..kkuuuubbbbkk..",
-    ".kuubbbbbbbbbBk.",
-    ".kubbbbbbbbbbBk.",
-    "kubbbbbbbbbbbBBk",
-    "kubkkkkkkkkkkBBk",
-    "kubkgggggggBkBBk",
-    "kubkBBBBBBBBkBBk",
-    "kubkkkkkkkkkkBBk",
-    "kubbbbbbbbbbbBBk",
-    "kubbbbbbbbbbbBBk",
-    "kubbkkkkkkkbbBBk",
-    "kubbkwwwwwkbbBBk",
-    "kubbkwrrrwkbbBBk",
-    "kubbkwwwwwkbbBBk",
-    "kubbkwGGwwkbbBBk",
-    "kubbkwwwwgkbbBBk",
-    "kubbkkkkkkkbbBBk",
-    "kubbbbbbbbbbbBBk",
-    "kkkkkkkkkkkkkkkk",
-    "kBBBBBBBBBBBBBBk",
-    "kkkkkkkkkkkkkkkk",
-    ".kGdk......kGdk.",
-    ".kGdk......kGdk.",
-    "kGGddk....kGGddk",
-    "kkkkkk....kkkkkk",
+    "....kkkkkkkk....", "..kkuuuubbbbkk..", ".kuubbbbbbbbbBk.", ".kubbbbbbbbbbBk.", "kubbbbbbbbbbbBBk", "kubkkkkkkkkkkBBk",
+    "kubkgggggggBkBBk", "kubkBBBBBBBBkBBk", "kubkkkkkkkkkkBBk", "kubbbbbbbbbbbBBk", "kubbbbbbbbbbbBBk", "kubbkkkkkkkbbBBk",
+    "kubbkwwwwwkbbBBk", "kubbkwrrrwkbbBBk", "kubbkwwwwwkbbBBk", "kubbkwGGwwkbbBBk", "kubbkwwwwgkbbBBk", "kubbkkkkkkkbbBBk",
+    "kubbbbbbbbbbbBBk", "kkkkkkkkkkkkkkkk", "kBBBBBBBBBBBBBBk", "kkkkkkkkkkkkkkkk", ".kGdk......kGdk.", ".kGdk......kGdk.",
+    "kGGddk....kGGddk", "kkkkkk....kkkkkk",
 };
 
 const Grid kPlantCrown = {
-    "........kkkkkk..........",
-    "......kklllllkk.........",
-    ".....kllwwllleekk.......",
-    "....kllwlllleeeeek......",
-    "...kllllllleeeeeeek.....",
-    "..klllllllleeeeeeeEk....",
-    "..kllllllleeeeeeeeEEk...",
-    ".kkllllleeeeeelleeEEk...",
-    "kllllleeeeeellllleEEEk..",
-    "klllleeeeeeelwllleEEEEk.",
-    "kllleeeeeeeeellleeEEEEk.",
-    "klleeeeeeeeeeeeeeEEEEEk.",
-    ".kleeeeeeeeeeeeeEEEEEEk.",
-    ".keeeeeeeeeeeeeEEEEEEEk.",
-    "..keeeEEeeeeeEEEEEEEEk..",
-    "...kkEEEEEeeEEEEEEEkk...",
-    ".....kkkEEEEEEEEkkk.....",
-    "........kkknNkkk........",
-    "..........knNk..........",
-    "..........knNk..........",
-    "..........knNk..........",
-    "..........knNk..........",
-    "...kkkkkkkkkkkkkkkkkk...",
-    "...kjjoooooooooooonnk...",
-    "...kkkkkkkkkkkkkkkkkk...",
-    "....kjoooooooooonnnk....",
-    "....kooooooooooonnnk....",
-    "....koooooonnooonnnk....",
-    ".....kooooonnoonnnk.....",
-    ".....koooooooooonnk.....",
-    ".....kooooooooonnnk.....",
-    "......koooooooonnk......",
+    "........kkkkkk..........", "......kklllllkk.........", ".....kllwwllleekk.......", "....kllwlllleeeeek......",
+    "...kllllllleeeeeeek.....", "..klllllllleeeeeeeEk....", "..kllllllleeeeeeeeEEk...", ".kkllllleeeeeelleeEEk...",
+    "kllllleeeeeellllleEEEk..", "klllleeeeeeelwllleEEEEk.", "kllleeeeeeeeellleeEEEEk.", "klleeeeeeeeeeeeeeEEEEEk.",
+    ".kleeeeeeeeeeeeeEEEEEEk.", ".keeeeeeeeeeeeeEEEEEEEk.", "..keeeEEeeeeeEEEEEEEEk..", "...kkEEEEEeeEEEEEEEkk...",
+    ".....kkkEEEEEEEEkkk.....", "........kkknNkkk........", "..........knNk..........", "..........knNk..........",
+    "..........knNk..........", "..........knNk..........", "...kkkkkkkkkkkkkkkkkk...", "...kjjoooooooooooonnk...",
+    "...kkkkkkkkkkkkkkkkkk...", "....kjoooooooooonnnk....", "....kooooooooooonnnk....", "....koooooonnooonnnk....",
+    ".....kooooonnoonnnk.....", ".....koooooooooonnk.....", ".....kooooooooonnnk.....", "......koooooooonnk......",
     "......kkkkkkkkkkkk......",
 };
 
 const Grid kSignTop = {
-    "kkkkkkkkkkkkkkkkk",
-    "kuuuuuuuuuuuuuubk",
-    "kubbbbbbbbbbbbbBk",
-    "kubwwwwwwwwwwwbBk",
-    "kubwcwcwcwcwccwBk",
-    "kubwcwcwcwcwccwBk",
-    "kubrrrrrrrrrrrrBk",
-    "kubwwwwwwwwwwwgBk",
-    "kubbkkbbbbbkkbbBk",
-    "kubbbbbbbbbbbbbBk",
-    "kBBBBBBBBBBBBBBBk",
-    "kkkkkkkkkkkkkkkkk",
-    ".......kgGk......",
-    ".......kgGk......",
-    "....kkkkkkkkk....",
-    "....kiiiiiiik....",
-    "....kiGGGGgik....",
-    "....kiiiiiiik....",
-    "....kiGGGiGik....",
-    "....kiiiiiiik....",
-    "....kiGGGGGik....",
-    "....kiiiiiiik....",
-    "....kkkkkkkkk....",
+    "kkkkkkkkkkkkkkkkk", "kuuuuuuuuuuuuuubk", "kubbbbbbbbbbbbbBk", "kubwwwwwwwwwwwbBk", "kubwcwcwcwcwccwBk", "kubwcwcwcwcwccwBk",
+    "kubrrrrrrrrrrrrBk", "kubwwwwwwwwwwwgBk", "kubbkkbbbbbkkbbBk", "kubbbbbbbbbbbbbBk", "kBBBBBBBBBBBBBBBk", "kkkkkkkkkkkkkkkkk",
+    ".......kgGk......", ".......kgGk......", "....kkkkkkkkk....", "....kiiiiiiik....", "....kiGGGGgik....", "....kiiiiiiik....",
+    "....kiGGGiGik....", "....kiiiiiiik....", "....kiGGGGGik....", "....kiiiiiiik....", "....kkkkkkkkk....",
 };
 const char* const kSignPole = ".......kgGk......";
 const Grid kSignFoot = {
@@ -223,14 +102,15 @@ constexpr int kBinW = 20;
 constexpr int kBinH = 30;
 Grid Bin() {
   WorldArtCanvas c(kBinW, kBinH);
-  c.Stamp(0, 0, {
-                    "...kkkkkkkkkkkkkk...",
-                    "..klllllllllllleek..",
-                    ".klwwllllllllllleEk.",
-                    "kkkkkkkkkkkkkkkkkkkk",
-                    "keeeeeeeeeeeeeeeeeEk",
-                    "kkkkkkkkkkkkkkkkkkkk",
-                });
+  c.Stamp(0, 0,
+          {
+              "...kkkkkkkkkkkkkk...",
+              "..klllllllllllleek..",
+              ".klwwllllllllllleEk.",
+              "kkkkkkkkkkkkkkkkkkkk",
+              "keeeeeeeeeeeeeeeeeEk",
+              "kkkkkkkkkkkkkkkkkkkk",
+          });
   for (int y = 6; y < kBinH - 1; ++y) {
     c.Set(1, y, 'k');
     c.Set(kBinW - 2, y, 'k');
@@ -272,15 +152,16 @@ Grid Crate() {
   for (int y : {2, kCrateH - 3})
     for (int x : {2, kCrateW - 3}) c.Set(x, y, 'N');  // nails
   // the stencilled tomato label
-  c.Stamp(9, 9, {
-                    "....EE....",
-                    "..ttEEtt..",
-                    ".ttwttttt.",
-                    ".twtttttt.",
-                    ".ttttttRt.",
-                    "..ttttRt..",
-                    "...tttt...",
-                });
+  c.Stamp(9, 9,
+          {
+              "....EE....",
+              "..ttEEtt..",
+              ".ttwttttt.",
+              ".twtttttt.",
+              ".ttttttRt.",
+              "..ttttRt..",
+              "...tttt...",
+          });
   c.Fill(8, 17, 12, 1, 'N');
   c.Fill(10, 19, 8, 1, 'N');
   return c.Rows();
@@ -328,8 +209,7 @@ void AddDecorArt(std::vector<ArtPiece>& art) {
 }
 
 void AddDigitArt(std::vector<ArtPiece>& art) {
-  for (int d = 0; d < 10; ++d)
-    art.push_back(Digit(("digit_" + std::to_string(d)).c_str(), kDigitGlyphs[d]));
+  for (int d = 0; d < 10; ++d) art.push_back(Digit(("digit_" + std::to_string(d)).c_str(), kDigitGlyphs[d]));
   art.push_back(Digit("digit_minus", kMinusGlyph));
 }
 

@@ -28,21 +28,36 @@ const Grid& Glyph(char ch) {
   static const Grid kW = {"w...w", "w...w", "w.w.w", "w.w.w", ".w.w."};
   static const Grid kSpace = {"..", "..", "..", "..", ".."};
   switch (ch) {
-    case 'A': return kA;
-    case 'B': return kB;
-    case 'C': return kC;
-    case 'D': return kD;
-    case 'E': return kE;
-    case 'F': return kF;
-    case 'I': return kI;
-    case 'N': return kN;
-    case 'O': return kO;
-    case 'R': return kR;
-    case 'S': return kS;
-    case 'T': return kT;
-    case 'U': return kU;
-    case 'W': return kW;
-    default: return kSpace;
+    case 'A':
+      return kA;
+    case 'B':
+      return kB;
+    case 'C':
+      return kC;
+    case 'D':
+      return kD;
+    case 'E':
+      return kE;
+    case 'F':
+      return kF;
+    case 'I':
+      return kI;
+    case 'N':
+      return kN;
+    case 'O':
+      return kO;
+    case 'R':
+      return kR;
+    case 'S':
+      return kS;
+    case 'T':
+      return kT;
+    case 'U':
+      return kU;
+    case 'W':
+      return kW;
+    default:
+      return kSpace;
   }
 }
 

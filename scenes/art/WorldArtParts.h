@@ -11,9 +11,9 @@ namespace tr::art {
 // Width of one horizontally tiling backdrop piece, in art pixels.
 inline constexpr int kWorldTileWidth = 320;
 
-void AddBackdropArt(std::vector<ArtPiece>& art);                         // sky, skyline layers, street
-void AddDecorArt(std::vector<ArtPiece>& art);                            // street decorations
-void AddDigitArt(std::vector<ArtPiece>& art);                            // score pop-up digits
+void AddBackdropArt(std::vector<ArtPiece>& art);                          // sky, skyline layers, street
+void AddDecorArt(std::vector<ArtPiece>& art);                             // street decorations
+void AddDigitArt(std::vector<ArtPiece>& art);                             // score pop-up digits
 void AddHudArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);  // HUD, panels, cover
 
 // Tiny painted capitals (A-F, I, N, O, R-U, W and space); the shadow falls down-right unless it
@@ -23,8 +23,8 @@ int DrawSmallCaps(WorldArtCanvas& canvas, int x, int y, std::string_view text, c
 
 // A small stable hash for scattering details (lit windows, specks) the same way every build.
 [[nodiscard]] constexpr unsigned WorldArtHash(int a, int b, int salt = 0) {
-  unsigned h = static_cast<unsigned>(a) * 73856093u ^ static_cast<unsigned>(b) * 19349663u ^
-               static_cast<unsigned>(salt) * 83492791u;
+  unsigned h =
+      static_cast<unsigned>(a) * 73856093u ^ static_cast<unsigned>(b) * 19349663u ^ static_cast<unsigned>(salt) * 83492791u;
   h ^= h >> 13;
   h *= 0x5bd1e995u;
   h ^= h >> 15;

@@ -13,8 +13,7 @@ constexpr float kNasalDuty = 0.125f;
 constexpr float kHollowDuty = 0.5f;
 
 Track Kick(const char* notes, float volume = 0.5f) {
-  return {.wave = Wave::Triangle, .volume = volume, .release = 0.04f, .notes = notes, .decay = 0.04f,
-          .drop = 24};
+  return {.wave = Wave::Triangle, .volume = volume, .release = 0.04f, .notes = notes, .decay = 0.04f, .drop = 24};
 }
 Track Snare(const char* notes, float volume = 0.2f) {
   return {.wave = Wave::Noise, .volume = volume, .release = 0.06f, .notes = notes, .decay = 0.05f};
@@ -25,8 +24,12 @@ Track HiHat(const char* notes, float volume = 0.07f) {
 
 // Level tune, C major, 8 bars: C G Am F | C G F G.
 Song MainTheme() {
-  return {"music_main", 140,
-          {{.wave = Wave::Square, .volume = 0.22f, .duty = kLeadDuty, .release = 0.06f,
+  return {"music_main",
+          140,
+          {{.wave = Wave::Square,
+            .volume = 0.22f,
+            .duty = kLeadDuty,
+            .release = 0.06f,
             .notes = "E5 - G5 - C6 - G5 - E5 - . . D5 - E5 - "
                      "D5 - - - G4 - B4 - D5 - . . C5 - B4 - "
                      "C5 - E5 - A5 - E5 - C5 - . . B4 - C5 - "
@@ -35,8 +38,11 @@ Song MainTheme() {
                      "B5 - - - G5 - - - D5 - G5 - B5 - D6 - "
                      "C6 - A5 - F5 - A5 - C6 - - - A5 - F5 - "
                      "G5 - - - D5 - - - G5 - F5 - E5 - D5 - ",
-            .decay = 0.5f, .vibrato = 0.15f},
-           {.wave = Wave::Triangle, .volume = 0.4f, .release = 0.03f,
+            .decay = 0.5f,
+            .vibrato = 0.15f},
+           {.wave = Wave::Triangle,
+            .volume = 0.4f,
+            .release = 0.03f,
             .notes = "C2 - C3 . C2 - C3 . C2 - C3 . C2 - C3 . "
                      "G2 - G3 . G2 - G3 . G2 - G3 . G2 - G3 . "
                      "A2 - A3 . A2 - A3 . A2 - A3 . A2 - A3 . "
@@ -52,8 +58,12 @@ Song MainTheme() {
 
 // Boss tune, A minor with a raised seventh, faster and pushing: Am Am F E | Am Am F E.
 Song BossTheme() {
-  return {"music_boss", 165,
-          {{.wave = Wave::Square, .volume = 0.2f, .duty = kNasalDuty, .release = 0.05f,
+  return {"music_boss",
+          165,
+          {{.wave = Wave::Square,
+            .volume = 0.2f,
+            .duty = kNasalDuty,
+            .release = 0.05f,
             .notes = "A4 - - - C5 - - - E5 - - - D#5 - E5 - "
                      "A5 - - - G5 - E5 - C5 - D5 - E5 - - - "
                      "F5 - - - E5 - D5 - C5 - - - A4 - C5 - "
@@ -62,8 +72,11 @@ Song BossTheme() {
                      "A5 - B5 - C6 - B5 - A5 - G#5 - E5 - - - "
                      "F5 - E5 - F5 - A5 - C6 - - - B5 - A5 - "
                      "G#5 - - - - - - - B5 - - - G#5 - E5 - ",
-            .decay = 0.8f, .vibrato = 0.25f},
-           {.wave = Wave::Triangle, .volume = 0.45f, .release = 0.03f,
+            .decay = 0.8f,
+            .vibrato = 0.25f},
+           {.wave = Wave::Triangle,
+            .volume = 0.45f,
+            .release = 0.03f,
             .notes = "A2 . A2 A3 A2 . A2 A3 A2 . A2 A3 A2 . A2 A3 "
                      "A2 . A2 A3 A2 . A2 A3 A2 . A2 A3 A2 . A2 A3 "
                      "F2 . F2 F3 F2 . F2 F3 F2 . F2 F3 F2 . F2 F3 "
@@ -79,8 +92,12 @@ Song BossTheme() {
 
 // Title tune, G major, relaxed: G Em C D | G Em C D.
 Song TitleTheme() {
-  return {"music_title", 120,
-          {{.wave = Wave::Square, .volume = 0.2f, .duty = kHollowDuty, .release = 0.1f,
+  return {"music_title",
+          120,
+          {{.wave = Wave::Square,
+            .volume = 0.2f,
+            .duty = kHollowDuty,
+            .release = 0.1f,
             .notes = "D5 - - - B4 - D5 - G5 - - - F#5 - G5 - "
                      "E5 - - - - - B4 - E5 - G5 - B5 - - - "
                      "A5 - G5 - E5 - C5 - E5 - - - G5 - - - "
@@ -90,7 +107,9 @@ Song TitleTheme() {
                      "E5 - - - G5 - E5 - C5 - - - D5 - E5 - "
                      "F#5 - - - A5 - - - D5 - - - . . . . ",
             .vibrato = 0.2f},
-           {.wave = Wave::Triangle, .volume = 0.4f, .release = 0.05f,
+           {.wave = Wave::Triangle,
+            .volume = 0.4f,
+            .release = 0.05f,
             .notes = "G2 - - . D3 - . . G2 - - . D3 - . . "
                      "E2 - - . B2 - . . E2 - - . B2 - . . "
                      "C3 - - . G2 - . . C3 - - . G2 - . . "
@@ -106,14 +125,20 @@ Song TitleTheme() {
 
 // Minigame tune, C major, bouncy and short: C F C G.
 Song MinigameTheme() {
-  return {"music_minigame", 150,
-          {{.wave = Wave::Square, .volume = 0.22f, .duty = kLeadDuty, .release = 0.04f,
+  return {"music_minigame",
+          150,
+          {{.wave = Wave::Square,
+            .volume = 0.22f,
+            .duty = kLeadDuty,
+            .release = 0.04f,
             .notes = "C5 . E5 . G5 . E5 . C6 . G5 . E5 . G5 . "
                      "A5 . F5 . C5 . F5 . A5 . C6 . A5 . F5 . "
                      "G5 . E5 . C5 . E5 . G5 - - . E5 . G5 . "
                      "D5 . G5 . B5 . G5 . D6 - - - B5 . G5 . ",
             .decay = 0.3f},
-           {.wave = Wave::Triangle, .volume = 0.4f, .release = 0.03f,
+           {.wave = Wave::Triangle,
+            .volume = 0.4f,
+            .release = 0.03f,
             .notes = "C2 . C3 . C2 . C3 . C2 . C3 . C2 . C3 . "
                      "F2 . F3 . F2 . F3 . F2 . F3 . F2 . F3 . "
                      "C2 . C3 . C2 . C3 . C2 . C3 . C2 . C3 . "

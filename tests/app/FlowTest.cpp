@@ -6,12 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -52,7 +51,8 @@ TEST_F(FlowTest, FromTheTitleToLevelThreeThroughComicsAndMinigames) {
     // Taps read the comics on; level timers are cut short so each level ends quickly.
     lines.push_back(R"({"frame": )" + std::to_string(f) + R"(, "touch": [{"id": 0, "phase": "began", "x": 0.5, "y": 0.9}]})");
     lines.push_back(R"({"frame": )" + std::to_string(f + 1) + R"(, "touch": [{"id": 0, "phase": "ended", "x": 0.5, "y": 0.9}]})");
-    if (f % 200 == 110) lines.push_back(R"({"frame": )" + std::to_string(f) + R"(, "set": {"Master.endTimer": 0.0, "Player.inviFrames": 100000}})");
+    if (f % 200 == 110)
+      lines.push_back(R"({"frame": )" + std::to_string(f) + R"(, "set": {"Master.endTimer": 0.0, "Player.inviFrames": 100000}})");
   }
   const std::string s = Script("flow.jsonl", lines);
   const std::string out = SimOut("--data-dir " + dir + " --frames 3600 --trace Master.stage,Master.beamUnlocked --script " + s);
@@ -72,9 +72,9 @@ TEST_F(FlowTest, FromTheTitleToLevelThreeThroughComicsAndMinigames) {
     if (seen.empty() || seen.back().first != scene) seen.emplace_back(scene, st);
     if (scene == "Scene_run" && st == 3) beamAtThree = beam == "true";
   }
-  const std::vector<std::pair<std::string, int>> expected = {
-      {"Scene_title", 1},    {"Scene_cutscene", 1}, {"Scene_run", 1}, {"Scene_minigame", 2},
-      {"Scene_run", 2},      {"Scene_minigame", 3}, {"Scene_cutscene", 3}, {"Scene_run", 3}};
+  const std::vector<std::pair<std::string, int>> expected = {{"Scene_title", 1},    {"Scene_cutscene", 1}, {"Scene_run", 1},
+                                                             {"Scene_minigame", 2}, {"Scene_run", 2},      {"Scene_minigame", 3},
+                                                             {"Scene_cutscene", 3}, {"Scene_run", 3}};
   ASSERT_GE(seen.size(), expected.size()) << out.substr(0, 200);
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(seen[i], expected[i]) << "scene " << i;
   EXPECT_TRUE(beamAtThree);
@@ -122,7 +122,8 @@ TEST_F(FlowTest, ContinueThenFinalScoreAndPersonalBest) {
   // A fresh program with the same data folder reads the best back; a lower score leaves it.
   st = nlohmann::json::parse(SimOut("--data-dir " + dir + " --frames 2 --state"));
   EXPECT_EQ(st["Master"]["prefsPreviousScore"], expected);
-  SimOut("--data-dir " + dir + " --set Master.stage=1 --scene Scene_run --script " + s + " --frames " + std::to_string(secondOver + 400));
+  SimOut("--data-dir " + dir + " --set Master.stage=1 --scene Scene_run --script " + s + " --frames " +
+         std::to_string(secondOver + 400));
   st = nlohmann::json::parse(SimOut("--data-dir " + dir + " --frames 2 --state"));
   EXPECT_EQ(st["Master"]["prefsPreviousScore"], expected);
 }

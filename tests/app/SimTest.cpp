@@ -7,11 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -81,8 +80,8 @@ TEST_F(SimTest, StreetReachesItsTargetAndTheTimerFallsEveryFrame) {
 }
 
 TEST_F(SimTest, UsageErrorsNameTheProblemWithStatusTwo) {
-  for (const char* bad : {"--bogus", "--trace Nobody.x", "--trace Master.nothing", "--set Master.nothing=1", "--set Master.stage=abc",
-                          "--scene Scene_nowhere", "--frames -3", "--screenshot nofile"}) {
+  for (const char* bad : {"--bogus", "--trace Nobody.x", "--trace Master.nothing", "--set Master.nothing=1",
+                          "--set Master.stage=abc", "--scene Scene_nowhere", "--frames -3", "--screenshot nofile"}) {
     EXPECT_EQ(Sim(std::string(bad) + " --frames 1", dir).status, 2) << bad;
   }
   std::ofstream(dir + "/bad.jsonl") << "{\"frame\": 1, \"dance\": true}\n";
@@ -97,8 +96,9 @@ TEST_F(SimTest, SetsApplyBeforeTheSceneAndScriptsAtTheirFrame) {
   SimRun bad = Sim("--script " + dir + "/s.jsonl --frames 2", dir);
   EXPECT_EQ(bad.status, 2);  // "Nobody" is not Class.field
   std::ofstream(dir + "/s.jsonl", std::ios::trunc) << "{\"frame\": 3, \"set\": {\"Master.score\": 42}}\n";
-  SimRun r = Sim("--set Master.stage=10 --scene Scene_run --script " + dir + "/s.jsonl --frames 4 --trace Master.score,Master.boss,Master.count",
-              dir);
+  SimRun r = Sim("--set Master.stage=10 --scene Scene_run --script " + dir +
+                     "/s.jsonl --frames 4 --trace Master.score,Master.boss,Master.count",
+                 dir);
   ASSERT_EQ(r.status, 0);
   auto rows = Csv(r.out);
   ASSERT_EQ(rows.size(), 5u);

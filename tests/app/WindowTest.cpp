@@ -30,8 +30,8 @@ TEST(WindowTest, WindowScreenshotMatchesSimScreenshot) {
   std::filesystem::create_directories(dir);
   const std::string exe = TR_TAMURUN_EXE, d = dir.string();
   const std::string common = " --data-dir " + d + " --seed 3 --scene Scene_run --set Master.stage=4 --frames 45 --screenshot ";
-  const std::string win = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 " + VirtualDisplay() + exe + " play --fps 60" + common +
-                          d + "/win.png@45 > /dev/null 2>&1";
+  const std::string win = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 " + VirtualDisplay() + exe +
+                          " play --fps 60" + common + d + "/win.png@45 > /dev/null 2>&1";
   ASSERT_EQ(std::system(win.c_str()), 0);
   ASSERT_EQ(std::system((exe + " sim" + common + d + "/sim.png@45 > /dev/null 2>&1").c_str()), 0);
   const std::string a = Slurp(d + "/win.png"), b = Slurp(d + "/sim.png");
@@ -54,12 +54,12 @@ TEST(WindowTest, RecordingReplaysToTheSameState) {
   std::filesystem::create_directories(dir);
   const std::string exe = TR_TAMURUN_EXE, d = dir.string();
   const std::string play = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 " + VirtualDisplay() + exe +
-                           " play --data-dir " + d + " --scene Scene_run --set Master.stage=5 --frames 240 --state --record " + d + "/rec.jsonl > " + d +
-                           "/play.json 2>/dev/null";
+                           " play --data-dir " + d + " --scene Scene_run --set Master.stage=5 --frames 240 --state --record " +
+                           d + "/rec.jsonl > " + d + "/play.json 2>/dev/null";
   ASSERT_EQ(std::system(play.c_str()), 0);
   // The recording carries its start-up options: the script alone replays the session.
-  const std::string sim = exe + " sim --data-dir " + d + " --frames 240 --state --script " + d + "/rec.jsonl > " + d +
-                          "/sim.json 2>/dev/null";
+  const std::string sim =
+      exe + " sim --data-dir " + d + " --frames 240 --state --script " + d + "/rec.jsonl > " + d + "/sim.json 2>/dev/null";
   ASSERT_EQ(std::system(sim.c_str()), 0);
   const std::string a = Slurp(d + "/play.json"), b = Slurp(d + "/sim.json");
   EXPECT_GT(a.size(), 100u);
@@ -81,7 +81,8 @@ TEST(WindowTest, LoadingTimeIsNotAFrame) {
   std::filesystem::create_directories(dir);
   const std::string exe = TR_TAMURUN_EXE, d = dir.string();
   const std::string play = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 " + VirtualDisplay() + exe +
-                           " play --data-dir " + d + " --scene Scene_run --frames 3 --record " + d + "/rec.jsonl > /dev/null 2>&1";
+                           " play --data-dir " + d + " --scene Scene_run --frames 3 --record " + d +
+                           "/rec.jsonl > /dev/null 2>&1";
   ASSERT_EQ(std::system(play.c_str()), 0);
   // Frame 2 runs on the time frame 1 took; the boot (about a second here) would be clamped to a third of one.
   const std::string rec = Slurp(d + "/rec.jsonl");

@@ -90,8 +90,8 @@ TEST(CutsceneMaster, StageChoosesTheComic) {
     int comic;
     bool beam;
   };
-  for (const Case& c : {Case{1, 0, false}, Case{3, 1, true}, Case{6, 2, false}, Case{10, 3, false}, Case{2, -1, false},
-                        Case{20, -1, false}}) {
+  for (const Case& c :
+       {Case{1, 0, false}, Case{3, 1, true}, Case{6, 2, false}, Case{10, 3, false}, Case{2, -1, false}, Case{20, -1, false}}) {
     SCOPED_TRACE("stage " + std::to_string(c.stage));
     CutsceneFixture f(c.stage, {3, 3, 3, 3});
     EXPECT_EQ(f.cm->ComicIndex(), c.comic);

@@ -115,7 +115,7 @@ TEST(MasterTest, SpeedAboveTheCapAlternatesBetweenCapAndTarget) {
   t.Step();
   EXPECT_FLOAT_EQ(m.streetSpeed, 0.1f);  // cut back
   t.Step();
-  EXPECT_GT(m.streetSpeed, 0.1f);        // rises again
+  EXPECT_GT(m.streetSpeed, 0.1f);  // rises again
   t.Step();
   EXPECT_FLOAT_EQ(m.streetSpeed, m.streetSpeed < m.targetSpeed ? m.streetSpeed : 0.1f);
 }
@@ -178,8 +178,10 @@ TEST(MasterTest, ScoreAndHealthStayInRange) {
   };
   for (Case c : {Case{6, true, 6}, Case{5, true, 5}, Case{4, true, 5}, Case{1, false, 0}, Case{0, false, 0}}) {
     m.hp = c.before;
-    if (c.add) m.AddHp();
-    else m.LoseHp();
+    if (c.add)
+      m.AddHp();
+    else
+      m.LoseHp();
     EXPECT_EQ(m.hp, c.after) << c.before;
   }
   m.bestCombo = 8;
@@ -218,7 +220,7 @@ TEST(MasterTest, ToneFadesInTwentySteps) {
     ++frames;
   }
   EXPECT_EQ(frames, 19);  // the first step runs at the start
-  t.Step();                // the fade-in sees 1 and ends; a fade-out started before would be undone step by step
+  t.Step();               // the fade-in sees 1 and ends; a fade-out started before would be undone step by step
   m.ToneDownMusic(true);
   t.Step(25);
   EXPECT_EQ(m.asoMusic->Volume(), 0);

@@ -124,7 +124,7 @@ TEST_F(TransitionTest, TextShowsHalfASecondOnTheCoveredScreen) {
   tw.Step(1);  // 0.5 s later
   EXPECT_EQ(loads, (std::vector<std::string>{"Scene_next"}));
   EXPECT_TRUE(text->Enabled());  // still up while the scene settles
-  tw.Step(3);  // uncovering: the text is gone
+  tw.Step(3);                    // uncovering: the text is gone
   EXPECT_FALSE(text->Enabled());
   EXPECT_TRUE(text->text.empty());
   EXPECT_GT(Scale(), 0);

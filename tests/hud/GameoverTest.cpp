@@ -244,8 +244,7 @@ TEST(GameoverRunTest, BonusesStopAtTheLargestScore) {
     int score, items, combo;
   };
   const Case cases[] = {
-      {"the sum", INT_MAX - 50, 12, 0},
-      {"one line's bonus", 0, 0, 30000000},  // a combo bonus of three billion
+      {"the sum", INT_MAX - 50, 12, 0}, {"one line's bonus", 0, 0, 30000000},  // a combo bonus of three billion
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -350,8 +349,8 @@ TEST_F(GameoverTest, NewBestBannerCyclesItsColours) {
   m->stage = 0;
   RunFinalStatistics();
   ASSERT_TRUE(Shown("GameoverNewHighscore"));
-  const tr::Color cycle[] = {{1, 0, 0, 1}, {1, 235 / 255.0f, 4 / 255.0f, 1}, {0, 1, 0, 1},
-                             {0, 1, 1, 1}, {0, 0, 1, 1},                     {1, 0, 1, 1}};
+  const tr::Color cycle[] = {{1, 0, 0, 1}, {1, 235 / 255.0f, 4 / 255.0f, 1}, {0, 1, 0, 1}, {0, 1, 1, 1}, {0, 0, 1, 1},
+                             {1, 0, 1, 1}};
   // Three frames a colour at 60 frames a second; find red, then walk two rounds.
   for (int i = 0; i < 20 && !(hud->gameoverNewHighscore->color == cycle[0]); ++i) tw.Step(1);
   for (int i = 0; i < 12; ++i) {
@@ -383,8 +382,8 @@ TEST_F(GameoverTest, OkAfterTheStatisticsOpensTheNameEntry) {
   ASSERT_TRUE(hud->CanSubmit());
   Click("ButtonOk");
   EXPECT_FALSE(m->transitionInProgress);
-  for (const char* gone : {"GameoverPrompt", "GameoverItems", "GameoverEnemies", "GameoverCombo", "GameoverLevel",
-                           "ButtonOk", "GameoverNewHighscore"})
+  for (const char* gone : {"GameoverPrompt", "GameoverItems", "GameoverEnemies", "GameoverCombo", "GameoverLevel", "ButtonOk",
+                           "GameoverNewHighscore"})
     EXPECT_FALSE(Shown(gone)) << gone;
   for (const char* up : {"SubmitscreenPrompt", "SubmitscreenInput", "ButtonNah", "GameoverFinalScore"})
     EXPECT_TRUE(Shown(up)) << up;

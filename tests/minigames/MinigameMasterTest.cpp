@@ -230,9 +230,8 @@ TEST_F(MinigameMasterTest, ComicFollowsStagesThreeSixAndTenOnly) {
   const struct {
     int stage;
     const char* next;
-  } cases[] = {{3, "Scene_cutscene"}, {6, "Scene_cutscene"}, {10, "Scene_cutscene"}, {1, "Scene_run"},
-               {2, "Scene_run"},      {4, "Scene_run"},      {13, "Scene_run"},      {16, "Scene_run"},
-               {20, "Scene_run"}};
+  } cases[] = {{3, "Scene_cutscene"}, {6, "Scene_cutscene"}, {10, "Scene_cutscene"}, {1, "Scene_run"}, {2, "Scene_run"},
+               {4, "Scene_run"},      {13, "Scene_run"},     {16, "Scene_run"},      {20, "Scene_run"}};
   for (const auto& c : cases) {
     EXPECT_STREQ(MinigameMaster::NextSceneFor(c.stage), c.next);
     tw.master->stage = c.stage;

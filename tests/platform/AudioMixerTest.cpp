@@ -60,9 +60,8 @@ TEST_P(AudioMixerRate, PitchAndClipRateSetHowLongAClipLasts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, AudioMixerRate,
-                         testing::Values(RateCase{1.0f, kRate, 1000}, RateCase{2.0f, kRate, 500},
-                                         RateCase{0.5f, kRate, 2000}, RateCase{1.0f, kRate / 2, 2000},
-                                         RateCase{2.0f, kRate / 2, 1000}));
+                         testing::Values(RateCase{1.0f, kRate, 1000}, RateCase{2.0f, kRate, 500}, RateCase{0.5f, kRate, 2000},
+                                         RateCase{1.0f, kRate / 2, 2000}, RateCase{2.0f, kRate / 2, 1000}));
 
 TEST(AudioMixer, ResamplesLinearlyIntoBothChannels) {
   Mixer m(kRate);
@@ -78,7 +77,7 @@ TEST(AudioMixer, ResamplesLinearlyIntoBothChannels) {
 TEST(AudioMixer, VoiceAndMasterGainsScale) {
   Mixer m(kRate);
   const auto a = m.Start(Constant(0.4f, 100000), 0.5f, 1, false);
-  (void)m.Start(Constant(0.4f, 100000), 7.0f, 1, false);  // held to 1
+  (void)m.Start(Constant(0.4f, 100000), 7.0f, 1, false);   // held to 1
   (void)m.Start(Constant(0.4f, 100000), -1.0f, 1, false);  // held to 0
   EXPECT_FLOAT_EQ(Left(Mix(m, 1), 0), 0.4f * 1.5f);
 
@@ -135,7 +134,7 @@ TEST(AudioMixer, LoopsWrapSeamlessly) {
   Mixer half(kRate);
   (void)half.Start(Ramp(5), 1, 0.5f, true);
   const auto slow = Mix(half, 12);
-  EXPECT_FLOAT_EQ(Left(slow, 9), 0.03f);   // halfway from 0.05 back to 0.01
+  EXPECT_FLOAT_EQ(Left(slow, 9), 0.03f);  // halfway from 0.05 back to 0.01
   EXPECT_FLOAT_EQ(Left(slow, 10), 0.01f);
 }
 

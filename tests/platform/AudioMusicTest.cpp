@@ -38,7 +38,7 @@ TEST(AudioMusic, RestsAreSilentAndHoldsSustain) {
   Song song{"t", 120, {{.wave = Wave::Triangle, .volume = 0.5f, .release = release, .notes = "A4 - . . . ."}}};
   const SampleBuffer b = RenderSong(song, kRate);
   const std::size_t step = b.samples.size() / 6;
-  EXPECT_NEAR(MaxAbs(b.samples, step, 2 * step), 0.5f, 0.02f);  // the held second step
+  EXPECT_NEAR(MaxAbs(b.samples, step, 2 * step), 0.5f, 0.02f);                         // the held second step
   const auto releaseEnd = 2 * step + static_cast<std::size_t>(release * kRate) + 500;  // + the tone filter's lag
   EXPECT_LT(MaxAbs(b.samples, releaseEnd, b.samples.size()), 1e-4f);
 }
@@ -52,8 +52,12 @@ TEST(AudioMusic, ShortTracksRepeat) {
 
 TEST(AudioMusic, LoopingOnePassSoundsLikeTwoPassesInARow) {
   // The last note rings over the seam: its tail must land on the start of the loop.
-  Track lead{.wave = Wave::Square, .volume = 0.3f, .duty = 0.25f, .release = 0.2f,
-             .notes = ". . C5 - E5 . G5 - - - . . A4 - - -", .vibrato = 0.3f};
+  Track lead{.wave = Wave::Square,
+             .volume = 0.3f,
+             .duty = 0.25f,
+             .release = 0.2f,
+             .notes = ". . C5 - E5 . G5 - - - . . A4 - - -",
+             .vibrato = 0.3f};
   Track drums{.wave = Wave::Noise, .volume = 0.2f, .release = 0.05f, .notes = "x . A8 . ", .decay = 0.02f};
   Song once{"t", 150, {lead, drums}};
   Song twice = once;

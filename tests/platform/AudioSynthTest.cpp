@@ -28,10 +28,16 @@ std::size_t At(double seconds) { return static_cast<std::size_t>(seconds * kRate
 
 TEST(AudioSynth, LengthAndEnvelopeFollowTheLayers) {
   SfxRecipe r;
-  r.layers.push_back({.wave = Wave::Sine, .startHz = 440, .endHz = 440, .delay = 0.1f, .attack = 0.02f,
-                      .hold = 0.1f, .release = 0.1f, .volume = 0.5f});
-  r.layers.push_back({.wave = Wave::Square, .startHz = 300, .endHz = 300, .attack = 0.01f, .hold = 0.02f,
-                      .release = 0.02f, .volume = 0.3f});
+  r.layers.push_back({.wave = Wave::Sine,
+                      .startHz = 440,
+                      .endHz = 440,
+                      .delay = 0.1f,
+                      .attack = 0.02f,
+                      .hold = 0.1f,
+                      .release = 0.1f,
+                      .volume = 0.5f});
+  r.layers.push_back(
+      {.wave = Wave::Square, .startHz = 300, .endHz = 300, .attack = 0.01f, .hold = 0.02f, .release = 0.02f, .volume = 0.3f});
   const SampleBuffer b = RenderSfx(r, kRate);
   EXPECT_EQ(b.rate, kRate);
   EXPECT_NEAR(b.Seconds(), 0.32, 1.0 / kRate + 1e-9);  // the delayed layer ends last
@@ -39,10 +45,10 @@ TEST(AudioSynth, LengthAndEnvelopeFollowTheLayers) {
   const auto& s = b.samples;
   EXPECT_FLOAT_EQ(s.front(), 0.0f);
   EXPECT_LT(std::abs(s.back()), 1e-3f);
-  EXPECT_EQ(MaxAbs(s, At(0.06), At(0.1)), 0.0f);             // between the square's end and the sine's start
-  EXPECT_LT(MaxAbs(s, At(0.1), At(0.105)), 0.5f * 0.3f);     // still early in the attack
-  EXPECT_NEAR(MaxAbs(s, At(0.13), At(0.21)), 0.5f, 0.01f);   // held at full volume
-  EXPECT_LT(MaxAbs(s, At(0.29), At(0.32)), 0.5f * 0.1f);     // decayed well down at the end
+  EXPECT_EQ(MaxAbs(s, At(0.06), At(0.1)), 0.0f);            // between the square's end and the sine's start
+  EXPECT_LT(MaxAbs(s, At(0.1), At(0.105)), 0.5f * 0.3f);    // still early in the attack
+  EXPECT_NEAR(MaxAbs(s, At(0.13), At(0.21)), 0.5f, 0.01f);  // held at full volume
+  EXPECT_LT(MaxAbs(s, At(0.29), At(0.32)), 0.5f * 0.1f);    // decayed well down at the end
 }
 
 struct SweepCase {
@@ -58,8 +64,8 @@ class AudioSynthSweep : public testing::TestWithParam<SweepCase> {};
 TEST_P(AudioSynthSweep, PitchMovesTheWayOfTheSweep) {
   const SweepCase c = GetParam();
   SfxRecipe r;
-  r.layers.push_back({.wave = c.wave, .startHz = c.startHz, .endHz = c.endHz, .attack = 0.01f, .hold = 1.0f,
-                      .release = 0.01f, .volume = 0.8f});
+  r.layers.push_back(
+      {.wave = c.wave, .startHz = c.startHz, .endHz = c.endHz, .attack = 0.01f, .hold = 1.0f, .release = 0.01f, .volume = 0.8f});
   const SampleBuffer b = RenderSfx(r, kRate);
   const std::size_t q = b.samples.size() / 4;
   const int first = ZeroCrossings(b.samples, 0, q);
@@ -73,17 +79,23 @@ TEST_P(AudioSynthSweep, PitchMovesTheWayOfTheSweep) {
 INSTANTIATE_TEST_SUITE_P(Waves, AudioSynthSweep,
                          testing::Values(SweepCase{Wave::Sine, 200, 2000}, SweepCase{Wave::Sine, 2000, 200},
                                          SweepCase{Wave::Square, 150, 1200}, SweepCase{Wave::Saw, 1200, 150},
-                                         SweepCase{Wave::Triangle, 100, 900},
-                                         SweepCase{Wave::Noise, 300, 12000}, SweepCase{Wave::Noise, 12000, 300}));
+                                         SweepCase{Wave::Triangle, 100, 900}, SweepCase{Wave::Noise, 300, 12000},
+                                         SweepCase{Wave::Noise, 12000, 300}));
 
 TEST(AudioSynth, ArpeggioStepsThroughItsNotes) {
   SfxRecipe r;
-  r.layers.push_back({.wave = Wave::Sine, .startHz = 400, .endHz = 400, .attack = 0.001f, .hold = 0.998f,
-                      .release = 0.001f, .volume = 0.8f, .arpeggio = {0, 12}});
+  r.layers.push_back({.wave = Wave::Sine,
+                      .startHz = 400,
+                      .endHz = 400,
+                      .attack = 0.001f,
+                      .hold = 0.998f,
+                      .release = 0.001f,
+                      .volume = 0.8f,
+                      .arpeggio = {0, 12}});
   const SampleBuffer b = RenderSfx(r, kRate);
   const std::size_t h = b.samples.size() / 2;
-  EXPECT_NEAR(ZeroCrossings(b.samples, 0, h), 400, 4);       // 400 Hz for half a second
-  EXPECT_NEAR(ZeroCrossings(b.samples, h, 2 * h), 800, 4);   // an octave up for the other half
+  EXPECT_NEAR(ZeroCrossings(b.samples, 0, h), 400, 4);      // 400 Hz for half a second
+  EXPECT_NEAR(ZeroCrossings(b.samples, h, 2 * h), 800, 4);  // an octave up for the other half
 }
 
 TEST(AudioSynth, LowpassTakesTheEdgeOffHarshWaves) {
@@ -112,9 +124,7 @@ TEST(AudioSynth, NormalizePeakScalesToTheTarget) {
   EXPECT_EQ(silent.samples, (std::vector<float>{0, 0}));
 }
 
-TEST(AudioSynth, EmptyRecipeGivesAnEmptyClip) {
-  EXPECT_TRUE(RenderSfx(SfxRecipe{}, kRate).samples.empty());
-}
+TEST(AudioSynth, EmptyRecipeGivesAnEmptyClip) { EXPECT_TRUE(RenderSfx(SfxRecipe{}, kRate).samples.empty()); }
 
 }  // namespace
 }  // namespace tr::audio

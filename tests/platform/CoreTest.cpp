@@ -1,9 +1,9 @@
 // Random ranges, colours and stored settings.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/ColorUtil.h"
 #include "platform/Device.h"
@@ -38,9 +38,9 @@ TEST(RandomTest, SameSeedSameSequence) {
 }
 
 TEST(ColorTest, HexIsUpperCaseWithHalvesToEven) {
-  EXPECT_EQ(tr::ColorToHex({1, 0.5f, 0, 1}), "FF8000");       // 127.5 -> 128
+  EXPECT_EQ(tr::ColorToHex({1, 0.5f, 0, 1}), "FF8000");                     // 127.5 -> 128
   EXPECT_EQ(tr::ColorToHex({0.5f / 255 * 1, 0, 1.5f / 255, 1}), "000002");  // 0.5 -> 0, 1.5 -> 2
-  EXPECT_EQ(tr::ColorToHex({2, -1, 0.2f, 1}), "FF0033");      // held to 0..1
+  EXPECT_EQ(tr::ColorToHex({2, -1, 0.2f, 1}), "FF0033");                    // held to 0..1
   const tr::Color red = tr::HSVToRGB(0, 1, 1), green = tr::HSVToRGB(1.0f / 3, 1, 1);
   EXPECT_EQ(tr::ColorToHex(red), "FF0000");
   EXPECT_EQ(tr::ColorToHex(green), "00FF00");
@@ -50,8 +50,8 @@ TEST(ColorTest, HexIsUpperCaseWithHalvesToEven) {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = (std::filesystem::temp_directory_path() / ("tr-settings-" + std::to_string(::getpid()) + "-" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+    dir = (std::filesystem::temp_directory_path() /
+           ("tr-settings-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name()))
               .string();
     std::filesystem::remove_all(dir);
     tr::Log::SetSink([this](bool error, std::string_view) { errors += error; });
@@ -60,9 +60,7 @@ class SettingsTest : public ::testing::Test {
     tr::Log::SetSink({});
     std::filesystem::remove_all(dir);
   }
-  void Damage(const std::string& text) {
-    std::ofstream(std::filesystem::path(dir) / "settings.txt", std::ios::trunc) << text;
-  }
+  void Damage(const std::string& text) { std::ofstream(std::filesystem::path(dir) / "settings.txt", std::ios::trunc) << text; }
   std::string dir;
   int errors = 0;
 };
@@ -87,7 +85,8 @@ TEST_F(SettingsTest, DamagedFileFallsBackToLastGoodCopyThenDefaults) {
     s.SetInt("TamuPersonalBest", 10);
     s.SetInt("TamuPersonalBest", 20);  // the file with 10 is now the backup
   }
-  for (const char* junk : {"TamuPersonalBest=2\x01", "garbage", "TamuPersonalBest=99999999999999\nend\n", "TamuPersonalBest=5\n"}) {
+  for (const char* junk :
+       {"TamuPersonalBest=2\x01", "garbage", "TamuPersonalBest=99999999999999\nend\n", "TamuPersonalBest=5\n"}) {
     Damage(junk);
     tr::Settings s(dir);
     EXPECT_EQ(s.GetInt("TamuPersonalBest", 0), 10) << junk;

@@ -72,23 +72,13 @@ TEST(DrawRaster, SpritePlacement) {
       {"mirror x", With(centred, -1, 1), {"......", "......", ".cba..", ".fed..", "......", "......"}},
       {"mirror y", With(centred, 1, -1), {"......", "......", ".def..", ".abc..", "......", "......"}},
       {"half turn", With(centred, 1, 1, 180), {"......", "......", ".fed..", ".cba..", "......", "......"}},
-      {"quarter turn counter-clockwise",
-       With(centred, 1, 1, 90),
-       {"......", "..cf..", "..be..", "..ad..", "......", "......"}},
-      {"quarter turn clockwise",
-       With(centred, 1, 1, -90),
-       {"......", "..da..", "..eb..", "..fc..", "......", "......"}},
+      {"quarter turn counter-clockwise", With(centred, 1, 1, 90), {"......", "..cf..", "..be..", "..ad..", "......", "......"}},
+      {"quarter turn clockwise", With(centred, 1, 1, -90), {"......", "..da..", "..eb..", "..fc..", "......", "......"}},
       {"angle wraps", With(centred, 1, 1, 450), {"......", "..cf..", "..be..", "..ad..", "......", "......"}},
-      {"fill from the left",
-       With(centred, 1, 1, 0, 2.0f / 3),
-       {"......", "......", ".ab...", ".de...", "......", "......"}},
-      {"fill follows a mirror",
-       With(centred, -1, 1, 0, 2.0f / 3),
-       {"......", "......", "..ba..", "..ed..", "......", "......"}},
+      {"fill from the left", With(centred, 1, 1, 0, 2.0f / 3), {"......", "......", ".ab...", ".de...", "......", "......"}},
+      {"fill follows a mirror", With(centred, -1, 1, 0, 2.0f / 3), {"......", "......", "..ba..", "..ed..", "......", "......"}},
       {"nothing at fill 0", With(centred, 1, 1, 0, 0), {"......", "......", "......", "......", "......", "......"}},
-      {"clip rect",
-       With(At(1, 1), 1, 1, 0, 1, {2, 1, 2, 3}),
-       {"......", "..bc..", "..ef..", "......", "......", "......"}},
+      {"clip rect", With(At(1, 1), 1, 1, 0, 1, {2, 1, 2, 3}), {"......", "..bc..", "..ef..", "......", "......", "......"}},
       {"clip rect outside target",
        With(At(1, 1), 1, 1, 0, 1, {-5, -5, 7, 7}),
        {"......", ".a....", "......", "......", "......", "......"}},
@@ -149,9 +139,7 @@ Rgba OverReference(Rgba d, Rgba s) {
   const double sa = s.a / 255.0, da = d.a / 255.0;
   const double oa = sa + da * (1 - sa);
   if (oa <= 0) return {0, 0, 0, 0};
-  const auto ch = [&](int sc, int dc) {
-    return static_cast<std::uint8_t>(std::lround((sc * sa + dc * da * (1 - sa)) / oa));
-  };
+  const auto ch = [&](int sc, int dc) { return static_cast<std::uint8_t>(std::lround((sc * sa + dc * da * (1 - sa)) / oa)); };
   return {ch(s.r, d.r), ch(s.g, d.g), ch(s.b, d.b), static_cast<std::uint8_t>(std::lround(oa * 255))};
 }
 
@@ -160,12 +148,11 @@ TEST(DrawRaster, BlendPixelMatchesStraightAlphaOver) {
     Rgba dst, src;
   };
   const Case cases[] = {
-      {{10, 20, 30, 255}, {200, 100, 50, 255}},  // opaque source replaces
-      {{10, 20, 30, 255}, {200, 100, 50, 0}},    // clear source leaves
-      {{0, 0, 255, 255}, {255, 0, 0, 128}},      // half over opaque
-      {{0, 0, 255, 128}, {255, 0, 0, 128}},      // half over half
-      {{40, 80, 120, 30}, {250, 10, 60, 200}},
-      {{40, 80, 120, 0}, {250, 10, 60, 77}},  // over nothing keeps the source as it is
+      {{10, 20, 30, 255}, {200, 100, 50, 255}},                                         // opaque source replaces
+      {{10, 20, 30, 255}, {200, 100, 50, 0}},                                           // clear source leaves
+      {{0, 0, 255, 255}, {255, 0, 0, 128}},                                             // half over opaque
+      {{0, 0, 255, 128}, {255, 0, 0, 128}},                                             // half over half
+      {{40, 80, 120, 30}, {250, 10, 60, 200}},  {{40, 80, 120, 0}, {250, 10, 60, 77}},  // over nothing keeps the source as it is
       {{255, 255, 255, 1}, {0, 0, 0, 1}},
   };
   for (const auto& c : cases) {
@@ -187,8 +174,7 @@ TEST(DrawRaster, WideBlendsMatchBlendPixel) {
       const auto b = [](int v) { return static_cast<std::uint8_t>(v & 255); };
       const std::uint8_t alphas[] = {0, 255, 17, 128, 254, 1, 200};
       src.At(x, y) = {b(x * 37), b(y * 91 + x), b(x * x), y == 0 ? std::uint8_t{255} : alphas[(x + y) % 7]};
-      dst.At(x, y) = {b(x * 11 + 3), b(200 - x), b(y * 50),
-                      (y == 3 && x % 5 == 0) ? std::uint8_t{90} : std::uint8_t{255}};
+      dst.At(x, y) = {b(x * 11 + 3), b(200 - x), b(y * 50), (y == 3 && x % 5 == 0) ? std::uint8_t{90} : std::uint8_t{255}};
     }
   }
   Image blended = dst;

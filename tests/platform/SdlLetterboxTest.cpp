@@ -52,8 +52,8 @@ struct MapCase {
 
 TEST(SdlLetterbox, WindowPixelsMapToTheLogicalScreenBottomLeftWithBarsClamped) {
   const MapCase cases[] = {
-      {1280, 720, 0, 0, 0, 720},        // top-left of the window is the top of the screen
-      {1280, 720, 640, 180, 640, 540},  // y flips
+      {1280, 720, 0, 0, 0, 720},                                          // top-left of the window is the top of the screen
+      {1280, 720, 640, 180, 640, 540},                                    // y flips
       {1280, 720, 1280, 720, 1280, 0}, {2560, 1440, 640, 360, 320, 540},  // scale 2
       {1000, 600, 20, 30, 0, 720},                                        // picture at 20,30, 960x540
       {1000, 600, 980, 570, 1280, 0},  {1000, 600, 500, 300, 640, 360},

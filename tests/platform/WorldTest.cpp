@@ -197,7 +197,9 @@ TEST_F(WorldTest, ContactReportedOnceToBothObjectsOnFirstOverlap) {
   b.AddComponent<tr::Collider>().shape = tr::Collider::Shape::Circle;
   w.Frame(kFrame);
   log.clear();
-  auto contacts = [&] { return std::count_if(log.begin(), log.end(), [](auto& s) { return s.find("contact") != std::string::npos; }); };
+  auto contacts = [&] {
+    return std::count_if(log.begin(), log.end(), [](auto& s) { return s.find("contact") != std::string::npos; });
+  };
   b.localPosition = {0.15f, 0, 0};
   w.Frame(kFrame);
   EXPECT_EQ(log, (std::vector<std::string>{"a.contact:b", "b.contact:a"}));

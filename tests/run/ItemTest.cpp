@@ -24,27 +24,27 @@ struct ItemRig {
   tr::TemplateRef Logged(const std::string& name) {
     return std::make_shared<const tr::Template>(tr::Template{name, [this, name](tr::SceneObject&) { ++effects[name]; }});
   }
-  tr::TemplateRef sparkle = std::make_shared<const tr::Template>(tr::Template{"sparkle", [this](tr::SceneObject& root) {
-    sparkles.push_back(&root.AddComponent<Effect>());
-  }});
-  tr::TemplateRef item = std::make_shared<const tr::Template>(tr::Template{"item", [this](tr::SceneObject& root) {
-    root.tag = "Collectible";
-    root.AddComponent<tr::SpriteRenderer>();
-    auto& a = root.AddComponent<tr::SpriteAnimator>();
-    for (const char* n : {"Anim_item_disc", "Anim_item_disc2", "Anim_item_hp", "Anim_item_headphones"}) {
-      auto s = std::make_shared<tr::AnimState>();
-      s->name = n;
-      s->frames.resize(2);
-      a.states.push_back(s);
-    }
-    a.startState = "Anim_item_disc";
-    root.AddComponent<tr::Collider>();
-    auto& it = root.AddComponent<Item>();
-    it.prefabEffect = Logged("effect");
-    it.prefabEffectGold = Logged("effectGold");
-    it.prefabEffectHp = Logged("effectHp");
-    it.prefabSparkle = sparkle;
-  }});
+  tr::TemplateRef sparkle = std::make_shared<const tr::Template>(
+      tr::Template{"sparkle", [this](tr::SceneObject& root) { sparkles.push_back(&root.AddComponent<Effect>()); }});
+  tr::TemplateRef item = std::make_shared<const tr::Template>(
+      tr::Template{"item", [this](tr::SceneObject& root) {
+                     root.tag = "Collectible";
+                     root.AddComponent<tr::SpriteRenderer>();
+                     auto& a = root.AddComponent<tr::SpriteAnimator>();
+                     for (const char* n : {"Anim_item_disc", "Anim_item_disc2", "Anim_item_hp", "Anim_item_headphones"}) {
+                       auto s = std::make_shared<tr::AnimState>();
+                       s->name = n;
+                       s->frames.resize(2);
+                       a.states.push_back(s);
+                     }
+                     a.startState = "Anim_item_disc";
+                     root.AddComponent<tr::Collider>();
+                     auto& it = root.AddComponent<Item>();
+                     it.prefabEffect = Logged("effect");
+                     it.prefabEffectGold = Logged("effectGold");
+                     it.prefabEffectHp = Logged("effectHp");
+                     it.prefabSparkle = sparkle;
+                   }});
 
   ItemRig(int stage, int hp, std::uint64_t seed = 5) {
     tr::Random::Seed(seed);
@@ -100,8 +100,8 @@ TEST(ItemTest, KindsByStageWithHealthAndHeadphonesOncePerLevel) {
       EXPECT_EQ((*first)->type, Item::kHeadphones);
     }
     rig.tw.Step();  // the animators have run: each kind shows its picture
-    const std::map<int, std::string> anim = {{0, "Anim_item_disc"}, {1, "Anim_item_hp"}, {2, "Anim_item_disc2"},
-                                             {3, "Anim_item_headphones"}};
+    const std::map<int, std::string> anim = {
+        {0, "Anim_item_disc"}, {1, "Anim_item_hp"}, {2, "Anim_item_disc2"}, {3, "Anim_item_headphones"}};
     for (Item* i : items) ASSERT_EQ(i->animator->CurrentState(), anim.at(i->type));
   }
 }

@@ -29,18 +29,17 @@ struct NinjaRig {
   trtest::TestWorld tw;
   std::vector<tr::SceneObject*> tomatoes;
   int smells = 0;
-  tr::TemplateRef smell = std::make_shared<const tr::Template>(
-      tr::Template{"smell", [this](tr::SceneObject&) { ++smells; }});
+  tr::TemplateRef smell = std::make_shared<const tr::Template>(tr::Template{"smell", [this](tr::SceneObject&) { ++smells; }});
   tr::TemplateRef tomato = std::make_shared<const tr::Template>(tr::Template{"tomato", [this](tr::SceneObject& root) {
-    tomatoes.push_back(&root);
-    root.tag = "Hurt";
-    root.AddComponent<tr::SpriteRenderer>();
-    auto& a = root.AddComponent<tr::SpriteAnimator>();
-    a.states.push_back(State("Anim_tomato", 4));
-    a.startState = "Anim_tomato";
-    root.AddComponent<tr::Collider>();
-    root.AddComponent<Tomato>().smellEffect = smell;
-  }});
+                                                                               tomatoes.push_back(&root);
+                                                                               root.tag = "Hurt";
+                                                                               root.AddComponent<tr::SpriteRenderer>();
+                                                                               auto& a = root.AddComponent<tr::SpriteAnimator>();
+                                                                               a.states.push_back(State("Anim_tomato", 4));
+                                                                               a.startState = "Anim_tomato";
+                                                                               root.AddComponent<tr::Collider>();
+                                                                               root.AddComponent<Tomato>().smellEffect = smell;
+                                                                             }});
 
   explicit NinjaRig(int stage = 1) {
     tr::Random::Seed(static_cast<std::uint64_t>(stage) + 99);

@@ -36,14 +36,15 @@ struct ObstacleRig {
   ObstacleRig() { tr::Random::Seed(42); }
 
   tr::TemplateRef Effect(const std::string& name, bool withAnimator = false) {
-    return std::make_shared<const tr::Template>(tr::Template{name, [this, withAnimator](tr::SceneObject& root) {
-      effects.push_back(&root);
-      if (withAnimator) {
-        root.AddComponent<tr::SpriteRenderer>();
-        AddStates(root.AddComponent<tr::SpriteAnimator>(), {"Anim_car_0", "Anim_car_1", "Anim_car_2", "Anim_car_ninja"});
-        root.AddComponent<EffectCardead>();
-      }
-    }});
+    return std::make_shared<const tr::Template>(tr::Template{
+        name, [this, withAnimator](tr::SceneObject& root) {
+          effects.push_back(&root);
+          if (withAnimator) {
+            root.AddComponent<tr::SpriteRenderer>();
+            AddStates(root.AddComponent<tr::SpriteAnimator>(), {"Anim_car_0", "Anim_car_1", "Anim_car_2", "Anim_car_ninja"});
+            root.AddComponent<EffectCardead>();
+          }
+        }});
   }
   // An obstacle at (x, y) with a figure child 0.1 above it.
   Obstacle& Make(float x, float y, const std::string& figure = "figure") {

@@ -105,10 +105,8 @@ TEST(PlayerContact, StompNeedsAFreshObstacleAFallAndClearanceAbove) {
     bool stomps;
   };
   const Case cases[] = {
-      {"falling from above", 0.21f, -0.01f, false, true},
-      {"less than 0.2 above", 0.19f, -0.01f, false, false},
-      {"rising through", 0.5f, 0.01f, false, false},
-      {"at the top of a jump", 0.5f, 0.0f, false, false},
+      {"falling from above", 0.21f, -0.01f, false, true},   {"less than 0.2 above", 0.19f, -0.01f, false, false},
+      {"rising through", 0.5f, 0.01f, false, false},        {"at the top of a jump", 0.5f, 0.0f, false, false},
       {"obstacle already used", 0.5f, -0.01f, true, false},
   };
   for (const Case& c : cases) {
@@ -220,10 +218,8 @@ TEST(PlayerContact, HurtIsIgnoredWhileBlinkingInTransitionOrByAUsedObstacle) {
     bool hurts;
   };
   const Case cases[] = {
-      {"fresh obstacle", 0, false, false, false, true},
-      {"tomato", 0, false, false, true, true},
-      {"blinking", 0.5f, false, false, false, false},
-      {"transition", 0, true, false, false, false},
+      {"fresh obstacle", 0, false, false, false, true}, {"tomato", 0, false, false, true, true},
+      {"blinking", 0.5f, false, false, false, false},   {"transition", 0, true, false, false, false},
       {"used obstacle", 0, false, true, false, false},
   };
   for (const Case& c : cases) {

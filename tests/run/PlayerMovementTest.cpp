@@ -31,9 +31,12 @@ Profile JumpProfile(Rig& r, int releaseAfter) {
     const float y = r.Y();
     const float d = y - prev;
     if (f == 1) pr.firstRise = d;
-    if (d > 1e-6f) ++pr.riseFrames;
-    else if (d < -1e-6f) ++pr.fallFrames;
-    else ++pr.hoverFrames;
+    if (d > 1e-6f)
+      ++pr.riseFrames;
+    else if (d < -1e-6f)
+      ++pr.fallFrames;
+    else
+      ++pr.hoverFrames;
     pr.peak = std::max(pr.peak, y - kGroundY);
     prev = y;
     if (f == releaseAfter) r.p->JumpReleased();
@@ -197,8 +200,7 @@ TEST(PlayerJump, QuickPressesFindTheHiddenBonusOnlyAtStageEight) {
       {8, 20, 19, true}, {8, 19, 5, false}, {8, 20, 20, false}, {7, 20, 5, false}, {9, 20, 5, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "stage " << c.stage << ", " << c.presses << " presses " << c.gap
-                                      << " frames apart");
+    SCOPED_TRACE(::testing::Message() << "stage " << c.stage << ", " << c.presses << " presses " << c.gap << " frames apart");
     Rig r;
     r.master().stage = c.stage;
     for (int i = 0; i < c.presses; ++i) {
@@ -299,10 +301,10 @@ TEST(PlayerAnim, SwitchAnimGoldSwapsTwinsAtTheSamePointOfTheMotion) {
     const char* to;
   };
   const Case cases[] = {
-      {"Anim_tamu_run", true, "Anim_tamu_runG"},    {"Anim_tamu_runG", false, "Anim_tamu_run"},
-      {"Anim_tamu_fallG", false, "Anim_tamu_fall"}, {"Anim_tamu_jump", true, "Anim_tamu_jumpG"},
+      {"Anim_tamu_run", true, "Anim_tamu_runG"},     {"Anim_tamu_runG", false, "Anim_tamu_run"},
+      {"Anim_tamu_fallG", false, "Anim_tamu_fall"},  {"Anim_tamu_jump", true, "Anim_tamu_jumpG"},
       {"Anim_tamu_shoot", true, "Anim_tamu_shootG"}, {"Anim_tamu_hurt", true, "Anim_tamu_hurt"},
-      {"Anim_tamu_runG", true, "Anim_tamu_runG"},   {"Anim_tamu_fall", false, "Anim_tamu_fall"},
+      {"Anim_tamu_runG", true, "Anim_tamu_runG"},    {"Anim_tamu_fall", false, "Anim_tamu_fall"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.from << (c.toGold ? " to gold" : " to plain"));

@@ -36,20 +36,18 @@ inline std::shared_ptr<tr::AnimState> State(const std::string& name, int frames 
   return st;
 }
 
-inline tr::TemplateRef Marker(const std::string& name) {
-  return std::make_shared<tr::Template>(tr::Template{name, {}});
-}
+inline tr::TemplateRef Marker(const std::string& name) { return std::make_shared<tr::Template>(tr::Template{name, {}}); }
 
 // A sparkle that plays three frames and removes itself on the last one.
 inline tr::TemplateRef SparkleTemplate() {
   return std::make_shared<tr::Template>(tr::Template{"Sparkle", [](tr::SceneObject& root) {
-    root.AddComponent<tr::SpriteRenderer>();
-    auto& a = root.AddComponent<tr::SpriteAnimator>();
-    auto st = State("Anim_sparkle", 3, false);
-    st->events.push_back({2, "DeleteSelf"});
-    a.states.push_back(st);
-    root.AddComponent<Effect>().whichAnim = "Anim_sparkle";
-  }});
+                                                       root.AddComponent<tr::SpriteRenderer>();
+                                                       auto& a = root.AddComponent<tr::SpriteAnimator>();
+                                                       auto st = State("Anim_sparkle", 3, false);
+                                                       st->events.push_back({2, "DeleteSelf"});
+                                                       a.states.push_back(st);
+                                                       root.AddComponent<Effect>().whichAnim = "Anim_sparkle";
+                                                     }});
 }
 
 struct ObstacleRig {
@@ -93,8 +91,8 @@ struct Rig {
           p->prefabJump = Marker("JumpPuff");
           p->prefabHit = Marker("Hit");
         }) {
-    tw.master->scorePrefab = std::make_shared<tr::Template>(
-        tr::Template{"Score", [](tr::SceneObject& root) { root.AddComponent<ScorePrefab>(); }});
+    tw.master->scorePrefab =
+        std::make_shared<tr::Template>(tr::Template{"Score", [](tr::SceneObject& root) { root.AddComponent<ScorePrefab>(); }});
     tw.Step();  // first activation: ground height, animator and sprite found
   }
 

@@ -59,8 +59,12 @@ TEST_F(PopupTest, DigitsFillThePlacesFromTheLeft) {
     std::vector<std::string> shown;
   };
   const Case cases[] = {
-      {0, {"d0"}}, {5, {"d5"}}, {128, {"d1", "d2", "d8"}}, {-5, {"minus", "d5"}},
-      {-20, {"minus", "d2", "d0"}}, {8192, {"d8", "d1", "d9", "d2"}},
+      {0, {"d0"}},
+      {5, {"d5"}},
+      {128, {"d1", "d2", "d8"}},
+      {-5, {"minus", "d5"}},
+      {-20, {"minus", "d2", "d0"}},
+      {8192, {"d8", "d1", "d9", "d2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);

@@ -42,8 +42,7 @@ struct SpawnerRig {
     tw.Step();  // first activation
   }
   tr::TemplateRef Logged(const std::string& name) {
-    return std::make_shared<const tr::Template>(
-        tr::Template{name, [this](tr::SceneObject& root) { built.push_back(&root); }});
+    return std::make_shared<const tr::Template>(tr::Template{name, [this](tr::SceneObject& root) { built.push_back(&root); }});
   }
   // Steps one frame and returns what was created in it (then clears it away).
   std::vector<Spawned> Frame(std::int64_t ns = trtest::kFrame60) {
@@ -69,9 +68,8 @@ TEST(SpawnerTest, ValuesByStageAtFirstActivation) {
     int stage, maxSpawnIndex;
     float minInterval, maxInterval;
   };
-  for (const Case& c : {Case{1, 1, 99, 159}, Case{2, 2, 98, 158}, Case{3, 3, 97, 157}, Case{11, 3, 89, 149},
-                        Case{25, 3, 75, 135}, Case{50, 3, 50, 110}, Case{88, 3, 12, 72}, Case{100, 3, 12, 60},
-                        Case{150, 3, 12, 60}}) {
+  for (const Case& c : {Case{1, 1, 99, 159}, Case{2, 2, 98, 158}, Case{3, 3, 97, 157}, Case{11, 3, 89, 149}, Case{25, 3, 75, 135},
+                        Case{50, 3, 50, 110}, Case{88, 3, 12, 72}, Case{100, 3, 12, 60}, Case{150, 3, 12, 60}}) {
     SCOPED_TRACE(c.stage);
     SpawnerRig rig(c.stage);
     EXPECT_EQ(rig.sp->maxSpawnIndex, c.maxSpawnIndex);

@@ -40,20 +40,20 @@ TEST_F(CharacterArtTest, RequiredStatesExistWithTheirLooping) {
     bool loop;
   };
   const Want wants[] = {
-      {"Anim_tamu_run", true},          {"Anim_tamu_runG", true},         {"Anim_tamu_jump", true},
-      {"Anim_tamu_jumpG", true},        {"Anim_tamu_fall", true},         {"Anim_tamu_fallG", true},
-      {"Anim_tamu_hurt", true},         {"Anim_tamu_hurtG", true},        {"Anim_tamu_shoot", false},
-      {"Anim_tamu_shootG", false},      {"Anim_tamu_dead", true},         {"Anim_granny_walk", true},
-      {"Anim_granny_angry", true},      {"Anim_car_0", true},             {"Anim_car_1", true},
-      {"Anim_car_2", true},             {"Anim_car_ninja", true},         {"Anim_car_wreck", true},
-      {"Anim_ninja_idle", true},        {"Anim_ninja_throw", false},      {"Anim_ninja_jump", true},
-      {"Anim_ninja_idle_alt", true},    {"Anim_ninja_plain", true},       {"Anim_tomato", false},
-      {"Anim_item_disc", true},         {"Anim_item_disc2", true},        {"Anim_item_hp", true},
-      {"Anim_item_headphones", true},   {"Anim_fx_collect", false},       {"Anim_fx_collect_gold", false},
-      {"Anim_fx_collect_hp", false},    {"Anim_fx_dust", false},          {"Anim_fx_jump", false},
-      {"Anim_fx_hit", false},           {"Anim_fx_sparkle", false},       {"Anim_fx_gold", false},
-      {"Anim_fx_particle", false},      {"Anim_fx_explo", false},         {"Anim_fx_beamhit", false},
-      {"Anim_fx_splat", false},         {"Anim_fx_smell", false},         {"Anim_beam", true},
+      {"Anim_tamu_run", true},        {"Anim_tamu_runG", true},    {"Anim_tamu_jump", true},
+      {"Anim_tamu_jumpG", true},      {"Anim_tamu_fall", true},    {"Anim_tamu_fallG", true},
+      {"Anim_tamu_hurt", true},       {"Anim_tamu_hurtG", true},   {"Anim_tamu_shoot", false},
+      {"Anim_tamu_shootG", false},    {"Anim_tamu_dead", true},    {"Anim_granny_walk", true},
+      {"Anim_granny_angry", true},    {"Anim_car_0", true},        {"Anim_car_1", true},
+      {"Anim_car_2", true},           {"Anim_car_ninja", true},    {"Anim_car_wreck", true},
+      {"Anim_ninja_idle", true},      {"Anim_ninja_throw", false}, {"Anim_ninja_jump", true},
+      {"Anim_ninja_idle_alt", true},  {"Anim_ninja_plain", true},  {"Anim_tomato", false},
+      {"Anim_item_disc", true},       {"Anim_item_disc2", true},   {"Anim_item_hp", true},
+      {"Anim_item_headphones", true}, {"Anim_fx_collect", false},  {"Anim_fx_collect_gold", false},
+      {"Anim_fx_collect_hp", false},  {"Anim_fx_dust", false},     {"Anim_fx_jump", false},
+      {"Anim_fx_hit", false},         {"Anim_fx_sparkle", false},  {"Anim_fx_gold", false},
+      {"Anim_fx_particle", false},    {"Anim_fx_explo", false},    {"Anim_fx_beamhit", false},
+      {"Anim_fx_splat", false},       {"Anim_fx_smell", false},    {"Anim_beam", true},
       {"Anim_beam_charge", false},
   };
   for (const Want& w : wants) {
@@ -90,9 +90,9 @@ TEST_F(CharacterArtTest, EveryOneShotEffectDeletesItselfOnItsLastFrame) {
     ++checked;
     EXPECT_FALSE(a.loop) << a.state;
     const int last = static_cast<int>(a.frames.size()) - 1;
-    EXPECT_TRUE(std::any_of(a.events.begin(), a.events.end(),
-                            [&](const AnimEvent& e) { return e.op == "DeleteSelf" && e.frame == last; }))
-        << a.state;
+    EXPECT_TRUE(std::any_of(a.events.begin(), a.events.end(), [&](const AnimEvent& e) {
+      return e.op == "DeleteSelf" && e.frame == last;
+    })) << a.state;
   }
   EXPECT_GT(checked, 0);
 }

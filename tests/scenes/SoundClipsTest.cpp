@@ -13,11 +13,11 @@ namespace {
 
 constexpr float kPeak = 0.708f;  // -3 dBFS
 
-const char* const kEffects[] = {
-    "jump",  "jump2",    "landing",   "hurt",     "gameover",     "gameover_small", "win",        "stomp",
-    "disc",  "golddisc", "health",    "headphones", "explosion",  "granny",         "tomato_throw", "splat",
-    "ninja_jump", "beam", "beamload", "comic",    "button",       "score",          "highscore",  "roar",
-    "shoot", "step",     "start",     "success",  "load",         "reset",          "infopage"};
+const char* const kEffects[] = {"jump",         "jump2",     "landing",    "hurt",   "gameover",   "gameover_small", "win",
+                                "stomp",        "disc",      "golddisc",   "health", "headphones", "explosion",      "granny",
+                                "tomato_throw", "splat",     "ninja_jump", "beam",   "beamload",   "comic",          "button",
+                                "score",        "highscore", "roar",       "shoot",  "step",       "start",          "success",
+                                "load",         "reset",     "infopage"};
 const char* const kMusic[] = {"music_main", "music_boss", "music_title", "music_minigame"};
 
 double Rms(const std::vector<float>& s) {
@@ -69,7 +69,7 @@ TEST(SoundClips, LengthsFitTheirUse) {
     const char* name;
     double minSeconds, maxSeconds;
   };
-  const Case cases[] = {{"stomp", 0.08, 0.17},   {"gameover", 1.0, 1.3}, {"beam", 0.35, 0.45},
+  const Case cases[] = {{"stomp", 0.08, 0.17},  {"gameover", 1.0, 1.3}, {"beam", 0.35, 0.45},
                         {"button", 0.02, 0.08}, {"score", 0.02, 0.08},  {"jump", 0.06, 0.2}};
   for (const Case& c : cases) {
     const double s = Clip(c.name)->Seconds();

@@ -37,13 +37,35 @@ int Width(const ArtPiece& p) { return static_cast<int>(p.rows.front().size()); }
 int Height(const ArtPiece& p) { return static_cast<int>(p.rows.size()); }
 
 std::vector<std::string> RequiredNames() {
-  std::vector<std::string> names = {
-      "street", "bg_sky", "bg_far", "bg_mid", "bg_near",
-      "decor_hydrant", "decor_bin", "decor_lamp", "decor_bench", "decor_mailbox", "decor_plant",
-      "decor_sign", "decor_crate", "digit_minus", "hud_bonus", "hud_button_jump",
-      "hud_button_jump_down", "hud_button_beam", "hud_button_beam_down", "hud_beambar_frame",
-      "hud_beambar_fill", "hud_boss_warning", "hud_bossbar_frame", "hud_bossbar_fill", "hud_panel",
-      "hud_button_ok", "white", "cover", "darken"};
+  std::vector<std::string> names = {"street",
+                                    "bg_sky",
+                                    "bg_far",
+                                    "bg_mid",
+                                    "bg_near",
+                                    "decor_hydrant",
+                                    "decor_bin",
+                                    "decor_lamp",
+                                    "decor_bench",
+                                    "decor_mailbox",
+                                    "decor_plant",
+                                    "decor_sign",
+                                    "decor_crate",
+                                    "digit_minus",
+                                    "hud_bonus",
+                                    "hud_button_jump",
+                                    "hud_button_jump_down",
+                                    "hud_button_beam",
+                                    "hud_button_beam_down",
+                                    "hud_beambar_frame",
+                                    "hud_beambar_fill",
+                                    "hud_boss_warning",
+                                    "hud_bossbar_frame",
+                                    "hud_bossbar_fill",
+                                    "hud_panel",
+                                    "hud_button_ok",
+                                    "white",
+                                    "cover",
+                                    "darken"};
   for (int d = 0; d <= 9; ++d) names.push_back("digit_" + std::to_string(d));
   for (int hp = 0; hp <= 6; ++hp) names.push_back("hud_hp_" + std::to_string(hp));
   return names;
@@ -127,8 +149,7 @@ TEST(WorldArt, HealthFlashesOverlayTheHeartsAndEndInvisible) {
   }
   for (const char* state : {"Anim_hudhp1", "Anim_hudhp2"}) {
     SCOPED_TRACE(state);
-    const auto it = std::find_if(World().anims.begin(), World().anims.end(),
-                                 [&](const AnimDef& a) { return a.state == state; });
+    const auto it = std::find_if(World().anims.begin(), World().anims.end(), [&](const AnimDef& a) { return a.state == state; });
     ASSERT_NE(it, World().anims.end());
     EXPECT_FALSE(it->loop);
     ASSERT_GE(it->frames.size(), 4u);
@@ -140,8 +161,7 @@ TEST(WorldArt, HealthFlashesOverlayTheHeartsAndEndInvisible) {
       EXPECT_EQ(p->pivotX, hearts->pivotX);
       EXPECT_EQ(p->pivotY, hearts->pivotY);
     }
-    for (const std::string& row : World().Find(it->frames.back())->rows)
-      EXPECT_EQ(row.find_first_not_of('.'), std::string::npos);
+    for (const std::string& row : World().Find(it->frames.back())->rows) EXPECT_EQ(row.find_first_not_of('.'), std::string::npos);
     EXPECT_NE(World().Find(it->frames.front())->rows, World().Find(it->frames.back())->rows);
   }
 }

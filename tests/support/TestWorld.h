@@ -32,10 +32,10 @@ struct TestWorld {
     });
     if (scene != "Scene_title")
       world.RegisterScene(scene, [build](tr::World& w) {
-      tr::SceneObject& cam = w.CreateObject("Main Camera");
-      cam.AddComponent<tr::Camera>();
-      if (build) build(w);
-    });
+        tr::SceneObject& cam = w.CreateObject("Main Camera");
+        cam.AddComponent<tr::Camera>();
+        if (build) build(w);
+      });
     world.LoadScene("Scene_title");
     master = Master::instance.get();
     if (scene != "Scene_title") world.LoadScene(scene);
