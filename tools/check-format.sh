@@ -8,11 +8,12 @@ if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
   exit 0
 fi
-if ! clang-format --dry-run --Werror "${files[@]}" 2>/tmp/tr-format.$$; then
-  head -n 40 /tmp/tr-format.$$ >&2
-  rm -f /tmp/tr-format.$$
+log=$(mktemp)
+if ! clang-format --dry-run --Werror "${files[@]}" 2>"$log"; then
+  head -n 40 "$log" >&2
+  rm -f "$log"
   echo "Formatting differs from .clang-format: run tools/check-format.sh --fix" >&2
   exit 1
 fi
-rm -f /tmp/tr-format.$$
+rm -f "$log"
 echo "format: ${#files[@]} files follow .clang-format"
