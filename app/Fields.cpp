@@ -1,7 +1,8 @@
 #include "app/Fields.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -86,10 +87,48 @@ std::string Csv(const std::string& s) {
 std::string FormatFloat(float f) {
   if (std::isnan(f)) return "NaN";
   if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
-  char buf[64];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, f);
-  (void)ec;
-  std::string s(buf, p);
+  // The shortest decimal that reads back as the same float, laid out as std::to_chars lays it out
+  // (fixed or scientific, whichever is shorter, fixed on a tie). Spelled out because not every
+  // standard library we build with has the floating-point to_chars.
+  const bool negative = std::signbit(f);
+  const float a = std::fabs(f);
+  char buf[48];
+  std::string digits = "0";  // significant digits; the first one stands at 10^exp
+  int exp = 0;
+  for (int n = 1; n <= 9 && a != 0; ++n) {
+    std::snprintf(buf, sizeof buf, "%.*e", n - 1, static_cast<double>(a));
+    const char* e = std::strchr(buf, 'e');
+    long long m = buf[0] - '0';
+    for (const char* c = buf + 2; c < e; ++c) m = m * 10 + (*c - '0');
+    const int scale = std::atoi(e + 1) - (n - 1);
+    // The nearest n-digit decimal, else a neighbour: beside a power of two the float's rounding
+    // interval is lopsided, so the nearest may miss it where the next one up does not.
+    bool found = false;
+    for (long long cand : {m, m + 1, m - 1}) {
+      if (cand <= 0) continue;
+      std::snprintf(buf, sizeof buf, "%llde%d", cand, scale);
+      if (std::strtof(buf, nullptr) != a) continue;
+      digits = std::to_string(cand);
+      exp = scale + static_cast<int>(digits.size()) - 1;
+      found = true;
+      break;
+    }
+    if (found) break;
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int n = static_cast<int>(digits.size());
+  const std::string sci = digits.substr(0, 1) + (n > 1 ? "." + digits.substr(1) : "") + (exp < 0 ? "e-" : "e+") +
+                          (std::abs(exp) < 10 ? "0" : "") + std::to_string(std::abs(exp));
+  std::string fixed;
+  if (exp >= n - 1) {
+    // A whole number: every spelling of it is as long, and to_chars picks the exact one.
+    std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(a));
+    fixed = buf;
+  } else if (exp >= 0)
+    fixed = digits.substr(0, static_cast<size_t>(exp) + 1) + "." + digits.substr(static_cast<size_t>(exp) + 1);
+  else
+    fixed = "0." + std::string(static_cast<size_t>(-exp - 1), '0') + digits;
+  std::string s = (negative ? "-" : "") + (fixed.size() <= sci.size() ? fixed : sci);
   if (s.find_first_of(".e") == std::string::npos) s += ".0";
   return s;
 }

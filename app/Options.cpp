@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <sstream>
 
 namespace app {
@@ -68,13 +69,10 @@ std::string ParseOptions(const std::vector<std::string>& args, bool sim, Options
     } else if (a == "--fps") {
       o.fpsGiven = true;
       if (!need(v)) return "--fps needs a number";
-      try {
-        size_t used = 0;
-        o.fps = std::stod(v, &used);
-        if (used != v.size() || !(o.fps > 0 && o.fps <= 10000)) return "--fps needs a number above 0";
-      } catch (...) {
-        return "--fps needs a number above 0";
-      }
+      // strtod, not stod: builds without exceptions (the browser's) must not abort on a typo.
+      char* end = nullptr;
+      o.fps = std::strtod(v.c_str(), &end);
+      if (v.empty() || end != v.c_str() + v.size() || !(o.fps > 0 && o.fps <= 10000)) return "--fps needs a number above 0";
     } else if (sim && a == "--script") {
       if (!need(v)) return "--script needs a file";
       o.script = v;

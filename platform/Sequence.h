@@ -11,9 +11,10 @@
 // its body returns, when it is stopped, or when its object is destroyed (before the behaviour's
 // members go). A stop requested from inside the running sequence takes effect when it yields.
 // Never write a capturing lambda as a coroutine: its captures die before the sequence does.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
+
+#include "platform/Coroutine.h"
 
 namespace tr {
 
@@ -22,13 +23,13 @@ class Sequence {
   struct promise_type {
     std::int64_t wakeNs = 0;
     std::uint64_t wakeFrame = 0;
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Sequence get_return_object() { return Sequence(co::coroutine_handle<promise_type>::from_promise(*this)); }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   Sequence() = default;
   explicit Sequence(Handle h) : h_(h) {}

@@ -84,7 +84,8 @@ void World::DoLoadScene(const std::string& name) {
 
   auto subs = sceneLoaded_;  // a handler may subscribe or unsubscribe
   for (auto& [token, fn] : subs) {
-    const bool still = std::any_of(sceneLoaded_.begin(), sceneLoaded_.end(), [&](auto& p) { return p.first == token; });
+    const int t = token;  // a structured binding cannot be captured by a lambda before clang 16
+    const bool still = std::any_of(sceneLoaded_.begin(), sceneLoaded_.end(), [t](auto& p) { return p.first == t; });
     if (still) fn(scene_);
   }
   if (!inFrame_) CommitStructure();
