@@ -1,11 +1,18 @@
 # make play   builds and starts the game in a window
 # make test   builds and runs every test
 # make bench  builds and runs the benchmarks
+# make web    builds the game for the browser into build-web/web/site
+# make serve  builds it and serves it on the local network
 BUILD ?= build
+WEB_BUILD ?= build-web
+SITE = $(WEB_BUILD)/web/site
+PORT ?= 8080
+# Debian's Emscripten finds its JavaScript optimizer's parser (node-acorn) here.
+export NODE_PATH := /usr/share/nodejs
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build play test bench sanitize clean format
+.PHONY: all deps configure build play test bench sanitize clean format web serve
 
 all: build
 
@@ -21,11 +28,23 @@ build: configure
 play: build
 	./$(BUILD)/app/tamurun $(ARGS)
 
-test: build
+test: build web
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-bench: build
-	./$(BUILD)/bench/tamurun_bench
+bench: build web
+	./$(BUILD)/bench/tamurun_bench --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json
+	@node tests/web/bench.mjs --native $(BUILD)/bench.json --site $(SITE)
+
+# The browser build: the game's code through Emscripten, the page's pictures drawn by the native build,
+# and gzip copies for servers that send compressed files where they exist.
+web: build
+	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake --build $(WEB_BUILD) -j$(JOBS)
+	@./$(BUILD)/web/tamurun_webart . $(SITE)
+	@cd $(SITE) && for f in index.html shell.js sw.js tamurun.js tamurun.wasm manifest.webmanifest; do gzip -9 -n -k -f $$f; done
+
+serve: web
+	@node tests/web/serve.mjs --site $(SITE) --port $(PORT)
 
 # The CI pass: AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
 sanitize: deps
@@ -34,7 +53,7 @@ sanitize: deps
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$(JOBS)
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan $(WEB_BUILD)
 
 # Rewrites every tracked C++ file to .clang-format (CI checks it).
 format:

@@ -1,14 +1,12 @@
 // tamurun sim: the headless run that tests, benchmarks, bug reports and replays drive.
-#include <algorithm>
 #include <iostream>
 #include <map>
 
 #include "app/App.h"
 #include "app/Fields.h"
 #include "app/Options.h"
-#include "app/Script.h"
+#include "app/SimRun.h"
 #include "game/Master.h"
-#include "platform/Random.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace app {
@@ -50,10 +48,6 @@ int RunSim(const std::vector<std::string>& args) {
   tr::World world;
   Prepare(world, o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
 
-  Script script;
-  if (!o.script.empty())
-    if (std::string e = LoadScript(o.script, script); !e.empty()) return Fail(e);
-
   std::vector<Probe> probes;
   for (const std::string& t : o.trace) {
     const auto dot = t.find('.');
@@ -65,25 +59,13 @@ int RunSim(const std::vector<std::string>& args) {
     if (!special && k == FieldKind::None) return Fail("unknown field " + t);
     probes.push_back(p);
   }
-  if (o.sets.empty() && !o.scene) {
-    o.sets = script.bootSets;
-    o.scene = script.bootScene;
-  }
-  FieldSets sets;
-  if (std::string e = ParseSets(o.sets, sets); !e.empty()) return Fail(e);
-  if (o.scene && !world.HasScene(*o.scene)) return Fail("unknown scene " + *o.scene);
-
-  std::stable_sort(script.steps.begin(), script.steps.end(),
-                   [](const ScriptStep& a, const ScriptStep& b) { return a.frame < b.frame; });
-  tr::Random::Seed(o.seed ? *o.seed : script.seed.value_or(1));
   std::string runtimeError;
   world.onInputError = [&](const std::string& what) {
     if (runtimeError.empty()) runtimeError = "unknown " + what;
   };
 
-  world.LoadScene("Scene_title");
-  if (std::string e = ApplySets(world, sets); !e.empty()) return Fail(e);
-  if (o.scene) world.LoadScene(*o.scene);
+  SimRun run;
+  if (std::string e = run.Boot(world, o); !e.empty()) return Fail(e);
 
   tr::headless::HeadlessBackend backend(o.fps);
   std::multimap<int, std::string> shots;
@@ -108,15 +90,9 @@ int RunSim(const std::vector<std::string>& args) {
     for (auto& p : probes) out += "," + p.cls + "." + p.field;
     out += "\n";
   }
-  size_t next = 0;
   for (int f = 1; f <= o.frames; ++f) {
     std::int64_t frameNs = 0;
-    // Frame 0 lines act before frame 1.
-    while (next < script.steps.size() && script.steps[next].frame <= f) {
-      const ScriptStep& s = script.steps[next++];
-      if (std::int64_t ns = RecordedFrameNs(s)) frameNs = ns;
-      if (std::string e = ApplyStep(world, s, world.onAdResult); !e.empty()) return Fail(e);
-    }
+    if (std::string e = run.Feed(world, f, frameNs); !e.empty()) return Fail(e);
     backend.Step(world, frameNs);
     if (!runtimeError.empty()) return Fail("frame " + std::to_string(f) + ": " + runtimeError);
     if (tracing) {

@@ -18,48 +18,15 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/BusyRun.h"
 #include "app/Fields.h"
-#include "game/Master.h"
-#include "platform/Random.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Raster.h"
-#include "run/Player.h"
 
 namespace {
 
-constexpr std::int64_t kFrameNs = 16666667;
-constexpr int kBusyStage = 25;
-constexpr int kWarmFrames = 900;
-
-// A run scene at stage 25 in the gold state with its sparkles, items, obstacles and pop-ups alive.
-struct BusyRun {
-  tr::World world;
-  BusyRun() {
-    app::Prepare(world, "");
-    tr::Random::Seed(7);
-    world.LoadScene("Scene_title");
-    Master::instance->stage = kBusyStage;
-    Master::instance->optionsSounds = 0;
-    world.LoadScene("Scene_run");
-    for (int i = 0; i < kWarmFrames; ++i) Step();
-  }
-  void Keep() {
-    // Stay golden and alive for as long as the benchmark runs; the level never ends.
-    Master& m = *Master::instance;
-    m.endTimer = 0.9f;
-    m.hp = 6;
-    if (Player* p = m.currentPlayer.get()) {
-      if (!p->invincibility) p->SwitchAnimGold(true);
-      p->invincibility = true;
-      p->inviFrames = 600;
-    }
-  }
-  void Step() {
-    Keep();
-    world.Frame(kFrameNs);
-  }
-  [[nodiscard]] size_t Objects() const { return world.Objects().size(); }
-};
+using app::BusyRun;
+constexpr int kBusyStage = BusyRun::kStage;
 
 BusyRun& Busy() {
   static BusyRun busy;

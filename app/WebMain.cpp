@@ -1,0 +1,182 @@
+// The game in a browser page. The page passes its address's parameters as the command line, with the
+// simulator's options: a plain visit plays; `fps` fixes the frame time; `frames` with it makes a run of
+// that many frames that goes as fast as it can and then stops, so a test can read the state it
+// reached (the same run as `tamurun sim` with those options); `bench` measures the busy run frame.
+#include <emscripten.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/BusyRun.h"
+#include "app/Fields.h"
+#include "app/Options.h"
+#include "app/SimRun.h"
+#include "platform/draw/Image.h"
+#include "platform/web/FetchHttpClient.h"
+#include "platform/web/WebBackend.h"
+
+namespace {
+
+constexpr const char* kDataDir = "/data";  // the page keeps this folder in the browser's storage
+constexpr double kReplaySliceMs = 12;      // a fixed-length run steps this long per display frame
+
+struct Game {
+  app::Options options;
+  tr::World world;
+  tr::web::WebBackend backend;
+  app::SimRun run;
+  tr::draw::Image frame;
+  std::int64_t fixedNs = 0;
+  int played = 0;
+  bool done = false;
+  std::string state;
+  std::string error;
+};
+
+Game* g_game = nullptr;
+
+// Test and debugging calls through the page's own transport.
+struct Probe {
+  tr::web::FetchHttpClient client;
+  bool finished = false;
+  std::string result;
+};
+Probe* g_probe = nullptr;
+
+void Fail(const std::string& msg) {
+  std::cerr << "tamurun: " << msg << "\n";
+  if (g_game) {
+    g_game->error = msg;
+    g_game->done = true;
+  }
+  emscripten_cancel_main_loop();
+}
+
+bool StepOnce(Game& g, std::int64_t ns) {
+  if (std::string e = g.run.Feed(g.world, g.played + 1, ns); !e.empty()) {
+    Fail("frame " + std::to_string(g.played + 1) + ": " + e);
+    return false;
+  }
+  g.world.Frame(ns);
+  ++g.played;
+  if (g.options.framesGiven && g.played >= g.options.frames) {
+    g.done = true;
+    if (g.options.state) std::cout << app::StateJson(g.world, g.played).dump() << std::endl;
+  }
+  return true;
+}
+
+void Tick(void*) {
+  Game& g = *g_game;
+  if (g_probe) g_probe->client.Poll();
+  if (g.done) return;
+  if (!g.backend.Running()) {
+    (void)g.backend.FrameNs();
+    return;
+  }
+  if (g.fixedNs > 0 && g.options.framesGiven) {
+    // A run of fixed length is a measurement, not a game: as many frames per display frame as fit.
+    const double start = emscripten_get_now();
+    do {
+      if (!StepOnce(g, g.fixedNs)) return;
+    } while (!g.done && emscripten_get_now() - start < kReplaySliceMs);
+  } else {
+    const std::int64_t ns = g.backend.FrameNs();
+    if (!StepOnce(g, g.fixedNs > 0 ? g.fixedNs : ns)) return;
+  }
+  g.world.Render(g.frame);
+  g.backend.Present(g.frame);
+}
+
+int RunBench(int frames) {
+  // Simulated, drawn and shown, as a player's frame is; nothing else runs in between.
+  auto busy = std::make_unique<app::BusyRun>();
+  tr::web::WebBackend backend;
+  backend.Open(busy->world);
+  tr::draw::Image img;
+  const double start = emscripten_get_now();
+  for (int i = 0; i < frames; ++i) {
+    busy->Step();
+    busy->world.Render(img);
+    backend.Present(img);
+  }
+  const double ms = (emscripten_get_now() - start) / frames;
+  EM_ASM(
+      {
+        Module.trBenchMs = $0;
+        Module.trBenchObjects = $1;
+      },
+      ms, static_cast<int>(busy->Objects()));
+  std::cout << "busy run frame: " << ms << " ms (" << busy->Objects() << " objects)" << std::endl;
+  return 0;
+}
+
+}  // namespace
+
+// The game's state, the same JSON as `tamurun sim --state`.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tr_web_state() {
+  if (!g_game) return "null";
+  g_game->state = app::StateJson(g_game->world, g_game->played).dump();
+  return g_game->state.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int tr_web_frames() { return g_game ? g_game->played : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE int tr_web_done() { return g_game && g_game->done ? 1 : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE int tr_web_running() { return g_game && g_game->backend.Running() ? 1 : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tr_web_error() { return g_game ? g_game->error.c_str() : ""; }
+
+// Posts `body` to `url` through the game's transport; tr_web_http_result() answers once it is back.
+extern "C" EMSCRIPTEN_KEEPALIVE void tr_web_http_post(const char* url, const char* body, int totalTimeoutMs, int maxReplyBytes) {
+  if (!g_probe) g_probe = new Probe;
+  g_probe->finished = false;
+  tr::HttpRequest r;
+  r.url = url;
+  r.body = body;
+  r.totalTimeoutMs = totalTimeoutMs;
+  r.maxReplyBytes = static_cast<std::size_t>(maxReplyBytes);
+  g_probe->client.Post(r, [](const tr::HttpResult& res) {
+    nlohmann::json j;
+    j["status"] = res.status;
+    j["body"] = res.body ? nlohmann::json(*res.body) : nlohmann::json(nullptr);
+    j["error"] = res.error;
+    g_probe->result = j.dump();
+    g_probe->finished = true;
+  });
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tr_web_http_result() {
+  return g_probe && g_probe->finished ? g_probe->result.c_str() : "";
+}
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 2 && args[0] == "--bench") return RunBench(std::max(1, std::atoi(args[1].c_str())));
+
+  g_game = new Game;  // lives as long as the page
+  Game& g = *g_game;
+  if (std::string e = app::ParseOptions(args, true, g.options); !e.empty()) {
+    Fail(e);
+    return 2;
+  }
+  if (!g.options.screenshots.empty() || !g.options.trace.empty()) {
+    Fail("the browser build takes no --screenshot or --trace; use tamurun sim for those");
+    return 2;
+  }
+  app::Prepare(g.world, g.options.dataDir.empty() ? kDataDir : g.options.dataDir);
+  g.world.onInputError = [](const std::string& what) { Fail("unknown " + what); };
+  g.backend.Open(g.world);
+  if (std::string e = g.run.Boot(g.world, g.options); !e.empty()) {
+    Fail(e);
+    return 2;
+  }
+  if (g.options.fpsGiven) g.fixedNs = static_cast<std::int64_t>(1e9 / g.options.fps + 0.5);
+  // Drawn at once, so the page shows the title before the first display frame comes round.
+  g.world.Render(g.frame);
+  g.backend.Present(g.frame);
+  (void)g.backend.FrameNs();
+  emscripten_set_main_loop_arg(&Tick, nullptr, 0, EM_FALSE);
+  return 0;
+}

@@ -1,0 +1,53 @@
+// A small static server for the web build: right MIME types, the .gz copy where the browser takes
+// gzip, no caching of the page and its script (so a new build shows at once). Tests add routes of
+// their own. Loopback only unless asked.
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm', '.json': 'application/json', '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png', '.svg': 'image/svg+xml', '.jsonl': 'application/x-ndjson', '.txt': 'text/plain; charset=utf-8',
+};
+
+export function startServer({ root, host = '127.0.0.1', port = 0, routes = {} }) {
+  const realRoot = fs.realpathSync(root);
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://x');
+    const route = routes[url.pathname];
+    if (route) return route(req, res, url);
+    if (req.method !== 'GET' && req.method !== 'HEAD') {
+      res.writeHead(405, { Allow: 'GET, HEAD' });
+      return res.end();
+    }
+    let rel = decodeURIComponent(url.pathname);
+    if (rel.endsWith('/')) rel += 'index.html';
+    const file = path.join(realRoot, path.normalize(rel));
+    if (!file.startsWith(realRoot + path.sep)) {
+      res.writeHead(403);
+      return res.end();
+    }
+    let send = file;
+    const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && fs.existsSync(file + '.gz')) {
+      send = file + '.gz';
+      headers['Content-Encoding'] = 'gzip';
+      headers['Vary'] = 'Accept-Encoding';
+    }
+    fs.stat(send, (err, st) => {
+      if (err || !st.isFile()) {
+        res.writeHead(404, { 'Content-Type': 'text/plain' });
+        return res.end('not found\n');
+      }
+      headers['Content-Length'] = st.size;
+      res.writeHead(200, headers);
+      if (req.method === 'HEAD') return res.end();
+      fs.createReadStream(send).pipe(res);
+    });
+  });
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, host, () => resolve({ server, url: `http://${host === '0.0.0.0' ? '127.0.0.1' : host}:${server.address().port}/` }));
+  });
+}

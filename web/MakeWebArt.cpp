@@ -1,0 +1,87 @@
+// Draws the page's pictures from the game's own art, at build time: the home-screen icons (Tamu
+// running on the street at dusk) and the "turn your phone" picture (web/turn-phone.txt).
+//   tamurun_webart SOURCE_DIR OUT_DIR
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/draw/ArtDecoder.h"
+#include "platform/draw/Png.h"
+#include "scenes/Content.h"
+#include "scenes/art/Palette.h"
+
+namespace {
+
+using tr::Rgba;
+using tr::draw::Image;
+
+Rgba Colour(char key) { return tr::art::Palette()[static_cast<unsigned char>(key)]; }
+
+// Copies `src` scaled by a whole number onto `dst` at (x, y), blending what is see-through.
+void Blit(Image& dst, const Image& src, int scale, int x, int y) {
+  for (int sy = 0; sy < src.h; ++sy)
+    for (int sx = 0; sx < src.w; ++sx) {
+      const Rgba c = src.At(sx, sy);
+      if (c.a == 0) continue;
+      for (int dy = 0; dy < scale; ++dy)
+        for (int dx = 0; dx < scale; ++dx) {
+          const int px = x + sx * scale + dx, py = y + sy * scale + dy;
+          if (px < 0 || py < 0 || px >= dst.w || py >= dst.h) continue;
+          Rgba& d = dst.At(px, py);
+          const int a = c.a;
+          d = {static_cast<std::uint8_t>((c.r * a + d.r * (255 - a)) / 255),
+               static_cast<std::uint8_t>((c.g * a + d.g * (255 - a)) / 255),
+               static_cast<std::uint8_t>((c.b * a + d.b * (255 - a)) / 255), 255};
+        }
+    }
+}
+
+Image Icon(int size) {
+  // Drawn on a 48-pixel grid and scaled up whole, so the icon has the game's pixel size.
+  constexpr int kGrid = 48;
+  Image art(kGrid, kGrid, Colour('v'));
+  for (int y = 0; y < kGrid; ++y)
+    for (int x = 0; x < kGrid; ++x) {
+      if (y < 36) art.At(x, y) = Colour('U');
+      if (y >= 36) art.At(x, y) = Colour(y == 36 ? 'g' : (y < 40 ? 'a' : 'A'));
+    }
+  const Image hero = scenes::SpriteFor("tamu_run_1")->image;
+  const Image disc = scenes::SpriteFor("item_disc_0")->image;
+  Blit(art, disc, 1, kGrid - disc.w - 2, 4);
+  Blit(art, hero, 1, (kGrid - hero.w) / 2 - 4, 37 - hero.h);
+  Image out(size, size, Colour('v'));
+  const int scale = size / kGrid;
+  Blit(out, art, scale, (size - kGrid * scale) / 2, (size - kGrid * scale) / 2);
+  return out;
+}
+
+bool Write(const std::string& path, const Image& img) {
+  if (tr::draw::WritePng(path, img)) return true;
+  std::cerr << "tamurun_webart: cannot write " << path << " (check that the folder exists)\n";
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: tamurun_webart SOURCE_DIR OUT_DIR\n";
+    return 2;
+  }
+  const std::string src = argv[1], out = argv[2];
+  std::ifstream in(src + "/web/turn-phone.txt");
+  if (!in) {
+    std::cerr << "tamurun_webart: cannot read " << src << "/web/turn-phone.txt\n";
+    return 1;
+  }
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(in, line);)
+    if (line.empty() || line[0] != '#') rows.push_back(line);
+  const Image turn = tr::draw::DecodeArt(rows, tr::art::Palette());
+  Image big(turn.w * 4, turn.h * 4);
+  Blit(big, turn, 4, 0, 0);
+  return Write(out + "/icon-192.png", Icon(192)) && Write(out + "/icon-512.png", Icon(512)) && Write(out + "/turn-phone.png", big)
+             ? 0
+             : 1;
+}

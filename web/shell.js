@@ -1,0 +1,74 @@
+// Starts the game in the page. The address's parameters become the game's command line:
+//   ?fps=60&seed=7&frames=600&state   a fixed-step run of 600 frames (as `tamurun sim`), then it stops
+//   &scene=Scene_run&set=Master.stage=25&script=run.jsonl   as the simulator's --scene, --set, --script
+//   ?bench=300                         measures the busy run frame instead of playing
+// window.tamurun is the page's hook for tests and for the curious: state(), frames(), done(), ...
+(function() {
+  'use strict';
+  var params = new URLSearchParams(location.search);
+  var args = [];
+  var note = document.getElementById('note');
+  ['fps', 'frames', 'seed', 'scene'].forEach(function(k) { if (params.has(k)) args.push('--' + k, params.get(k)); });
+  params.getAll('set').forEach(function(s) { args.push('--set', s); });
+  if (params.has('state')) args.push('--state');
+  if (params.has('bench')) args = ['--bench', params.get('bench') || '300'];
+
+  var ready, readyPromise = new Promise(function(r) { ready = r; });
+  var Module = window.Module = {
+    arguments: args,
+    print: function(t) { console.log(t); },
+    printErr: function(t) { console.warn(t); },
+    onRuntimeInitialized: function() { note.textContent = ''; ready(); },
+    onAbort: function(what) { note.textContent = 'The game stopped: ' + what; },
+  };
+
+  var str = function(p) { return Module.UTF8ToString(p); };
+  window.tamurun = {
+    ready: readyPromise,
+    // The same JSON as `tamurun sim --state`.
+    state: function() { return JSON.parse(str(Module._tr_web_state())); },
+    frames: function() { return Module._tr_web_frames(); },
+    done: function() { return Module._tr_web_done() === 1; },
+    running: function() { return Module._tr_web_running() === 1; },
+    error: function() { return str(Module._tr_web_error()); },
+    firstFrameMs: function() { return Module.trFirstFrameMs || 0; },
+    benchMs: function() { return Module.trBenchMs || 0; },
+    // One call through the game's own HTTP transport; resolves with {status, body, error}.
+    post: function(url, body, timeoutMs, maxBytes) {
+      var n = Module.lengthBytesUTF8(url) + 1, m = Module.lengthBytesUTF8(body) + 1;
+      var u = Module._malloc(n), b = Module._malloc(m);
+      Module.stringToUTF8(url, u, n);
+      Module.stringToUTF8(body, b, m);
+      Module._tr_web_http_post(u, b, timeoutMs || 5000, maxBytes || 262144);
+      Module._free(u);
+      Module._free(b);
+      return new Promise(function(resolve) {
+        (function poll() {
+          var r = str(Module._tr_web_http_result());
+          if (r) resolve(JSON.parse(r)); else setTimeout(poll, 10);
+        })();
+      });
+    },
+  };
+
+  var start = function(scriptText) {
+    Module.trScriptText = scriptText;
+    if (scriptText !== null) args.push('--script', '/run.jsonl');
+    var s = document.createElement('script');
+    s.src = 'tamurun.js';
+    s.onerror = function() { note.textContent = 'Could not load the game; check the connection and reload.'; };
+    document.body.appendChild(s);
+  };
+  if (params.has('script')) {
+    fetch(params.get('script')).then(function(r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.text();
+    }).then(start, function(e) { note.textContent = 'Could not load the script: ' + e.message; });
+  } else {
+    start(null);
+  }
+
+  // A second visit starts without the network (browsers allow this on https and on localhost).
+  if ('serviceWorker' in navigator && !params.has('nosw'))
+    navigator.serviceWorker.register('sw.js').catch(function(e) { console.log('No offline copy: ' + e.message); });
+})();
