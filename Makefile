@@ -20,7 +20,7 @@ deps:
 	@bash tools/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DTR_WEB_BUILD=$(abspath $(WEB_BUILD)) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)

@@ -133,6 +133,23 @@ std::string FormatFloat(float f) {
   return s;
 }
 
+std::string ProbeValue(const tr::World& w, const std::string& cls, const std::string& field) {
+  if (field == "count") {
+    int n = 0;
+    for (tr::Component* c : w.AllComponents())
+      if (c->Alive() && cls == c->ClassName()) ++n;
+    return std::to_string(n);
+  }
+  tr::Component* c = FirstInstance(w, cls);
+  if (!c) return {};
+  if (field == "x" || field == "y") {
+    const tr::Vec3 pos = c->Obj().Position();
+    if (KindOf(cls, field) == FieldKind::None) return FormatFloat(field == "x" ? pos.x : pos.y);
+  }
+  if (field == "active" && KindOf(cls, field) == FieldKind::None) return c->Obj().ActiveInHierarchy() ? "true" : "false";
+  return ReadField(*c, field).value_or("");
+}
+
 nlohmann::json StateJson(const tr::World& w, int frame) {
   nlohmann::json st;
   st["frame"] = frame;

@@ -21,6 +21,9 @@ enum class FieldKind { None, Int, Float, Bool, String, Color, IntList, Label };
 
 // Formats a field as trace text ("" when absent). Floats in their shortest exact form.
 [[nodiscard]] std::optional<std::string> ReadField(tr::Component& c, const std::string& field);
+// A trace probe's value: a field by name, or for a class without such a field its object's `x`, `y`
+// or `active`, or `count` (its live instances). "" when no instance lives.
+[[nodiscard]] std::string ProbeValue(const tr::World& w, const std::string& cls, const std::string& field);
 // The field as JSON (for --state).
 [[nodiscard]] nlohmann::json FieldsAsJson(tr::Component& c);
 // Sets a field from JSON; an error text when the value does not fit the field.

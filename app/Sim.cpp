@@ -23,22 +23,6 @@ int Fail(const std::string& msg) {
   return kUsageError;
 }
 
-std::string ProbeValue(const tr::World& w, const Probe& p) {
-  if (p.field == "count") {
-    int n = 0;
-    for (tr::Component* c : w.AllComponents())
-      if (c->Alive() && p.cls == c->ClassName()) ++n;
-    return std::to_string(n);
-  }
-  tr::Component* c = FirstInstance(w, p.cls);
-  if (!c) return {};
-  if (p.field == "x" || p.field == "y") {
-    const tr::Vec3 pos = c->Obj().Position();
-    if (KindOf(p.cls, p.field) == FieldKind::None) return FormatFloat(p.field == "x" ? pos.x : pos.y);
-  }
-  if (p.field == "active" && KindOf(p.cls, p.field) == FieldKind::None) return c->Obj().ActiveInHierarchy() ? "true" : "false";
-  return ReadField(*c, p.field).value_or("");
-}
 }  // namespace
 
 int RunSim(const std::vector<std::string>& args) {
@@ -97,7 +81,7 @@ int RunSim(const std::vector<std::string>& args) {
     if (!runtimeError.empty()) return Fail("frame " + std::to_string(f) + ": " + runtimeError);
     if (tracing) {
       out += std::to_string(f) + "," + world.SceneName();
-      for (auto& p : probes) out += "," + ProbeValue(world, p);
+      for (auto& p : probes) out += "," + ProbeValue(world, p.cls, p.field);
       out += "\n";
       if (out.size() > (1u << 16)) {
         std::cout << out;

@@ -128,6 +128,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tr_web_done() { return g_game && g_game->don
 extern "C" EMSCRIPTEN_KEEPALIVE int tr_web_running() { return g_game && g_game->backend.Running() ? 1 : 0; }
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tr_web_error() { return g_game ? g_game->error.c_str() : ""; }
 
+// A probe ("Player.y", "Master.score"), as `tamurun sim --trace` prints it; empty when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tr_web_field(const char* probe) {
+  static std::string out;
+  out.clear();
+  const std::string p = probe;
+  const auto dot = p.find('.');
+  if (!g_game || dot == std::string::npos) return "";
+  out = app::ProbeValue(g_game->world, p.substr(0, dot), p.substr(dot + 1));
+  return out.c_str();
+}
+
+// Where the active object of that name lies on the 1280x720 screen (origin bottom-left), as JSON
+// {"x","y","w","h"}; "null" when there is no such object with a layout rectangle.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tr_web_box(const char* name) {
+  static std::string out;
+  out = "null";
+  if (!g_game) return out.c_str();
+  if (tr::SceneObject* o = g_game->world.Find(name))
+    if (auto* r = o->GetComponent<tr::UiRect>()) {
+      const tr::UiRect::Box b = r->ScreenBox();
+      out = nlohmann::json{{"x", b.x}, {"y", b.y}, {"w", b.w}, {"h", b.h}}.dump();
+    }
+  return out.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tr_web_device_id() { return g_game ? g_game->world.device.deviceId.c_str() : ""; }
+
 // Posts `body` to `url` through the game's transport; tr_web_http_result() answers once it is back.
 extern "C" EMSCRIPTEN_KEEPALIVE void tr_web_http_post(const char* url, const char* body, int totalTimeoutMs, int maxReplyBytes) {
   if (!g_probe) g_probe = new Probe;

@@ -1,12 +1,15 @@
 // Draws the page's pictures from the game's own art, at build time: the home-screen icons (Tamu
-// running on the street at dusk) and the "turn your phone" picture (web/turn-phone.txt).
+// running on the street at dusk), the "turn your phone" picture (web/turn-phone.txt) and the
+// loading line, their words in the game's font.
 //   tamurun_webart SOURCE_DIR OUT_DIR
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "platform/draw/ArtDecoder.h"
+#include "platform/draw/PixelFont.h"
 #include "platform/draw/Png.h"
 #include "scenes/Content.h"
 #include "scenes/art/Palette.h"
@@ -78,10 +81,21 @@ int main(int argc, char** argv) {
   std::vector<std::string> rows;
   for (std::string line; std::getline(in, line);)
     if (line.empty() || line[0] != '#') rows.push_back(line);
+  // The pictures and their words at four page pixels per art pixel, the words in the game's font.
+  constexpr int kScale = 4;
   const Image turn = tr::draw::DecodeArt(rows, tr::art::Palette());
-  Image big(turn.w * 4, turn.h * 4);
-  Blit(big, turn, 4, 0, 0);
-  return Write(out + "/icon-192.png", Icon(192)) && Write(out + "/icon-512.png", Icon(512)) && Write(out + "/turn-phone.png", big)
-             ? 0
-             : 1;
+  tr::draw::TextStyle words;
+  words.pixel = kScale;
+  words.color = tr::Color{1.0f, 0.88f, 0.54f, 1.0f};
+  words.align = tr::draw::Align::Center;
+  const char* kTurn = "Turn your phone";
+  const int width = std::max(turn.w, static_cast<int>(tr::draw::MeasureText(kTurn, words).x) / kScale + 8) * kScale;
+  Image big(width, (turn.h + 16) * kScale);
+  Blit(big, turn, kScale, (width - turn.w * kScale) / 2, 0);
+  tr::draw::DrawText(big, {0, turn.h * kScale, big.w, 14 * kScale}, kTurn, words);
+  Image loading(60 * kScale, 12 * kScale);
+  tr::draw::DrawText(loading, {0, 0, loading.w, loading.h}, "Loading...", words);
+  const bool ok = Write(out + "/icon-192.png", Icon(192)) && Write(out + "/icon-512.png", Icon(512)) &&
+                  Write(out + "/turn-phone.png", big) && Write(out + "/loading.png", loading);
+  return ok ? 0 : 1;
 }

@@ -18,11 +18,16 @@
     arguments: args,
     print: function(t) { console.log(t); },
     printErr: function(t) { console.warn(t); },
-    onRuntimeInitialized: function() { note.textContent = ''; ready(); },
+    onRuntimeInitialized: function() { var l = document.getElementById('loading'); if (l) l.remove(); ready(); },
     onAbort: function(what) { note.textContent = 'The game stopped: ' + what; },
   };
 
   var str = function(p) { return Module.UTF8ToString(p); };
+  var withString = function(text, fn) {
+    var n = Module.lengthBytesUTF8(text) + 1, p = Module._malloc(n);
+    Module.stringToUTF8(text, p, n);
+    try { return str(fn(p)); } finally { Module._free(p); }
+  };
   window.tamurun = {
     ready: readyPromise,
     // The same JSON as `tamurun sim --state`.
@@ -31,6 +36,9 @@
     done: function() { return Module._tr_web_done() === 1; },
     running: function() { return Module._tr_web_running() === 1; },
     error: function() { return str(Module._tr_web_error()); },
+    field: function(probe) { return withString(probe, Module._tr_web_field); },
+    box: function(name) { return JSON.parse(withString(name, Module._tr_web_box)); },
+    deviceId: function() { return str(Module._tr_web_device_id()); },
     firstFrameMs: function() { return Module.trFirstFrameMs || 0; },
     benchMs: function() { return Module.trBenchMs || 0; },
     // One call through the game's own HTTP transport; resolves with {status, body, error}.

@@ -4,7 +4,7 @@
 'use strict';
 var CACHE = 'tamurun-v1';
 var FILES = ['./', 'index.html', 'shell.js', 'tamurun.js', 'tamurun.wasm', 'manifest.webmanifest', 'turn-phone.png',
-             'icon-192.png', 'icon-512.png'];
+             'loading.png', 'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', function(e) {
   e.waitUntil(caches.open(CACHE).then(function(c) { return c.addAll(FILES); }).then(function() { return self.skipWaiting(); }));

@@ -1,0 +1,199 @@
+// The web build in a real Chromium, as a phone: landscape 915x412 at device scale 2.6, touch.
+//   TR_TAMURUN=native tamurun  TR_WEB_BUILD=build-web  [TR_SHOTS=dir]  node tests/web/browser.test.mjs
+// Screenshots of the title, a run, a minigame and the portrait hint go to TR_SHOTS.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { startServer } from './server.mjs';
+import { launch, PHONE, waitFor } from './browser.mjs';
+import { playScript, PLAY_FRAMES } from './play-script.mjs';
+
+const native = process.env.TR_TAMURUN;
+const site = path.join(process.env.TR_WEB_BUILD || 'build-web', 'web', 'site');
+const shots = process.env.TR_SHOTS || path.join(process.env.TR_WEB_BUILD || 'build-web', 'shots');
+if (!native || !fs.existsSync(native) || !fs.existsSync(path.join(site, 'tamurun.wasm'))) {
+  console.error(`Missing ${native} or ${site}/tamurun.wasm: build both with make test (it runs make web).`);
+  process.exit(1);
+}
+fs.mkdirSync(shots, { recursive: true });
+
+// Stand-ins for the leaderboard's functions, to try the game's transport against.
+const routes = {
+  '/play.jsonl': (req, res) => res.end(playScript()),
+  '/functions/echo': (req, res) => {
+    let body = '';
+    req.on('data', (c) => (body += c));
+    req.on('end', () => res.writeHead(200, { 'Content-Type': 'application/json' }).end(body));
+  },
+  '/functions/slow': (req, res) => setTimeout(() => res.writeHead(200).end('late'), 3000),
+  '/functions/big': (req, res) => res.writeHead(200).end('x'.repeat(300 * 1024)),
+  '/functions/fail': (req, res) => res.writeHead(500).end('{"error":"no"}'),
+};
+
+let server, url, browser;
+before(async () => {
+  ({ server, url } = await startServer({ root: site, routes }));
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.closeAllConnections?.();
+  server?.close();
+});
+
+async function openPage(query = '', context = browser) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.errors = errors;
+  await page.setViewport(PHONE);
+  await page.goto(url + query);
+  await waitFor(page, () => window.tamurun && window.Module && Module.trFirstFrameMs > 0, 'the first frame');
+  return page;
+}
+
+const scene = (page) => page.evaluate(() => tamurun.state().scene);
+const field = (page, probe) => page.evaluate((p) => tamurun.field(p), probe);
+const waitScene = (page, name, ms = 20000) =>
+  waitFor(page, (n) => tamurun.state().scene === n, `scene ${name}`, ms, name);
+
+// The centre of a UI object on the page, in CSS pixels, from the game's own layout.
+async function centreOf(page, name) {
+  const p = await page.evaluate((n) => {
+    const b = tamurun.box(n);
+    if (!b) return null;
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left + ((b.x + b.w / 2) / 1280) * r.width, y: r.top + (1 - (b.y + b.h / 2) / 720) * r.height };
+  }, name);
+  assert.ok(p, `no ${name} on the screen`);
+  return p;
+}
+
+function nativeState(args) {
+  const out = execFileSync(native, ['sim', ...args, '--state', '--data-dir', fs.mkdtempSync(path.join(shots, 'data-'))], {
+    encoding: 'utf8',
+  });
+  return JSON.parse(out.trim().split('\n').pop());
+}
+
+test('play by touch: title, Go, the first comic, jumps in level 1', async () => {
+  const page = await openPage();
+  await waitScene(page, 'Scene_title');
+  await page.screenshot({ path: path.join(shots, 'title.png') });
+
+  const go = await centreOf(page, 'ButtonGo');
+  await page.touchscreen.tap(go.x, go.y);
+  await waitScene(page, 'Scene_cutscene');
+  // Tap through the comic, a panel at a time, until the street comes.
+  for (let i = 0; i < 80 && (await scene(page)) !== 'Scene_run'; ++i) {
+    await page.touchscreen.tap(PHONE.width / 2, PHONE.height / 2);
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  await waitScene(page, 'Scene_run');
+  const jump = await centreOf(page, 'ButtonJump');
+  await waitFor(page, () => Number(tamurun.field('Master.streetSpeed')) > 0, 'the street to move');
+  const ground = Number(await field(page, 'Player.y'));
+  let highest = ground;
+  for (let i = 0; i < 4; ++i) {
+    await page.touchscreen.touchStart(jump.x, jump.y);
+    for (let k = 0; k < 12; ++k) {
+      highest = Math.max(highest, Number(await field(page, 'Player.y')));
+      await new Promise((r) => setTimeout(r, 16));
+    }
+    await page.touchscreen.touchEnd();
+    await new Promise((r) => setTimeout(r, 400));
+  }
+  assert.ok(highest > ground + 0.3, `the hero should jump (ground ${ground}, highest ${highest})`);
+  await page.screenshot({ path: path.join(shots, 'run.png') });
+
+  const state = await page.evaluate(() => tamurun.state());
+  assert.equal(state.scene, 'Scene_run');
+  assert.equal(state.Master.stage, 1);
+  assert.ok(state.Master.distance > 0);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('held upright: the turn-your-phone picture, and the game stands still', async () => {
+  const page = await openPage('?scene=Scene_run');
+  await waitFor(page, () => tamurun.frames() > 10, 'frames');
+  await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false });
+  await waitFor(page, () => !tamurun.running(), 'the pause');
+  const hint = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+  assert.equal(hint, 'flex');
+  const frames = await page.evaluate(() => tamurun.frames());
+  await new Promise((r) => setTimeout(r, 300));
+  assert.equal(await page.evaluate(() => tamurun.frames()), frames, 'no frames while upright');
+  await page.screenshot({ path: path.join(shots, 'portrait.png') });
+  await page.setViewport(PHONE);
+  await waitFor(page, (f) => tamurun.running() && tamurun.frames() > f, 'the game to go on', 5000, frames);
+  await page.close();
+});
+
+test('a minigame shows', async () => {
+  const page = await openPage('?scene=Scene_minigame');
+  await waitFor(page, () => tamurun.frames() > 90, 'frames');
+  assert.equal(await scene(page), 'Scene_minigame');
+  await page.screenshot({ path: path.join(shots, 'minigame.png') });
+  await page.close();
+});
+
+test('a fixed-step run reaches the same state as the native simulator', async () => {
+  const page = await openPage(`?fps=60&seed=11&frames=${PLAY_FRAMES}&script=play.jsonl`);
+  await waitFor(page, () => tamurun.done(), 'the run to end', 60000);
+  assert.equal(await page.evaluate(() => tamurun.error()), '');
+  const web = await page.evaluate(() => tamurun.state());
+  const script = path.join(shots, 'play.jsonl');
+  fs.writeFileSync(script, playScript());
+  assert.deepEqual(web, nativeState(['--seed', '11', '--frames', String(PLAY_FRAMES), '--script', script]));
+  assert.equal(web.scene, 'Scene_run');
+
+  const busy = await openPage('?fps=60&frames=3000&scene=Scene_run&set=Master.stage=25');
+  await waitFor(busy, () => tamurun.done(), 'the run to end', 60000);
+  assert.deepEqual(await busy.evaluate(() => tamurun.state()),
+                   nativeState(['--frames', '3000', '--scene', 'Scene_run', '--set', 'Master.stage=25']));
+  await busy.close();
+  await page.close();
+});
+
+test('the transport: replies, deadlines, size cap, failures', async () => {
+  const page = await openPage('?scene=Scene_run');
+  const post = (u, body, timeout, max) => page.evaluate((a, b, c, d) => tamurun.post(a, b, c, d), u, body, timeout, max);
+  assert.deepEqual(await post('/functions/echo', '{"a":1}', 3000, 1024), { status: 200, body: '{"a":1}', error: '' });
+  const slow = await post('/functions/slow', '', 300, 1024);
+  assert.equal(slow.body, null);
+  assert.match(slow.error, /no answer within 300 ms/);
+  const big = await post('/functions/big', '', 3000, 1000);
+  assert.equal(big.body, null);
+  assert.match(big.error, /over the 1000-byte limit/);
+  const fail = await post('/functions/fail', '', 3000, 1024);
+  assert.deepEqual([fail.status, fail.body], [500, null]);
+  assert.match(fail.error, /status 500/);
+  const gone = await post('http://127.0.0.1:9/functions/x', '', 3000, 1024);
+  assert.deepEqual([gone.status, gone.body], [0, null]);
+  assert.match(gone.error, /could not reach/);
+  await page.close();
+});
+
+test('the device keeps its identifier in the browser, and a second visit starts offline', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage('', context);
+  const id = await page.evaluate(() => tamurun.deviceId());
+  assert.match(id, /^[0-9a-f]{32}$/);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await waitFor(page, () => navigator.serviceWorker.controller || caches.has('tamurun-v1'), 'the offline copy');
+  await page.setOfflineMode(true);
+  await page.reload();
+  await waitFor(page, () => window.tamurun && window.Module && Module.trFirstFrameMs > 0, 'the first frame, offline');
+  assert.equal(await page.evaluate(() => tamurun.deviceId()), id);
+  await page.setOfflineMode(false);
+
+  const other = await browser.createBrowserContext();
+  const stranger = await openPage('', other);
+  assert.notEqual(await stranger.evaluate(() => tamurun.deviceId()), id);
+  await context.close();
+  await other.close();
+});
