@@ -124,9 +124,6 @@ class World {
   // Names of unknown buttons or inputs met while applying script events (for clear errors).
   std::function<void(const std::string& what)> onInputError;
 
-  // A script's or test's verdict on the advertisement being shown ("finished", "skipped",
-  // "failed"); the advertising stand-in installs it.
-  std::function<void(const std::string& result)> onAdResult;
   // Every input event as it arrives (the recorder listens here).
   std::function<void(const InputEvent&)> onInputEvent;
 
