@@ -156,7 +156,10 @@ class World {
   void DoLoadScene(const std::string& name);
   void DestroyNow(SceneObject* obj);
   void RunBuiltHooks(std::vector<SceneObject*>& built);
-  void ApplyInput();
+  void ApplyInput();  // the frame's input events, in order, one kind each below
+  void ApplyTouch(const InputEvent& e);
+  void ApplyKey(const InputEvent& e);
+  void ApplyText(const InputEvent& e);
   void PressButtonByName(const std::string& name, const std::string& action);
   void RunSequences();
   void ReportContacts();
