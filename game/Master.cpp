@@ -137,7 +137,7 @@ void Master::OnLateFrame() {
   if (move) {
     if (streetSpeed < targetSpeed) {
       streetSpeed += kStreetAccel * dt;
-      streetSpeed = std::clamp(streetSpeed, 0.0f, targetSpeed);
+      streetSpeed = std::clamp(streetSpeed, 0.0f, std::max(0.0f, targetSpeed));  // a target set below 0 holds at 0
     } else {
       streetSpeed = std::clamp(streetSpeed, 0.0f, kStreetCap);
     }
