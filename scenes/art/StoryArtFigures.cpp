@@ -90,7 +90,7 @@ Grid Robot() {
   for (int y = 2; y <= 15; ++y)
     for (int x = 20; x <= 42; ++x)
       if ((x - 31) * (x - 31) + (y - 13) * (y - 13) <= 110) c.Set(x, y, 'u');
-  c.Stamp(24, 4, Picture("story/figures", "robot"));
+  c.Stamp(24, 4, Picture("story/figures", "robot_face"));
   c.Set(36, 5, 'w');
   c.Set(37, 6, 'w');
   c.Set(38, 8, 'w');
@@ -106,7 +106,7 @@ Grid Robot() {
   c.Fill(15, 26, 32, 16, 'g');
   Speaker(c, 22, 34);
   Speaker(c, 40, 34);
-  c.Stamp(29, 29, Picture("story/figures", "robot_2"));
+  c.Stamp(29, 29, Picture("story/figures", "robot_badge"));
   c.Set(30, 37, 'r');
   c.Set(32, 37, 'l');
   c.Fill(14, 44, 34, 1, 'v');
@@ -164,7 +164,7 @@ Grid Cockpit() {
   c.Fill(9, kDomeY + 27, 68, kH - kDomeY - 28, 'g');
   Speaker(c, 24, kDomeY + 37);
   Speaker(c, 62, kDomeY + 37);
-  c.Stamp(41, kDomeY + 32, Picture("story/figures", "cockpit"));
+  c.Stamp(41, kDomeY + 32, Picture("story/figures", "cockpit_badge"));
   c.Outline('k');
   return c.Rows();
 }

@@ -47,7 +47,7 @@ ArtPiece Backstage() {
   // Poster.
   c.Fill(10, 12, 26, 34, 'k');
   c.Fill(11, 13, 24, 32, 'r');
-  c.Stamp(16, 18, Picture("story/places", "backstage"));
+  c.Stamp(16, 18, Picture("story/places", "poster_star"));
   c.Fill(14, 32, 18, 2, 'i');
   c.Fill(16, 36, 14, 2, 'i');
   c.Fill(18, 40, 10, 2, 'y');
@@ -76,9 +76,9 @@ ArtPiece Workshop() {
   for (int y = 3; y < kFloorY - 8; y += 5)
     for (int x = 3 + (y / 5) % 2 * 2; x < kRoomW; x += 5) c.Set(x, y, 'n');
   // Tools on the pegboard.
-  c.Stamp(8, 10, Picture("story/places", "workshop"));
-  c.Stamp(20, 12, Picture("story/places", "workshop_2"));
-  c.Stamp(32, 10, Picture("story/places", "workshop_3"));
+  c.Stamp(8, 10, Picture("story/places", "pegboard_wrench"));
+  c.Stamp(20, 12, Picture("story/places", "pegboard_hammer"));
+  c.Stamp(32, 10, Picture("story/places", "pegboard_screwdriver"));
   // Window.
   c.Fill(96, 8, 40, 30, 'k');
   c.Fill(97, 9, 38, 28, 'u');
@@ -182,7 +182,7 @@ ArtPiece Hall() {
   c.Fill(4, 8, 80, 3, 'R');
   c.Fill(0, 4, 88, 5, 'i');
   c.Fill(30, 0, 28, 5, 'i');
-  c.Stamp(40, -1, Picture("story/places", "hall"));
+  c.Stamp(40, -1, Picture("story/places", "hall_crown"));
   for (int x = 10; x <= 78; x += 17) c.Fill(x, 11, 4, 53, 'R');
   // Marquee.
   c.Fill(8, 18, 72, 15, 'k');
@@ -215,7 +215,7 @@ ArtPiece Tower() {
   c.Set(25, 0, 'r');
   c.Fill(12, 8, 26, 20, 'p');
   c.Fill(14, 10, 22, 16, 'v');
-  c.Stamp(19, 11, Picture("story/places", "tower"));
+  c.Stamp(19, 11, Picture("story/places", "tower_letter"));
   c.Fill(6, 28, 38, 58, 'v');
   c.Fill(38, 28, 6, 58, 'h');
   c.Fill(6, 28, 38, 2, 'p');

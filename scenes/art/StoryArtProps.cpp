@@ -54,10 +54,10 @@ Grid Bench() {
   c.Fill(5, 12, 4, 13, 'N');
   c.Fill(63, 12, 4, 13, 'N');
   c.Fill(9, 18, 54, 2, 'N');
-  c.Stamp(52, 1, Picture("story/props", "bench"));
-  c.Stamp(6, 5, Picture("story/props", "bench_2"));
-  c.Stamp(18, 6, {"rrrrggggggg"});
-  c.Stamp(40, 4, Picture("story/props", "bench_3"));
+  c.Stamp(52, 1, Picture("story/props", "bench_vice"));
+  c.Stamp(6, 5, Picture("story/props", "bench_drill"));
+  c.Stamp(18, 6, Picture("story/props", "bench_drill_bit"));
+  c.Stamp(40, 4, Picture("story/props", "bench_tool"));
   c.Outline('k');
   return c.Rows();
 }
@@ -82,8 +82,8 @@ Grid BigHeadphones() {
   c.Set(7, 17, 'w');
   c.Set(28, 17, 'w');
   c.Outline('k');
-  c.Stamp(0, 14, Picture("story/props", "big_headphones"));
-  c.Stamp(35, 14, Picture("story/props", "big_headphones_2"));
+  c.Stamp(0, 14, Picture("story/props", "headphone_cup_left"));
+  c.Stamp(35, 14, Picture("story/props", "headphone_cup_right"));
   return c.Rows();
 }
 
@@ -109,7 +109,7 @@ Grid Card(bool small) {
   c.Fill(1, 36, 90, 3, 'g');
   // The "B" badge on the left; the words are painted on when the panel is made.
   c.Fill(6, 12, 18, 20, 'p');
-  c.Stamp(10, 15, Picture("story/props", "card_2"));
+  c.Stamp(10, 15, Picture("story/props", "card_badge"));
   c.Fill(30, 30, 54, 1, 'G');
   c.Outline('k');
   return c.Rows();

@@ -27,10 +27,10 @@ void BlendRows(Canvas& c, int y, int rows, char from, char to) {
 
 // ---------------------------------------------------------------- sky
 
-const std::vector<std::string> kCloudBig = Picture("world/backdrops", "blend_rows");
-const std::vector<std::string> kCloudSmall = Picture("world/backdrops", "blend_rows_2");
-const std::vector<std::string> kCloudWisp = Picture("world/backdrops", "blend_rows_3");
-const std::vector<std::string> kBird = Picture("world/backdrops", "blend_rows_4");
+const std::vector<std::string> kCloudBig = Picture("world/backdrops", "cloud_big");
+const std::vector<std::string> kCloudSmall = Picture("world/backdrops", "cloud_small");
+const std::vector<std::string> kCloudWisp = Picture("world/backdrops", "cloud_wisp");
+const std::vector<std::string> kBird = Picture("world/backdrops", "bird");
 
 ArtPiece Sky() {
   Canvas c(kW, kSkyH, true);
@@ -48,8 +48,8 @@ ArtPiece Sky() {
   c.Stamp(272, 40, kCloudWisp);
   c.Stamp(92, 44, kCloudWisp);
   c.Stamp(118, 18, kBird);
-  c.Stamp(126, 22, Picture("world/backdrops", "sky"));
-  c.Stamp(186, 14, Picture("world/backdrops", "sky_2"));
+  c.Stamp(126, 22, Picture("world/backdrops", "bird_2"));
+  c.Stamp(186, 14, Picture("world/backdrops", "bird_3"));
   return Piece("bg_sky", c);
 }
 
@@ -173,7 +173,7 @@ void DrawBlock(Canvas& c, const Block& b) {
       c.Fill(b.x + 7, top - 13, b.w - 14, 9, 'P');
       c.Fill(b.x + 7, top - 13, b.w - 14, 1, 'i');
       // a tomato on the ad, the city's favourite fruit
-      c.Stamp(b.x + 10, top - 12, Picture("world/backdrops", "draw_block"));
+      c.Stamp(b.x + 10, top - 12, Picture("world/backdrops", "ad_tomato"));
       c.Fill(b.x + 17, top - 11, b.w - 27, 1, 'i');
       c.Fill(b.x + 17, top - 8, b.w - 30, 1, 'i');
       c.Fill(b.x + 10, top - 3, 1, 3, 'v');
@@ -223,7 +223,7 @@ constexpr Shop kShops[] = {
 };
 
 // A vinyl record standing on the music shop's roof.
-const std::vector<std::string> kRecordSign = Picture("world/backdrops", "mid");
+const std::vector<std::string> kRecordSign = Picture("world/backdrops", "record_sign");
 void DrawShop(Canvas& layer, const Shop& s) {
   const int signH = s.sign == RoofSign::Record ? static_cast<int>(kRecordSign.size()) - 1 : 0;
   Canvas c(s.w + 2, s.h + 1 + signH);  // one cell of room for the outline
@@ -253,7 +253,7 @@ void DrawShop(Canvas& layer, const Shop& s) {
   int textX = bx + (bw - SmallCapsWidth(s.name)) / 2;
   if (s.sign == RoofSign::Cup) {
     textX -= 7;
-    c.Stamp(textX + SmallCapsWidth(s.name) + 3, by + 1, Picture("world/backdrops", "draw_shop"));
+    c.Stamp(textX + SmallCapsWidth(s.name) + 3, by + 1, Picture("world/backdrops", "cafe_cup"));
   }
   DrawSmallCaps(c, textX, by + 2, s.name, s.lettering);
   // Awning: stripes, a lit top and a scalloped edge.
@@ -302,7 +302,7 @@ void DrawShop(Canvas& layer, const Shop& s) {
   layer.Stamp(s.x - 1, kNearH - h - 1 - signH, c.Rows());
 }
 
-const std::vector<std::string> kTree = Picture("world/backdrops", "draw_shop_2");
+const std::vector<std::string> kTree = Picture("world/backdrops", "tree");
 
 // A low picket fence in front of a little yard, the tree behind it.
 constexpr int kTreeExtraTrunk = 12;  // lifts the crown clear of the fence
@@ -328,9 +328,9 @@ void DrawYard(Canvas& layer, int x, int w) {
 }
 
 // A newspaper kiosk, small and bright.
-const std::vector<std::string> kKiosk = Picture("world/backdrops", "draw_yard");
+const std::vector<std::string> kKiosk = Picture("world/backdrops", "kiosk");
 
-const std::vector<std::string> kHedge = Picture("world/backdrops", "draw_yard_2");
+const std::vector<std::string> kHedge = Picture("world/backdrops", "hedge");
 
 ArtPiece Near() {
   Canvas c(kW, kNearH, true);

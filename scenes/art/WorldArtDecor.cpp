@@ -17,7 +17,7 @@ ArtPiece Standing(const char* name, const Grid& rows) {
 const Grid kHydrant = Picture("world/decor", "hydrant");
 
 const Grid kLampHead = Picture("world/decor", "lamp_head");
-const char* const kLampPole = ".....kbBBk.....";
+const std::string kLampPole = Picture("world/decor", "lamp_pole")[0];
 const Grid kLampBanner = Picture("world/decor", "lamp_banner");
 const Grid kLampFoot = Picture("world/decor", "lamp_foot");
 constexpr int kLampPoleTop = 6;
@@ -39,7 +39,7 @@ const Grid kMailbox = Picture("world/decor", "mailbox");
 const Grid kPlantCrown = Picture("world/decor", "plant_crown");
 
 const Grid kSignTop = Picture("world/decor", "sign_top");
-const char* const kSignPole = ".......kgGk......";
+const std::string kSignPole = Picture("world/decor", "sign_pole")[0];
 const Grid kSignFoot = Picture("world/decor", "sign_foot");
 constexpr int kSignPoleRows = 26;
 
@@ -55,7 +55,7 @@ constexpr int kBinW = 20;
 constexpr int kBinH = 30;
 Grid Bin() {
   Canvas c(kBinW, kBinH);
-  c.Stamp(0, 0, Picture("world/decor", "bin"));
+  c.Stamp(0, 0, Picture("world/decor", "bin_lid"));
   for (int y = 6; y < kBinH - 1; ++y) {
     c.Set(1, y, 'k');
     c.Set(kBinW - 2, y, 'k');
@@ -67,7 +67,7 @@ Grid Bin() {
   }
   c.Fill(1, 16, kBinW - 2, 1, 'k');  // hoop
   c.Fill(2, 17, kBinW - 4, 1, 'E');
-  c.Stamp(6, 9, Picture("world/decor", "bin_2"));
+  c.Stamp(6, 9, Picture("world/decor", "bin_label"));
   c.Fill(1, kBinH - 1, kBinW - 2, 1, 'k');
   c.Fill(2, kBinH - 2, kBinW - 4, 1, 'E');
   return c.Rows();
@@ -97,7 +97,7 @@ Grid Crate() {
   for (int y : {2, kCrateH - 3})
     for (int x : {2, kCrateW - 3}) c.Set(x, y, 'N');  // nails
   // the stencilled tomato label
-  c.Stamp(9, 9, Picture("world/decor", "crate"));
+  c.Stamp(9, 9, Picture("world/decor", "crate_label"));
   c.Fill(8, 17, 12, 1, 'N');
   c.Fill(10, 19, 8, 1, 'N');
   return c.Rows();
@@ -107,12 +107,11 @@ Grid Crate() {
 
 constexpr int kGlyphW = 5;
 const Grid kDigitGlyphs[] = {
-    Picture("world/decor", "crate_2"),  Picture("world/decor", "crate_3"), Picture("world/decor", "crate_4"),
-    Picture("world/decor", "crate_5"),  Picture("world/decor", "crate_6"), Picture("world/decor", "crate_7"),
-    Picture("world/decor", "crate_8"),  Picture("world/decor", "crate_9"), Picture("world/decor", "crate_10"),
-    Picture("world/decor", "crate_11"),
+    Picture("world/digits", "0"), Picture("world/digits", "1"), Picture("world/digits", "2"), Picture("world/digits", "3"),
+    Picture("world/digits", "4"), Picture("world/digits", "5"), Picture("world/digits", "6"), Picture("world/digits", "7"),
+    Picture("world/digits", "8"), Picture("world/digits", "9"),
 };
-const Grid kMinusGlyph = Picture("world/decor", "minus_glyph");
+const Grid kMinusGlyph = Picture("world/digits", "minus");
 
 // White strokes shaded grey underneath, in a chunky dark outline; the game tints them.
 ArtPiece Digit(const char* name, const Grid& glyph) {
