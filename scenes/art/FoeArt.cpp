@@ -40,45 +40,45 @@ constexpr float kCarFps = 10;
 constexpr float kWreckFps = 8;
 
 const Grid& GrannyHead() {
-  static const Grid g = Picture("foes", "granny_head");
+  static const Grid g = Picture("foes/granny", "head");
   return g;
 }
 
 const Grid& GrannyHeadAngry() {
-  static const Grid g = Picture("foes", "granny_head_angry");
+  static const Grid g = Picture("foes/granny", "head_angry");
   return g;
 }
 
 // Cardigan and skirt.
 const Grid& GrannyBody() {
-  static const Grid g = Picture("foes", "granny_body");
+  static const Grid g = Picture("foes/granny", "body");
   return g;
 }
 
 const Grid& GrannyLegA() {
-  static const Grid g = Picture("foes", "granny_leg_a");
+  static const Grid g = Picture("foes/granny", "leg_a");
   return g;
 }
 
 const Grid& GrannyLegB() {
-  static const Grid g = Picture("foes", "granny_leg_b");
+  static const Grid g = Picture("foes/granny", "leg_b");
   return g;
 }
 
 const Grid& GrannyLegC() {
-  static const Grid g = Picture("foes", "granny_leg_c");
+  static const Grid g = Picture("foes/granny", "leg_c");
   return g;
 }
 
 // The arm carrying the handbag in front of her.
 const Grid& GrannyBagArm() {
-  static const Grid g = Picture("foes", "granny_bag_arm");
+  static const Grid g = Picture("foes/granny", "bag_arm");
   return g;
 }
 
 // Fist up, shaken at the hero.
 const Grid& GrannyFist() {
-  static const Grid g = Picture("foes", "granny_fist");
+  static const Grid g = Picture("foes/granny", "fist");
   return g;
 }
 
@@ -92,74 +92,74 @@ Grid Granny(const Grid& head, const Grid& legs, const Grid& arm, int armX, int a
 }
 
 const Grid& NinjaHead() {
-  static const Grid g = Picture("foes", "ninja_head");
+  static const Grid g = Picture("foes/ninja", "head");
   return g;
 }
 
 // The ends of the headband, fluttering behind.
 const Grid& BandTails() {
-  static const Grid g = Picture("foes", "band_tails");
+  static const Grid g = Picture("foes/ninja", "band_tails");
   return g;
 }
 
 const Grid& BandTails2() {
-  static const Grid g = Picture("foes", "band_tails2");
+  static const Grid g = Picture("foes/ninja", "band_tails2");
   return g;
 }
 
 const Grid& NinjaBody() {
-  static const Grid g = Picture("foes", "ninja_body");
+  static const Grid g = Picture("foes/ninja", "body");
   return g;
 }
 
 const Grid& NinjaStance() {
-  static const Grid g = Picture("foes", "ninja_stance");
+  static const Grid g = Picture("foes/ninja", "stance");
   return g;
 }
 
 // Arms, from the shoulder. The carrying hand is where the tomato sits.
 const Grid& ArmCarry() {
-  static const Grid g = Picture("foes", "arm_carry");
+  static const Grid g = Picture("foes/ninja", "arm_carry");
   return g;
 }
 
 const Grid& ArmBackFist() {
-  static const Grid g = Picture("foes", "arm_back_fist");
+  static const Grid g = Picture("foes/ninja", "arm_back_fist");
   return g;
 }
 
 const Grid& ArmWindUp() {
-  static const Grid g = Picture("foes", "arm_wind_up");
+  static const Grid g = Picture("foes/ninja", "arm_wind_up");
   return g;
 }
 
 const Grid& ArmBackLow() {
-  static const Grid g = Picture("foes", "arm_back_low");
+  static const Grid g = Picture("foes/ninja", "arm_back_low");
   return g;
 }
 
 const Grid& ArmRelease() {
-  static const Grid g = Picture("foes", "arm_release");
+  static const Grid g = Picture("foes/ninja", "arm_release");
   return g;
 }
 
 const Grid& ArmFollow() {
-  static const Grid g = Picture("foes", "arm_follow");
+  static const Grid g = Picture("foes/ninja", "arm_follow");
   return g;
 }
 
 const Grid& ArmsCrossed() {
-  static const Grid g = Picture("foes", "arms_crossed");
+  static const Grid g = Picture("foes/ninja", "arms_crossed");
   return g;
 }
 
 const Grid& ArmGuard() {
-  static const Grid g = Picture("foes", "arm_guard");
+  static const Grid g = Picture("foes/ninja", "arm_guard");
   return g;
 }
 
 const Grid& Tomato() {
-  static const Grid g = Picture("foes", "tomato");
+  static const Grid g = Picture("foes/tomato", "whole");
   return g;
 }
 
@@ -191,7 +191,7 @@ Grid Ninja(const NinjaParts& p, char band, char bandShade) {
 
 // A ninja curled up for the leap, turned a quarter per frame.
 const Grid& NinjaBall() {
-  static const Grid g = Picture("foes", "ninja_ball");
+  static const Grid g = Picture("foes/ninja", "ball");
   return g;
 }
 
@@ -262,62 +262,62 @@ void AddNinja(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
 
 // Look 0: a red hatchback.
 const Grid& CarBodyHatchback() {
-  static const Grid g = Picture("foes", "car_body_hatchback");
+  static const Grid g = Picture("foes/car", "body_hatchback");
   return g;
 }
 
 // Look 1: a blue saloon.
 const Grid& CarBodySedan() {
-  static const Grid g = Picture("foes", "car_body_sedan");
+  static const Grid g = Picture("foes/car", "body_sedan");
   return g;
 }
 
 // Look 2: a green delivery van with a heart on its side.
 const Grid& CarBodyVan() {
-  static const Grid g = Picture("foes", "car_body_van");
+  static const Grid g = Picture("foes/car", "body_van");
   return g;
 }
 
 // The ninja's car: black, open-topped, a red stripe down its side.
 const Grid& CarBodyOpenTop() {
-  static const Grid g = Picture("foes", "car_body_open_top");
+  static const Grid g = Picture("foes/car", "body_open_top");
   return g;
 }
 
 // The wheels turn by swapping the bolt pattern between two frames.
 const Grid& WheelA() {
-  static const Grid g = Picture("foes", "wheel_a");
+  static const Grid g = Picture("foes/car", "wheel_a");
   return g;
 }
 
 const Grid& WheelB() {
-  static const Grid g = Picture("foes", "wheel_b");
+  static const Grid g = Picture("foes/car", "wheel_b");
   return g;
 }
 
 const Grid& Windscreen() {
-  static const Grid g = Picture("foes", "windscreen");
+  static const Grid g = Picture("foes/car", "windscreen");
   return g;
 }
 
 const Grid& SteeringWheel() {
-  static const Grid g = Picture("foes", "steering_wheel");
+  static const Grid g = Picture("foes/car", "steering_wheel");
   return g;
 }
 
 // The driver above the door: shoulders and both hands on the wheel.
 const Grid& DriverShoulders() {
-  static const Grid g = Picture("foes", "driver_shoulders");
+  static const Grid g = Picture("foes/car", "driver_shoulders");
   return g;
 }
 
 const Grid& Smoke() {
-  static const Grid g = Picture("foes", "smoke");
+  static const Grid g = Picture("foes/car", "smoke");
   return g;
 }
 
 const Grid& Smoke2() {
-  static const Grid g = Picture("foes", "smoke2");
+  static const Grid g = Picture("foes/car", "smoke2");
   return g;
 }
 
@@ -360,9 +360,9 @@ void AddCars(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
             WheelA(), 0),
         0, 6);
   // soot, a cracked screen and flames licking out of the bonnet
-  Stamp(wreck, Picture("foes", "add_cars"), 30, 12);
-  Stamp(wreck, Picture("foes", "add_cars_2"), 4, 16);
-  Stamp(wreck, Picture("foes", "add_cars_3"), 12, 25);
+  Stamp(wreck, Picture("foes/car", "wreck_soot"), 30, 12);
+  Stamp(wreck, Picture("foes/car", "wreck_screen_crack"), 4, 16);
+  Stamp(wreck, Picture("foes/car", "wreck_flames"), 12, 25);
   Grid wreck2 = wreck;
   Stamp(wreck, Smoke(), 30, 0);
   Stamp(wreck2, Smoke2(), 32, 0);
@@ -375,8 +375,8 @@ void AddTomato(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   // The flying tomato stands still (its animator is stopped in flight) and squashes flat once it
   // lands, then lies there.
   const Grid& t = Tomato();
-  const std::vector<Grid> splat = {t, Picture("foes", "add_tomato"), Picture("foes", "add_tomato_2"),
-                                   Picture("foes", "add_tomato_3")};
+  const std::vector<Grid> splat = {t, Picture("foes/tomato", "squash_1"), Picture("foes/tomato", "squash_2"),
+                                   Picture("foes/tomato", "squash_3")};
   std::vector<std::string> names;
   for (size_t i = 0; i < splat.size(); ++i) {
     names.push_back("tomato_" + std::to_string(i));

@@ -20,8 +20,8 @@ constexpr int kButtonLip = 2;  // how far the face sinks when pressed
 
 // ---------------------------------------------------------------- hearts
 
-const Grid kHeartFull = Picture("hud", "heart_full");
-const Grid kHeartEmpty = Picture("hud", "heart_empty");
+const Grid kHeartFull = Picture("hud/icons", "heart_full");
+const Grid kHeartEmpty = Picture("hud/icons", "heart_empty");
 
 // One cell of room on every side, for the flash ring and the drop shadow.
 Canvas HeartRow(int full) {
@@ -77,15 +77,15 @@ void AddHealth(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
 
 // Hand-drawn capitals for the warning plate, and bold ones for buttons.
 const Grid& Letter(char ch) {
-  static const Grid kW = Picture("hud", "w");
-  static const Grid kA = Picture("hud", "a");
-  static const Grid kR = Picture("hud", "r");
-  static const Grid kN = Picture("hud", "n");
-  static const Grid kI = Picture("hud", "i");
-  static const Grid kG = Picture("hud", "g");
-  static const Grid kOBold = Picture("hud", "obold");
-  static const Grid kKBold = Picture("hud", "kbold");
-  static const Grid kBlank = Picture("hud", "blank");
+  static const Grid kW = Picture("hud/letters", "w");
+  static const Grid kA = Picture("hud/letters", "a");
+  static const Grid kR = Picture("hud/letters", "r");
+  static const Grid kN = Picture("hud/letters", "n");
+  static const Grid kI = Picture("hud/letters", "i");
+  static const Grid kG = Picture("hud/letters", "g");
+  static const Grid kOBold = Picture("hud/letters", "obold");
+  static const Grid kKBold = Picture("hud/letters", "kbold");
+  static const Grid kBlank = Picture("hud/letters", "blank");
   switch (ch) {
     case 'W':
       return kW;
@@ -179,7 +179,7 @@ ArtPiece BarFill(const char* name, int w, const char* shades) {
   return ArtPiece{name, 0, 0, c.Rows()};
 }
 
-const Grid kSkull = Picture("hud", "skull");
+const Grid kSkull = Picture("hud/icons", "skull");
 
 ArtPiece BossBarFrame() {
   Canvas c(100, 10);
