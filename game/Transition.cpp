@@ -2,7 +2,6 @@
 
 #include "game/Master.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
 // The advertising singleton is optional: until it is part of the build, transitions simply
 // never show an interstitial (the one-in-ten draw and its wait still happen).
 #if __has_include("online/AdMaster.h")
@@ -114,9 +113,4 @@ tr::Sequence Transition::TransitionTo(std::string where, std::string text, bool 
 
   if (img) img->SetEnabled(false);
   if (Master::instance) Master::instance->transitionInProgress = false;
-}
-
-void Transition::Reflect(tr::FieldVisitor& v) {
-  v.Label("img", img ? img->Obj().name : std::string());
-  v.Label("txt", txt ? txt->Obj().name : std::string());
 }

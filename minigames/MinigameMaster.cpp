@@ -5,11 +5,7 @@
 
 #include "game/Master.h"
 #include "game/Transition.h"
-#include "platform/Names.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
-
-using tr::NameOf;
 
 namespace {
 constexpr float kFramesPerSecond = 60;  // timeLoss is given per sixtieth of a second
@@ -104,18 +100,4 @@ tr::Sequence MinigameMaster::End() {
   if (!Master::instance) co_return;
   Master::instance->PlaySound(sndSuccess);
   if (Transition::instance) Transition::instance->Action(NextSceneFor(Master::instance->stage), text, false);
-}
-
-void MinigameMaster::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, time);
-  TR_FIELD(v, timeLoss);
-  TR_FIELD(v, over);
-  TR_FIELD(v, whichGame);
-  v.Label("allMinigames", tr::NamesOf(allMinigames));
-  v.Label("timerBack", NameOf(timerBack));
-  v.Label("timerTick", NameOf(timerTick));
-  v.Label("title", NameOf(title));
-  v.Label("prompt", NameOf(prompt));
-  v.Label("sndStart", sndStart ? sndStart->name : std::string());
-  v.Label("sndSuccess", sndSuccess ? sndSuccess->name : std::string());
 }

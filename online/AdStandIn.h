@@ -20,6 +20,7 @@
 
 #include "online/AdClient.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -70,9 +71,11 @@ class AdStandIn : public tr::Behaviour, public AdClient {
   // Ends the advertisement on screen with `result`; nothing happens when none is showing.
   void EndAd(const std::string& result);
 
-  [[nodiscard]] const char* ClassName() const override { return "AdStandIn"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(AdStandIn,
+             TR_FIELDS(initialized, gameId, testMode, videoReady, rewardedReady, videoLoad, rewardedLoad, failNextLoad, showing,
+                       placement, countdown, screen, textHeadline, textCountdown, textHint, onFinish,
+                       (pending, tr::Joined(pending, " ", [](const auto& due) { return due.second; })), hookInstalled),
+             TR_OPS(ButtonCloseAd));
 
  private:
   void StartLoad(const std::string& which);

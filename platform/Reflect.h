@@ -1,28 +1,32 @@
 #pragma once
-// What the simulator can see of a component: its class name, its fields by their game names (to
+// What the simulator sees of a component: its class name, its fields by their game names (for
 // --set, --trace, --state and the script's "set") and, for a behaviour, the operations that
-// animation events and the script's "call" name. Each class declares them once, in its body:
+// animation events and the script's "call" name. A class declares all of it once, in a public
+// section of its body, and writes no Reflect, CallOperation or ClassName of its own:
 //
-//   class Obstacle : public tr::Behaviour {
+//   class Lamp : public tr::Behaviour {
 //    public:
-//     TR_REFLECT(Obstacle,
-//                TR_FIELDS(speed, sr, spawningOff_, (width, sizeDelta.x), (state, CurrentState()),
+//     TR_REFLECT(Lamp,
+//                TR_FIELDS(brightness, glow, sr, size, dimmed_, (width, area.x), (state, CurrentState()),
 //                          (volume, Volume(), SetVolume)),
-//                TR_OPS(JumpOn, GotHit, (SwitchAnimGold, SwitchAnimGold(true))));
-//     ...
+//                TR_OPS(Flicker, GoOut, (SwitchOn, SwitchOn(true))));
 //
-// Put it in a public section. TR_FIELDS and TR_OPS are both optional; the class name is the text
-// the traces use. A field entry is one of:
-//   member                 listed under its own name; a trailing '_' is dropped (spawningOff_).
-//   (name, member)         a member or part of one under another name (sizeDelta.x as "width").
-//   (name, expression)     a value computed on each read (a getter's result): read-only, a label.
-//   (name, getter, setter) read through the getter and, when set, written through the setter.
-// How a field shows follows its type: int, float, bool, string, Color and int lists are values
-// that can be set; a Vec2 is two floats, nameX and nameY; references, sprites, clips, templates and
-// strings computed on read are labels (the target's name, empty when absent), lists of them are
-// labels joined by commas; a callback shows "set" when present.
-// An operation entry is a member function called with no arguments (its result is ignored), or
+// The first argument is the class name the traces use. TR_FIELDS and TR_OPS are each optional.
+// A field entry is one of:
+//   member                 under its own name; a trailing '_' is dropped ("dimmed").
+//   (name, value)          under another name. A member or part of one (area.x) stays writable;
+//                          anything else (a getter's result) is read on each visit and read-only.
+//   (name, getter, setter) read through the getter; a written value goes through the setter.
+// A field shows as its type says: int, float, bool, std::string, Color and std::vector<int> are
+// values that can be set; a Vec2 is two floats, nameX and nameY; references, sprites, clips and
+// templates show the name of their target (empty when absent), lists of them those names joined
+// by commas, a callback "set" when present, and read-only values their text. A type with none of
+// these gets a VisitField or Shown overload here, never a hand-written list.
+// An operation entry is a member function called with no arguments (a result is ignored), or
 // (name, call) for one that needs arguments.
+//
+// A new behaviour also registers its class in its folder's Register...Classes(), so the simulator
+// rejects an unknown Class.field before any instance exists.
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -98,9 +102,6 @@ void VisitField(FieldVisitor& v, std::string_view name, const T& x) {
 [[nodiscard]] constexpr std::string_view MemberName(std::string_view member) {
   return member.ends_with('_') ? member.substr(0, member.size() - 1) : member;
 }
-
-// Lists a member under its own name (hand-written lists, being replaced by TR_REFLECT).
-#define TR_FIELD(v, member) (v).Field(#member, member)
 
 }  // namespace tr
 

@@ -1,8 +1,6 @@
 #include "run/Effect.h"
 
 #include "game/Master.h"
-#include "platform/Names.h"
-#include "platform/Reflect.h"
 
 namespace {
 constexpr float kFramesPerSecond = 60;  // speeds are per sixtieth of a second
@@ -26,19 +24,3 @@ void Effect::OnFrame() {
 }
 
 void Effect::DeleteSelf() { GetWorld().Destroy(&Obj()); }
-
-bool Effect::CallOperation(std::string_view op) {
-  if (op == "DeleteSelf")
-    DeleteSelf();
-  else
-    return false;
-  return true;
-}
-
-void Effect::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, whichAnim);
-  TR_FIELD(v, moveWithStreet);
-  TR_FIELD(v, xspeed);
-  TR_FIELD(v, yspeed);
-  v.Label("animator", tr::NameOf(animator));
-}

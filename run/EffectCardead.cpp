@@ -3,8 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/Reflect.h"
-
 namespace {
 constexpr float kTicksPerSecond = 60.0f;
 constexpr float kRiseSpeed = 3.0f;  // units per second
@@ -24,9 +22,4 @@ void EffectCardead::OnFrame() {
   const tr::Vec3 p = o.Position();
   o.SetPosition(tr::Vec3{p.x + xspeed * kTicksPerSecond * dt, p.y + kRiseSpeed * dt, 0});
   if (o.Position().y > kGoneAboveY) GetWorld().Destroy(&o);
-}
-
-void EffectCardead::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, xspeed);
-  TR_FIELD(v, rotateSpeed);
 }

@@ -1,8 +1,5 @@
 #include "run/ScorePrefab.h"
 
-#include "platform/Names.h"
-#include "platform/Reflect.h"
-
 namespace {
 constexpr float kFramesPerSecond = 60;  // speeds are per sixtieth of a second
 constexpr float kRiseSpeed = 0.04f;
@@ -39,13 +36,4 @@ void ScorePrefab::OnFrame() {
     Obj().localScale.y -= kShrinkRate * dt;
     if (Obj().localScale.x <= 0) GetWorld().Destroy(&Obj());
   }
-}
-
-void ScorePrefab::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, number);
-  TR_FIELD(v, color);
-  v.Label("numberPlaces", tr::NamesOf(numberPlaces));
-  v.Label("numberChars", tr::NamesOf(numberChars));
-  TR_FIELD(v, xspeed);
-  TR_FIELD(v, yspeed);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/Types.h"
 #include "platform/World.h"
@@ -27,8 +28,7 @@ class ScorePrefab : public tr::Behaviour {
   [[nodiscard]] float XSpeed() const { return xspeed; }
   [[nodiscard]] float YSpeed() const { return yspeed; }
 
-  [[nodiscard]] const char* ClassName() const override { return "ScorePrefab"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(ScorePrefab, TR_FIELDS(number, color, numberPlaces, numberChars, xspeed, yspeed));
 
  private:
   float xspeed = 0;
