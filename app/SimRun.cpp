@@ -31,7 +31,7 @@ std::string SimRun::Feed(tr::World& world, int frame, std::int64_t& frameNs) {
   while (next_ < script_.steps.size() && script_.steps[next_].frame <= frame) {
     const ScriptStep& s = script_.steps[next_++];
     if (std::int64_t ns = RecordedFrameNs(s)) frameNs = ns;
-    if (std::string e = ApplyStep(world, s, world.onAdResult); !e.empty()) return e;
+    if (std::string e = ApplyStep(world, s); !e.empty()) return e;
   }
   return {};
 }
