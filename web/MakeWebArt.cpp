@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> rows;
   for (std::string line; std::getline(in, line);)
-    if (line.empty() || line[0] != '#') rows.push_back(line);
+    if (!line.empty() && line[0] != '#' && line.rfind("grid ", 0) != 0) rows.push_back(line);
   // The pictures and their words at four page pixels per art pixel, the words in the game's font.
   constexpr int kScale = 4;
   const Image turn = tr::draw::DecodeArt(rows, tr::art::Palette());
