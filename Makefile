@@ -43,8 +43,13 @@ web: build
 	@./$(BUILD)/web/tamurun_webart . $(SITE)
 	@cd $(SITE) && for f in index.html shell.js sw.js tamurun.js tamurun.wasm manifest.webmanifest; do gzip -9 -n -k -f $$f; done
 
+# The leaderboard server serves the page beside its functions; without it, a plain static server.
 serve: web
-	@node tests/web/serve.mjs --site $(SITE) --port $(PORT)
+	@if [ -x $(BUILD)/server/tamurun-server ]; then \
+	  echo "Open http://<this machine's address>:$(PORT)/ on a phone on the same network:"; \
+	  hostname -I 2>/dev/null | tr ' ' '\n' | grep -E '^[0-9.]+$$' | sed 's|.*|  http://&:$(PORT)/|'; \
+	  ./$(BUILD)/server/tamurun-server --listen 0.0.0.0:$(PORT) --web-root $(SITE) --database $(BUILD)/leaderboard.db; \
+	else node tests/web/serve.mjs --site $(SITE) --port $(PORT); fi
 
 # The CI pass: AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
 sanitize: deps

@@ -1,12 +1,16 @@
 // The web build in a real Chromium, as a phone: landscape 915x412 at device scale 2.6, touch.
-//   TR_TAMURUN=native tamurun  TR_WEB_BUILD=build-web  [TR_SHOTS=dir]  node tests/web/browser.test.mjs
-// Screenshots of the title, a run, a minigame and the portrait hint go to TR_SHOTS.
+//   TR_TAMURUN=native tamurun  TR_WEB_BUILD=build-web  [TR_SERVER=tamurun-server]  [TR_SHOTS=dir]
+//   node tests/web/browser.test.mjs
+// The page comes from tamurun-server when TR_SERVER names it, else from a small static server; the
+// transport's checks talk to stand-in functions of their own. Screenshots of the title, a run, a
+// minigame and the portrait hint go to TR_SHOTS.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { startServer } from './server.mjs';
+import os from 'node:os';
+import { startServer, startTamurunServer } from './server.mjs';
 import { launch, PHONE, waitFor } from './browser.mjs';
 import { playScript, PLAY_FRAMES } from './play-script.mjs';
 
@@ -21,7 +25,6 @@ fs.mkdirSync(shots, { recursive: true });
 
 // Stand-ins for the leaderboard's functions, to try the game's transport against.
 const routes = {
-  '/play.jsonl': (req, res) => res.end(playScript()),
   '/functions/echo': (req, res) => {
     let body = '';
     req.on('data', (c) => (body += c));
@@ -32,25 +35,32 @@ const routes = {
   '/functions/fail': (req, res) => res.writeHead(500).end('{"error":"no"}'),
 };
 
-let server, url, browser;
+let server, standIns, url, browser, tmp;
 before(async () => {
-  ({ server, url } = await startServer({ root: site, routes }));
+  tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'tamurun-browser-'));
+  standIns = await startServer({ root: site, routes });
+  server = process.env.TR_SERVER ? await startTamurunServer({ exe: process.env.TR_SERVER, root: site, dataDir: tmp }) : standIns;
+  url = server.url;
   browser = await launch();
 });
 after(async () => {
   await browser?.close();
-  server?.closeAllConnections?.();
-  server?.close();
+  for (const s of [server, standIns]) {
+    s?.server?.closeAllConnections?.();
+    s?.server?.close();
+    s?.close?.();
+  }
+  if (tmp) fs.rmSync(tmp, { recursive: true, force: true });
 });
 
-async function openPage(query = '', context = browser) {
+async function openPage(query = '', context = browser, base = url) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.errors = errors;
   await page.setViewport(PHONE);
-  await page.goto(url + query);
+  await page.goto(base + query);
   await waitFor(page, () => window.tamurun && window.Module && Module.trFirstFrameMs > 0, 'the first frame');
   return page;
 }
@@ -73,7 +83,7 @@ async function centreOf(page, name) {
 }
 
 function nativeState(args) {
-  const out = execFileSync(native, ['sim', ...args, '--state', '--data-dir', fs.mkdtempSync(path.join(shots, 'data-'))], {
+  const out = execFileSync(native, ['sim', ...args, '--state', '--data-dir', fs.mkdtempSync(path.join(tmp, 'data-'))], {
     encoding: 'utf8',
   });
   return JSON.parse(out.trim().split('\n').pop());
@@ -142,13 +152,14 @@ test('a minigame shows', async () => {
 });
 
 test('a fixed-step run reaches the same state as the native simulator', async () => {
-  const page = await openPage(`?fps=60&seed=11&frames=${PLAY_FRAMES}&script=play.jsonl`);
+  const script = 'data:application/x-ndjson;base64,' + Buffer.from(playScript()).toString('base64');
+  const page = await openPage(`?fps=60&seed=11&frames=${PLAY_FRAMES}&script=${encodeURIComponent(script)}`);
   await waitFor(page, () => tamurun.done(), 'the run to end', 60000);
   assert.equal(await page.evaluate(() => tamurun.error()), '');
   const web = await page.evaluate(() => tamurun.state());
-  const script = path.join(shots, 'play.jsonl');
-  fs.writeFileSync(script, playScript());
-  assert.deepEqual(web, nativeState(['--seed', '11', '--frames', String(PLAY_FRAMES), '--script', script]));
+  const file = path.join(tmp, 'play.jsonl');
+  fs.writeFileSync(file, playScript());
+  assert.deepEqual(web, nativeState(['--seed', '11', '--frames', String(PLAY_FRAMES), '--script', file]));
   assert.equal(web.scene, 'Scene_run');
 
   const busy = await openPage('?fps=60&frames=3000&scene=Scene_run&set=Master.stage=25');
@@ -160,7 +171,7 @@ test('a fixed-step run reaches the same state as the native simulator', async ()
 });
 
 test('the transport: replies, deadlines, size cap, failures', async () => {
-  const page = await openPage('?scene=Scene_run');
+  const page = await openPage('?scene=Scene_run', browser, standIns.url);
   const post = (u, body, timeout, max) => page.evaluate((a, b, c, d) => tamurun.post(a, b, c, d), u, body, timeout, max);
   assert.deepEqual(await post('/functions/echo', '{"a":1}', 3000, 1024), { status: 200, body: '{"a":1}', error: '' });
   const slow = await post('/functions/slow', '', 300, 1024);

@@ -4,6 +4,7 @@
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import { spawn } from 'node:child_process';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
@@ -49,5 +50,31 @@ export function startServer({ root, host = '127.0.0.1', port = 0, routes = {} })
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => resolve({ server, url: `http://${host === '0.0.0.0' ? '127.0.0.1' : host}:${server.address().port}/` }));
+  });
+}
+
+// The leaderboard server serving the web build (tamurun-server --web-root), on a free loopback port
+// with a throwaway database. Resolves once it listens.
+export function startTamurunServer({ exe, root, dataDir }) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(exe, ['--listen', '127.0.0.1:0', '--web-root', root, '--database', path.join(dataDir, 'leaderboard.db')],
+                        { stdio: ['ignore', 'pipe', 'pipe'] });
+    let out = '';
+    const timer = setTimeout(() => { child.kill(); reject(new Error(`tamurun-server did not start: ${out}`)); }, 10000);
+    const seen = (chunk) => {
+      out += chunk;
+      const m = /listening on ([\d.]+):(\d+)/.exec(out);
+      if (!m) return;
+      clearTimeout(timer);
+      child.stdout.removeAllListeners('data');
+      child.stderr.removeAllListeners('data');
+      child.stdout.resume();
+      child.stderr.resume();
+      resolve({ url: `http://${m[1]}:${m[2]}/`, close: () => child.kill() });
+    };
+    child.stdout.on('data', seen);
+    child.stderr.on('data', seen);
+    child.on('error', (e) => { clearTimeout(timer); reject(e); });
+    child.on('exit', (code) => { clearTimeout(timer); reject(new Error(`tamurun-server exited (${code}): ${out}`)); });
   });
 }
