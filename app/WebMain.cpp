@@ -1,9 +1,11 @@
 // The game in a browser page. The page passes its address's parameters as the command line, with the
 // simulator's options: a plain visit plays; `fps` fixes the frame time; `frames` with it makes a run of
 // that many frames that goes as fast as it can and then stops, so a test can read the state it
-// reached (the same run as `tamurun sim` with those options); `bench` measures the busy run frame.
+// reached (the same run as `tamurun sim` with those options), or with --then-play goes on as a game
+// from there; `bench` measures the busy run frame.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -32,6 +34,7 @@ struct Game {
   std::int64_t fixedNs = 0;
   int played = 0;
   bool done = false;
+  bool thenPlay = false;  // after a run of fixed length, play on
   std::string state;
   std::string error;
 };
@@ -65,6 +68,12 @@ bool StepOnce(Game& g, std::int64_t ns) {
   if (g.options.framesGiven && g.played >= g.options.frames) {
     g.done = true;
     if (g.options.state) std::cout << app::StateJson(g.world, g.played).dump() << std::endl;
+    if (g.thenPlay) {
+      // The run was the way to a moment of the game; from here on it is played.
+      g.options.framesGiven = false;
+      g.fixedNs = 0;
+      g.backend.RestartClock();
+    }
   }
   return true;
 }
@@ -72,7 +81,7 @@ bool StepOnce(Game& g, std::int64_t ns) {
 void Tick(void*) {
   Game& g = *g_game;
   if (g_probe) g_probe->client.Poll();
-  if (g.done) return;
+  if (g.done && !g.thenPlay) return;
   if (!g.backend.Running()) {
     (void)g.backend.FrameNs();
     return;
@@ -153,6 +162,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tr_web_box(const char* name) {
   return out.c_str();
 }
 
+// The text of the active text input of that name; empty when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tr_web_text(const char* name) {
+  static std::string out;
+  out.clear();
+  if (g_game)
+    if (tr::SceneObject* o = g_game->world.Find(name))
+      if (auto* in = o->GetComponent<tr::UiInput>()) out = in->text;
+  return out.c_str();
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tr_web_device_id() { return g_game ? g_game->world.device.deviceId.c_str() : ""; }
 
 // Posts `body` to `url` through the game's transport; tr_web_http_result() answers once it is back.
@@ -184,6 +203,10 @@ int main(int argc, char** argv) {
 
   g_game = new Game;  // lives as long as the page
   Game& g = *g_game;
+  if (auto it = std::find(args.begin(), args.end(), "--then-play"); it != args.end()) {
+    g.thenPlay = true;
+    args.erase(it);
+  }
   if (std::string e = app::ParseOptions(args, true, g.options); !e.empty()) {
     Fail(e);
     return 2;

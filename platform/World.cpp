@@ -452,6 +452,8 @@ UiInput* FocusedInput(const World& w) {
 }
 }  // namespace
 
+UiInput* World::InputAt(Vec2 screen) const { return HitInput(*this, screen); }
+
 void World::PressButtonByName(const std::string& name, const std::string& action) {
   SceneObject* o = Find(name);
   UiButton* b = o ? o->GetComponent<UiButton>() : nullptr;

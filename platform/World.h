@@ -117,6 +117,9 @@ class World {
   // The primary pointer went down in this frame.
   [[nodiscard]] bool Tap() const { return tap_; }
   [[nodiscard]] Vec2 ScreenSize() const { return {kScreenWidth, kScreenHeight}; }
+  // The active text input whose rectangle holds the screen point (what a tap there would focus), or
+  // nullptr. Backends ask it to bring up a phone's keyboard.
+  [[nodiscard]] UiInput* InputAt(Vec2 screen) const;
   // Keys the window and scripts send, each pressing the first active button of the listed names.
   void BindKey(const std::string& key, std::vector<std::string> buttonNames);
   // A key that, when no bound button takes it, counts as a tap (comics, "tap to go on").

@@ -1,6 +1,7 @@
 // Starts the game in the page. The address's parameters become the game's command line:
 //   ?fps=60&seed=7&frames=600&state   a fixed-step run of 600 frames (as `tamurun sim`), then it stops
 //   &scene=Scene_run&set=Master.stage=25&script=run.jsonl   as the simulator's --scene, --set, --script
+//   &play                              after those frames, play on from there
 //   ?bench=300                         measures the busy run frame instead of playing
 // window.tamurun is the page's hook for tests and for the curious: state(), frames(), done(), ...
 (function() {
@@ -11,6 +12,7 @@
   ['fps', 'frames', 'seed', 'scene'].forEach(function(k) { if (params.has(k)) args.push('--' + k, params.get(k)); });
   params.getAll('set').forEach(function(s) { args.push('--set', s); });
   if (params.has('state')) args.push('--state');
+  if (params.has('play')) args.push('--then-play');
   if (params.has('bench')) args = ['--bench', params.get('bench') || '300'];
 
   var ready, readyPromise = new Promise(function(r) { ready = r; });
@@ -38,6 +40,7 @@
     error: function() { return str(Module._tr_web_error()); },
     field: function(probe) { return withString(probe, Module._tr_web_field); },
     box: function(name) { return JSON.parse(withString(name, Module._tr_web_box)); },
+    text: function(name) { return withString(name, Module._tr_web_text); },
     deviceId: function() { return str(Module._tr_web_device_id()); },
     firstFrameMs: function() { return Module.trFirstFrameMs || 0; },
     benchMs: function() { return Module.trBenchMs || 0; },

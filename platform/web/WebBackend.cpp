@@ -17,8 +17,14 @@ constexpr int kMouseTouchId = 0;
 constexpr int kAudioBlockFrames = 1024;  // ~23 ms at 44.1 kHz: the main thread mixes between frames
 
 tr::audio::Mixer* g_mixer = nullptr;
+tr::web::WebBackend* g_backend = nullptr;
 
 }  // namespace
+
+// What the phone's keyboard typed into the page's text field (see tr_js_bind_keyboard).
+extern "C" EMSCRIPTEN_KEEPALIVE void tr_web_typed(const char* text) {
+  if (g_backend) g_backend->Typed(text);
+}
 
 // Mixes the next block for the page's audio node into `out` (interleaved stereo floats).
 extern "C" EMSCRIPTEN_KEEPALIVE void tr_web_mix(float* out, int frames) {
@@ -82,6 +88,38 @@ EM_JS(void, tr_js_go_fullscreen, (), {
     var lock = function() { if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(function() {}); };
     if (p && p.then) p.then(lock).catch(function() {}); else lock();
   } catch (e) {}
+});
+
+// A phone shows its keyboard only for a focused text field, and only when a tap focuses it. The
+// page's field (#keys) stays off screen and hands what is typed to the game: it keeps one space, so a
+// backspace on an "empty" field still arrives as an edit.
+EM_JS(void, tr_js_bind_keyboard, (), {
+  var k = document.getElementById('keys');
+  if (!k) return;
+  var send = function(t) {
+    var n = lengthBytesUTF8(t) + 1, p = _malloc(n);
+    stringToUTF8(t, p, n);
+    _tr_web_typed(p);
+    _free(p);
+  };
+  k.value = ' ';
+  k.addEventListener('input', function() {
+    if (k.value.length === 0) send('\b');
+    else if (k.value.length > 1) send(k.value.slice(1));
+    k.value = ' ';
+  });
+  k.addEventListener('keydown', function(e) { if (e.key === 'Enter') k.blur(); });
+  Module.trKeys = k;
+});
+
+EM_JS(void, tr_js_keyboard, (int show), {
+  var k = Module.trKeys;
+  if (!k) return;
+  if (show) { k.value = ' '; k.focus({preventScroll: true}); } else if (document.activeElement === k) { k.blur(); }
+});
+
+EM_JS(int, tr_js_keyboard_up, (), {
+  return Module.trKeys && document.activeElement === Module.trKeys ? 1 : 0;
 });
 
 EM_JS(int, tr_js_upright, (), {
@@ -166,8 +204,9 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
   const bool mod = e->ctrlKey || e->metaKey || e->altKey;
   self->Key(type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat, e->key, mod);
   if (type == EMSCRIPTEN_EVENT_KEYDOWN) self->Gesture(false);
-  // The game's keys are the game's; the rest (reload, zoom, tab) stay the browser's.
-  return !mod && !KeyName(e->key).empty();
+  // The game's keys are the game's; the rest (reload, zoom, tab) stay the browser's, and so does
+  // every key while the page's text field takes the typing.
+  return !mod && !KeyName(e->key).empty() && !tr_js_keyboard_up();
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent*, void* user) {
@@ -188,10 +227,14 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
 
 }  // namespace
 
-WebBackend::WebBackend() : mixer_(std::make_unique<audio::Mixer>(audio::kSampleRate)) { g_mixer = mixer_.get(); }
+WebBackend::WebBackend() : mixer_(std::make_unique<audio::Mixer>(audio::kSampleRate)) {
+  g_mixer = mixer_.get();
+  g_backend = this;
+}
 
 WebBackend::~WebBackend() {
   if (g_mixer == mixer_.get()) g_mixer = nullptr;
+  if (g_backend == this) g_backend = nullptr;
 }
 
 void WebBackend::Open(World& world, const std::string& canvas) {
@@ -201,6 +244,7 @@ void WebBackend::Open(World& world, const std::string& canvas) {
   world.device.openUrl = [this](const std::string& url) { OpenUrl(url); };
   world.device.share = [this](const std::string& t, const std::string& s, const std::string& x) { Share(t, s, x); };
   tr_js_bind_canvas(canvas_.c_str());
+  tr_js_bind_keyboard();
   const char* c = canvas_.c_str();
   emscripten_set_touchstart_callback(c, this, EM_TRUE, &OnTouch);
   emscripten_set_touchmove_callback(c, this, EM_TRUE, &OnTouch);
@@ -252,6 +296,9 @@ void WebBackend::Touch(int type, long identifier, float cssX, float cssY) {
     return;
   }
   world_->PushInput(TouchEvent(it->second.first, TouchPhase::Ended, pos));
+  // A tap on a text input brings up the keyboard (this runs inside the tap's handler, as browsers
+  // require); a tap anywhere else puts it away.
+  if (type == EMSCRIPTEN_EVENT_TOUCHEND) tr_js_keyboard(world_->InputAt(it->second.second) != nullptr);
   fingers_.erase(it);
 }
 
@@ -278,7 +325,9 @@ void WebBackend::Mouse(int type, int button, float cssX, float cssY) {
 void WebBackend::Key(bool down, bool repeat, const char* key, bool withModifier) {
   if (!world_ || !running_ || withModifier) return;
   const std::string name = KeyName(key);
-  if (down) {
+  // With the page's text field focused, its own edits carry the typing (see Typed).
+  const bool fieldTypes = tr_js_keyboard_up();
+  if (down && !fieldTypes) {
     // Editing follows the key's auto-repeat, so holding backspace keeps deleting.
     if (name == "backspace") {
       InputEvent b;
@@ -290,6 +339,8 @@ void WebBackend::Key(bool down, bool repeat, const char* key, bool withModifier)
       t.text = key;
       world_->PushInput(std::move(t));
     }
+  }
+  if (down) {
     if (repeat || name.empty() || heldKeys_[name]) return;
     heldKeys_[name] = true;
     world_->PushInput(KeyEvent(name, true));
@@ -298,6 +349,18 @@ void WebBackend::Key(bool down, bool repeat, const char* key, bool withModifier)
   if (name.empty() || !heldKeys_[name]) return;
   heldKeys_[name] = false;
   world_->PushInput(KeyEvent(name, false));
+}
+
+void WebBackend::Typed(const char* text) {
+  if (!world_ || !running_) return;
+  InputEvent e;
+  if (std::strcmp(text, "\b") == 0) {
+    e.kind = InputEvent::Kind::Backspace;
+  } else {
+    e.kind = InputEvent::Kind::Typed;
+    e.text = text;
+  }
+  world_->PushInput(std::move(e));
 }
 
 void WebBackend::Gesture(bool tap) {

@@ -27,7 +27,8 @@ class WebBackend {
   // size and visibility, and points the world's mixer, open-address and share actions here. Every
   // finger is a touch of its own, numbered from 1 in the order they go down (a lifted finger's number
   // is reused); the mouse is touch 0. The first tap or key unlocks the sound, and the first tap asks
-  // for fullscreen in landscape where the browser allows it. Call once; the backend outlives `world`'s
+  // for fullscreen in landscape where the browser allows it. A tap on one of the game's text inputs
+  // brings up the phone's keyboard (through the page's hidden field #keys). Call once; the backend outlives `world`'s
   // use of it.
   void Open(World& world, const std::string& canvas = "#canvas");
   // Shows a 1280x720 frame; the page's style scales the canvas to fill the screen with sharp pixels.
@@ -35,6 +36,7 @@ class WebBackend {
   // Time since the last call in ns, held to 1/3 s; after a pause (or the first time) one 60th, so the
   // game never jumps ahead over time it did not run.
   [[nodiscard]] std::int64_t FrameNs();
+  void RestartClock() { resetClock_ = true; }  // the next FrameNs is one 60th
   // False while the tab is hidden or the phone is held upright: the game stands still, the sound
   // is suspended, and every held touch and key is let go.
   [[nodiscard]] bool Running() const;
@@ -47,6 +49,7 @@ class WebBackend {
   void Touch(int eventType, long identifier, float cssX, float cssY);
   void Mouse(int eventType, int button, float cssX, float cssY);
   void Key(bool down, bool repeat, const char* key, bool withModifier);
+  void Typed(const char* text);  // from the page's text field; "\b" is a backspace
   void Gesture(bool activating);
   void StateChanged();
   void LetGoOfEverything();

@@ -170,6 +170,32 @@ test('a fixed-step run reaches the same state as the native simulator', async ()
   await page.close();
 });
 
+test('a game ends on the phone: the name typed on its keyboard, the personal best kept for the next visit', async () => {
+  const context = await browser.createBrowserContext();
+  // One point of health left, then OK on the continue offer and on the statistics.
+  const script = ['{"frame": 2, "set": {"Master.hp": 1}}', '{"frame": 300, "click": "ButtonOk"}', '{"frame": 700, "click": "ButtonOk"}'];
+  const data = 'data:application/x-ndjson;base64,' + Buffer.from(script.join('\n') + '\n').toString('base64');
+  const page = await openPage(`?fps=60&frames=720&play&scene=Scene_run&set=Master.stage=7&set=Master.score=1000&script=${encodeURIComponent(data)}`,
+                              context);
+  await waitFor(page, () => tamurun.box('SubmitscreenInput'), 'the name entry', 30000);
+  const best = (await page.evaluate(() => tamurun.state())).Master.score;
+  assert.ok(best > 1000, `the final score should add bonuses (${best})`);
+  const input = await centreOf(page, 'SubmitscreenInput');
+  await page.touchscreen.tap(input.x, input.y);
+  await waitFor(page, () => document.activeElement && document.activeElement.id === 'keys', "the phone's keyboard");
+  await page.keyboard.type('Tamu f x');
+  await page.keyboard.press('Backspace');
+  await waitFor(page, () => tamurun.text('SubmitscreenInput').length >= 7, 'the typed name');
+  assert.equal(await page.evaluate(() => tamurun.text('SubmitscreenInput')), 'Tamu f ');
+  await page.touchscreen.tap(PHONE.width / 2, 20);  // elsewhere: the keyboard goes away
+  await waitFor(page, () => document.activeElement.id !== 'keys', 'the keyboard to go');
+
+  await page.goto(url);
+  await waitFor(page, () => window.tamurun && window.Module && Module.trFirstFrameMs > 0, 'the first frame');
+  assert.equal((await page.evaluate(() => tamurun.state())).Master.prefsPreviousScore, best);
+  await context.close();
+});
+
 test('the transport: replies, deadlines, size cap, failures', async () => {
   const page = await openPage('?scene=Scene_run', browser, standIns.url);
   const post = (u, body, timeout, max) => page.evaluate((a, b, c, d) => tamurun.post(a, b, c, d), u, body, timeout, max);
