@@ -67,7 +67,14 @@ EM_JS(void, tr_js_start_sound, (int rate, int block), {
     var n = Math.min(l.length, block);
     _tr_web_mix(ptr, n);
     var f = HEAPF32.subarray(ptr >> 2, (ptr >> 2) + 2 * n);  // memory may have grown: a fresh view
-    for (var i = 0; i < n; i++) { l[i] = f[2 * i]; r[i] = f[2 * i + 1]; }
+    var peak = 0;
+    for (var i = 0; i < n; i++) {
+      l[i] = f[2 * i];
+      r[i] = f[2 * i + 1];
+      peak = Math.max(peak, Math.abs(l[i]), Math.abs(r[i]));
+    }
+    Module.trAudioBlocks = (Module.trAudioBlocks || 0) + 1;  // what tests listen to
+    Module.trAudioPeak = Math.max(Module.trAudioPeak || 0, peak);
   };
   node.connect(ctx.destination);
   Module.trAudio = ctx;

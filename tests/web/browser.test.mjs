@@ -117,6 +117,10 @@ test('play by touch: title, Go, the first comic, jumps in level 1', async () => 
     await new Promise((r) => setTimeout(r, 400));
   }
   assert.ok(highest > ground + 0.3, `the hero should jump (ground ${ground}, highest ${highest})`);
+  // The first tap unlocked the sound, and the game's mixer is heard.
+  const sound = await page.evaluate(() => ({ state: Module.trAudio && Module.trAudio.state, peak: Module.trAudioPeak || 0 }));
+  assert.equal(sound.state, 'running');
+  assert.ok(sound.peak > 0.01, `the mixer should be heard (peak ${sound.peak})`);
   await page.screenshot({ path: path.join(shots, 'run.png') });
 
   const state = await page.evaluate(() => tamurun.state());
@@ -124,6 +128,27 @@ test('play by touch: title, Go, the first comic, jumps in level 1', async () => 
   assert.equal(state.Master.stage, 1);
   assert.ok(state.Master.distance > 0);
   assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('in a hidden tab the game and its sound stand still', async () => {
+  const page = await openPage('?scene=Scene_run');
+  await page.touchscreen.tap(10, 10);  // unlocks the sound
+  await waitFor(page, () => Module.trAudio && Module.trAudio.state === 'running', 'the sound');
+  const setHidden = (hidden) =>
+    page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+  await setHidden(true);
+  await waitFor(page, () => !tamurun.running() && Module.trAudio.state === 'suspended', 'the pause');
+  const frames = await page.evaluate(() => tamurun.frames());
+  await new Promise((r) => setTimeout(r, 200));
+  assert.equal(await page.evaluate(() => tamurun.frames()), frames);
+  await setHidden(false);
+  await waitFor(page, (f) => tamurun.running() && tamurun.frames() > f && Module.trAudio.state === 'running', 'the game to go on',
+                5000, frames);
   await page.close();
 });
 
