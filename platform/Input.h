@@ -2,6 +2,7 @@
 // Touches as the game reads them. Screen positions are in screen pixels of the 1280x720 logical
 // screen, origin bottom-left. The mouse is touch 0.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Types.h"
@@ -29,6 +30,24 @@ struct InputEvent {
   std::string action;  // Button: "press", "release", "click"
   std::string text;    // Text / Typed
 };
+
+// The events backends build most.
+[[nodiscard]] inline InputEvent TouchEvent(int id, TouchPhase phase, Vec2 position) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Touch;
+  e.id = id;
+  e.phase = phase;
+  e.position = position;
+  return e;
+}
+
+[[nodiscard]] inline InputEvent KeyEvent(std::string name, bool down) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Key;
+  e.name = std::move(name);
+  e.down = down;
+  return e;
+}
 
 inline constexpr float kScreenWidth = 1280.0f;
 inline constexpr float kScreenHeight = 720.0f;

@@ -31,23 +31,6 @@ void AudioCallback(void* user, Uint8* stream, int len) {
   mixer->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float) * kAudioChannels));
 }
 
-InputEvent TouchEvent(int id, TouchPhase phase, Vec2 pos) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::Touch;
-  e.id = id;
-  e.phase = phase;
-  e.position = pos;
-  return e;
-}
-
-InputEvent KeyEvent(std::string name, bool down) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::Key;
-  e.name = std::move(name);
-  e.down = down;
-  return e;
-}
-
 std::int64_t TicksToNs(std::uint64_t ticks, std::uint64_t freq) {
   // Split so long gaps cannot overflow the multiplication.
   return static_cast<std::int64_t>(ticks / freq) * kNsPerSecond + static_cast<std::int64_t>((ticks % freq) * kNsPerSecond / freq);

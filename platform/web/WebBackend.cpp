@@ -152,23 +152,6 @@ namespace tr::web {
 
 namespace {
 
-InputEvent TouchEvent(int id, TouchPhase phase, Vec2 pos) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::Touch;
-  e.id = id;
-  e.phase = phase;
-  e.position = pos;
-  return e;
-}
-
-InputEvent KeyEvent(std::string name, bool down) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::Key;
-  e.name = std::move(name);
-  e.down = down;
-  return e;
-}
-
 // The names keys are delivered under, as the window build names them; empty for keys the game
 // leaves to the browser.
 std::string KeyName(const char* key) {

@@ -210,8 +210,11 @@ test('a game ends on the phone: the name typed on its keyboard, the personal bes
   await waitFor(page, () => document.activeElement && document.activeElement.id === 'keys', "the phone's keyboard");
   await page.keyboard.type('Tamu f x');
   await page.keyboard.press('Backspace');
-  await waitFor(page, () => tamurun.text('SubmitscreenInput').length >= 7, 'the typed name');
-  assert.equal(await page.evaluate(() => tamurun.text('SubmitscreenInput')), 'Tamu f ');
+  // Typing reaches the game with its next frame.
+  const typed = () => page.evaluate(() => tamurun.text('SubmitscreenInput'));
+  await waitFor(page, () => tamurun.text('SubmitscreenInput') === 'Tamu f ', 'the typed name', 5000).catch(async (e) => {
+    assert.fail(`${e.message}: the field holds "${await typed()}"`);
+  });
   await page.touchscreen.tap(PHONE.width / 2, 20);  // elsewhere: the keyboard goes away
   await waitFor(page, () => document.activeElement.id !== 'keys', 'the keyboard to go');
 
