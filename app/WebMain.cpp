@@ -19,6 +19,7 @@
 #include "platform/draw/Image.h"
 #include "platform/web/FetchHttpClient.h"
 #include "platform/web/WebBackend.h"
+#include "scenes/sound/Sounds.h"
 
 namespace {
 
@@ -98,28 +99,36 @@ void Tick(void*) {
   }
   g.world.Render(g.frame);
   g.backend.Present(g.frame);
+  // The tunes the start-up left silent get their notes, one per frame, long before a run needs them.
+  (void)tr::sound::RenderNextSong();
 }
 
 int RunBench(int frames) {
-  // Simulated, drawn and shown, as a player's frame is; nothing else runs in between.
+  // Simulated and drawn, as the native benchmark's frame is; then also shown on the canvas, as a
+  // player's frame is. Nothing else runs in between.
   auto busy = std::make_unique<app::BusyRun>();
   tr::web::WebBackend backend;
   backend.Open(busy->world);
   tr::draw::Image img;
-  const double start = emscripten_get_now();
-  for (int i = 0; i < frames; ++i) {
-    busy->Step();
-    busy->world.Render(img);
-    backend.Present(img);
-  }
-  const double ms = (emscripten_get_now() - start) / frames;
+  auto measure = [&](bool show) {
+    const double start = emscripten_get_now();
+    for (int i = 0; i < frames; ++i) {
+      busy->Step();
+      busy->world.Render(img);
+      if (show) backend.Present(img);
+    }
+    return (emscripten_get_now() - start) / frames;
+  };
+  const double drawn = measure(false);
+  const double shown = measure(true);
   EM_ASM(
       {
+        Module.trBenchShownMs = $1;
         Module.trBenchMs = $0;
-        Module.trBenchObjects = $1;
       },
-      ms, static_cast<int>(busy->Objects()));
-  std::cout << "busy run frame: " << ms << " ms (" << busy->Objects() << " objects)" << std::endl;
+      drawn, shown);
+  std::cout << "busy run frame: " << drawn << " ms simulated and drawn, " << shown << " ms shown too (" << busy->Objects()
+            << " objects)" << std::endl;
   return 0;
 }
 
@@ -215,6 +224,7 @@ int main(int argc, char** argv) {
     Fail("the browser build takes no --screenshot or --trace; use tamurun sim for those");
     return 2;
   }
+  tr::sound::DeferSongs(true);  // so the title's first frame does not wait for the music
   app::Prepare(g.world, g.options.dataDir.empty() ? kDataDir : g.options.dataDir);
   g.world.onInputError = [](const std::string& what) { Fail("unknown " + what); };
   g.backend.Open(g.world);

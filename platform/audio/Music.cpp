@@ -116,7 +116,35 @@ void SoftenLooped(std::vector<float>& samples, int rate) {
     s = static_cast<float>(y);
   }
 }
+
+struct SongPlan {
+  std::vector<std::vector<NoteEvent>> events;  // per track
+  std::vector<int> lengths;                    // steps per track
+  int steps = 0;                               // of the whole song: its longest track
+  int stepSamples = 1;
+};
+
+SongPlan Plan(const Song& song, int rate) {
+  SongPlan plan;
+  plan.events.resize(song.tracks.size());
+  plan.lengths.resize(song.tracks.size());
+  for (std::size_t t = 0; t < song.tracks.size(); ++t) {
+    int badStep = -1;
+    std::string badToken;
+    plan.lengths[t] = ParseTrack(song.tracks[t], rate, plan.events[t], badStep, badToken);
+    plan.steps = std::max(plan.steps, plan.lengths[t]);
+  }
+  // Whole samples per step, so every pass of the loop lines up with the first to the sample.
+  plan.stepSamples = std::max(1, static_cast<int>(std::lround(rate * 60.0 / (song.bpm * kStepsPerBeat))));
+  return plan;
+}
 }  // namespace
+
+std::size_t SongSamples(const Song& song, int rate) {
+  if (!(song.bpm > 0)) return 0;
+  const SongPlan plan = Plan(song, rate > 0 ? rate : kSampleRate);
+  return static_cast<std::size_t>(plan.steps) * plan.stepSamples;
+}
 
 float NoteHz(std::string_view name) {
   static constexpr int kLetterSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
@@ -158,17 +186,11 @@ SampleBuffer RenderSong(const Song& song, int rate) {
     if (!(song.bpm > 0)) return buffer;
   }
 
-  std::vector<std::vector<NoteEvent>> events(song.tracks.size());
-  std::vector<int> lengths(song.tracks.size());
-  int steps = 0;
-  for (std::size_t t = 0; t < song.tracks.size(); ++t) {
-    int badStep = -1;
-    std::string badToken;
-    lengths[t] = ParseTrack(song.tracks[t], buffer.rate, events[t], badStep, badToken);
-    steps = std::max(steps, lengths[t]);
-  }
-  // Whole samples per step, so every pass of the loop lines up with the first to the sample.
-  const int stepSamples = std::max(1, static_cast<int>(std::lround(buffer.rate * 60.0 / (song.bpm * kStepsPerBeat))));
+  const SongPlan plan = Plan(song, buffer.rate);
+  const std::vector<std::vector<NoteEvent>>& events = plan.events;
+  const std::vector<int>& lengths = plan.lengths;
+  const int steps = plan.steps;
+  const int stepSamples = plan.stepSamples;
   buffer.samples.assign(static_cast<std::size_t>(steps) * stepSamples, 0.0f);
   if (buffer.samples.empty()) return buffer;
 

@@ -41,6 +41,9 @@ struct Song {
 // (empty), each logged as an error with CheckSong's text.
 [[nodiscard]] SampleBuffer RenderSong(const Song& song, int rate = kSampleRate);
 
+// How many samples RenderSong makes of the song, worked out without rendering it.
+[[nodiscard]] std::size_t SongSamples(const Song& song, int rate = kSampleRate);
+
 // Frequency of a note name such as "A4" (440), "C#5" or "Eb3"; 0 for anything else.
 [[nodiscard]] float NoteHz(std::string_view name);
 

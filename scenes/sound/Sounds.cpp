@@ -1,5 +1,6 @@
 #include "scenes/sound/Sounds.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 
@@ -41,15 +42,44 @@ std::shared_ptr<const audio::SampleBuffer> Render(std::string_view name) {
   audio::NormalizePeak(buffer, kPeak);
   return std::make_shared<const audio::SampleBuffer>(std::move(buffer));
 }
+
+bool g_deferSongs = false;
+// Songs handed out silent, waiting for their notes (only with g_deferSongs).
+std::vector<std::shared_ptr<audio::SampleBuffer>>& Pending() {
+  static std::vector<std::shared_ptr<audio::SampleBuffer>> pending;
+  return pending;
+}
+
+std::shared_ptr<const audio::SampleBuffer> Make(std::string_view name) {
+  const audio::Song* song = g_deferSongs ? FindSong(name) : nullptr;
+  if (!song) return Render(name);
+  auto silent = std::make_shared<audio::SampleBuffer>();
+  silent->name = std::string(name);
+  silent->samples.assign(audio::SongSamples(*song), 0.0f);
+  Pending().push_back(silent);
+  return silent;
+}
 }  // namespace
 
 std::shared_ptr<const audio::SampleBuffer> Clip(std::string_view name) {
   for (Entry& e : Entries()) {
     if (e.name != name) continue;
-    std::call_once(e.once, [&e] { e.clip = Render(e.name); });
+    std::call_once(e.once, [&e] { e.clip = Make(e.name); });
     return e.clip;
   }
   return nullptr;
+}
+
+void DeferSongs(bool on) { g_deferSongs = on; }
+
+bool RenderNextSong() {
+  if (Pending().empty()) return false;
+  const std::shared_ptr<audio::SampleBuffer> song = Pending().front();
+  Pending().erase(Pending().begin());
+  const auto notes = Render(song->name);
+  // Same length by construction (SongSamples); the copy keeps the buffer the game already holds.
+  std::copy_n(notes->samples.begin(), std::min(notes->samples.size(), song->samples.size()), song->samples.begin());
+  return true;
 }
 
 std::vector<std::string_view> ClipNames() {

@@ -87,5 +87,18 @@ TEST(AudioMusic, BadPatternsAreFoundByTheCheckAndPlayedSafely) {
   EXPECT_TRUE(RenderSong(Song{"t", 120, {}}).samples.empty());
 }
 
+// The length a song is handed out with before its notes are rendered must be the length it gets.
+TEST(AudioMusic, SongSamplesForetellsTheRenderedLength) {
+  const Song cases[] = {
+      {"t", 120, {{.notes = "C4 - . E4 . . . . . . . . . . . ."}, {.notes = "x . . ."}}},
+      {"t", 97.5f, {{.notes = "A4 . . ."}, {.notes = "C4 - Q4 - . . . . . . . ."}}},
+      {"t", 0, {{.notes = "C4"}}},
+      {"t", 120, {}},
+      {"t", 300, {{.notes = ""}}},
+  };
+  for (const Song& song : cases)
+    for (int rate : {kRate, 48000, 8000}) EXPECT_EQ(SongSamples(song, rate), RenderSong(song, rate).samples.size()) << song.bpm;
+}
+
 }  // namespace
 }  // namespace tr::audio

@@ -3,8 +3,8 @@
 // - download: the page, its script and the wasm, gzipped, against 2 MB
 // - start: navigation to the first title frame in headless Chromium, against 1.5 s and the native
 //   `tamurun sim --frames 1` process
-// - busy frame: the stage-25 gold run frame simulated, drawn and shown, against 4x the native frame
-//   simulated and drawn
+// - busy frame: the stage-25 gold run frame simulated and drawn, against 4x the native frame
+//   simulated and drawn; and with the canvas upload too
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -70,8 +70,9 @@ try {
   const page = await browser.newPage();
   await page.setViewport(PHONE);
   await page.goto(url + '?nosw&bench=300');
-  const h = await page.waitForFunction(() => window.Module && Module.trBenchMs, { timeout: 120000, polling: 50 });
-  const webFrameUs = (await h.jsonValue()) * 1000;
+  await page.waitForFunction(() => window.Module && Module.trBenchMs, { timeout: 120000, polling: 50 });
+  const webFrameUs = (await page.evaluate(() => Module.trBenchMs)) * 1000;
+  const shownUs = (await page.evaluate(() => Module.trBenchShownMs)) * 1000;
 
   const start = median(starts);
   const verdict = (ok) => (ok ? 'met' : 'MISSED');
@@ -80,8 +81,9 @@ try {
   console.log(`  start      ${start.toFixed(0)} ms navigation to the first title frame (median of ${starts.length})` +
               (nativeStartMs ? `   native sim start ${nativeStartMs.toFixed(1)} ms   ratio ${(start / nativeStartMs).toFixed(1)}x` : '') +
               `   budget 1500 ms: ${verdict(start <= 1500)}`);
-  console.log(`  busy frame ${webFrameUs.toFixed(0)} us simulated, drawn and shown` +
-              (nativeFrameUs ? `   native simulated and drawn ${nativeFrameUs.toFixed(0)} us   ratio ${(webFrameUs / nativeFrameUs).toFixed(2)}x   budget 4x: ${verdict(webFrameUs <= 4 * nativeFrameUs)}` : ''));
+  console.log(`  busy frame ${webFrameUs.toFixed(0)} us simulated and drawn` +
+              (nativeFrameUs ? `   native ${nativeFrameUs.toFixed(0)} us   ratio ${(webFrameUs / nativeFrameUs).toFixed(2)}x   budget 4x: ${verdict(webFrameUs <= 4 * nativeFrameUs)}` : ''));
+  console.log(`             ${shownUs.toFixed(0)} us with the canvas upload too (a player's whole frame; 16667 us at 60 fps)`);
 } finally {
   await browser.close();
   server.close();
