@@ -51,6 +51,12 @@ EM_JS(void, tr_js_bind_canvas, (const char* selector), {
   Module.trCanvas = document.querySelector(UTF8ToString(selector));
 });
 
+// The canvas's box on the page in CSS pixels: left, top, width, height.
+EM_JS(void, tr_js_canvas_box, (double* out), {
+  var r = Module.trCanvas.getBoundingClientRect();
+  HEAPF64.set([r.left, r.top, r.width, r.height], out >> 3);
+});
+
 // The page's sound: a Web Audio node that asks the game's mixer for every block. Browsers keep audio
 // locked until a gesture, so this runs from one.
 EM_JS(void, tr_js_start_sound, (int rate, int block), {
@@ -176,7 +182,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
   auto* self = static_cast<WebBackend*>(user);
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
-    if (t.isChanged) self->Touch(type, t.identifier, static_cast<float>(t.targetX), static_cast<float>(t.targetY));
+    if (t.isChanged) self->Touch(type, t.identifier, static_cast<float>(t.clientX), static_cast<float>(t.clientY));
   }
   if (type == EMSCRIPTEN_EVENT_TOUCHEND) self->Gesture(true);
   return EM_TRUE;  // no scrolling, no zoom, no copies of the touch as mouse events
@@ -184,7 +190,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   auto* self = static_cast<WebBackend*>(user);
-  self->Mouse(type, e->button, static_cast<float>(e->targetX), static_cast<float>(e->targetY));
+  self->Mouse(type, e->button, static_cast<float>(e->clientX), static_cast<float>(e->clientY));
   if (type != EMSCRIPTEN_EVENT_MOUSEMOVE) self->Gesture(false);
   return EM_TRUE;
 }
@@ -236,10 +242,13 @@ void WebBackend::Open(World& world, const std::string& canvas) {
   tr_js_bind_canvas(canvas_.c_str());
   tr_js_bind_keyboard();
   const char* c = canvas_.c_str();
-  emscripten_set_touchstart_callback(c, this, EM_TRUE, &OnTouch);
-  emscripten_set_touchmove_callback(c, this, EM_TRUE, &OnTouch);
-  emscripten_set_touchend_callback(c, this, EM_TRUE, &OnTouch);
-  emscripten_set_touchcancel_callback(c, this, EM_TRUE, &OnTouch);
+  // Fingers anywhere on the page count, in the bars beside the picture at its nearest edge: a swipe
+  // that runs off the picture keeps going, and the page never scrolls or zooms under the game.
+  const char* page = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
+  emscripten_set_touchstart_callback(page, this, EM_TRUE, &OnTouch);
+  emscripten_set_touchmove_callback(page, this, EM_TRUE, &OnTouch);
+  emscripten_set_touchend_callback(page, this, EM_TRUE, &OnTouch);
+  emscripten_set_touchcancel_callback(page, this, EM_TRUE, &OnTouch);
   emscripten_set_mousedown_callback(c, this, EM_TRUE, &OnMouse);
   // Moves and the release go on outside the canvas while the button is held.
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &OnMouse);
@@ -252,13 +261,14 @@ void WebBackend::Open(World& world, const std::string& canvas) {
   StateChanged();
 }
 
-Vec2 WebBackend::ToScreen(float cssX, float cssY) const {
+Vec2 WebBackend::ToScreen(float clientX, float clientY) const {
   // The canvas is the picture (the page letterboxes it), so its box maps straight onto the screen.
-  double w = 0, h = 0;
-  emscripten_get_element_css_size(canvas_.c_str(), &w, &h);
+  double box[4] = {0, 0, 0, 0};
+  tr_js_canvas_box(box);
+  const double w = box[2], h = box[3];
   if (w <= 0 || h <= 0) return {kScreenWidth * 0.5f, kScreenHeight * 0.5f};
-  const float x = static_cast<float>(cssX / w) * kScreenWidth;
-  const float y = kScreenHeight - static_cast<float>(cssY / h) * kScreenHeight;
+  const float x = static_cast<float>((clientX - box[0]) / w) * kScreenWidth;
+  const float y = kScreenHeight - static_cast<float>((clientY - box[1]) / h) * kScreenHeight;
   return {std::clamp(x, 0.0f, kScreenWidth), std::clamp(y, 0.0f, kScreenHeight)};
 }
 
@@ -268,9 +278,9 @@ int WebBackend::NewTouchId() const {
     if (std::none_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second.first == id; })) return id;
 }
 
-void WebBackend::Touch(int type, long identifier, float cssX, float cssY) {
+void WebBackend::Touch(int type, long identifier, float clientX, float clientY) {
   if (!world_ || !running_) return;
-  const Vec2 pos = ToScreen(cssX, cssY);
+  const Vec2 pos = ToScreen(clientX, clientY);
   auto it = fingers_.find(identifier);
   if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
     if (it != fingers_.end()) return;
@@ -292,22 +302,22 @@ void WebBackend::Touch(int type, long identifier, float cssX, float cssY) {
   fingers_.erase(it);
 }
 
-void WebBackend::Mouse(int type, int button, float cssX, float cssY) {
+void WebBackend::Mouse(int type, int button, float clientX, float clientY) {
   if (!world_ || !running_) return;
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
     if (!mouseDown_) return;
-    mousePos_ = ToScreen(cssX, cssY);
+    mousePos_ = ToScreen(clientX, clientY);
     world_->PushInput(TouchEvent(kMouseTouchId, TouchPhase::Moved, mousePos_));
     return;
   }
   if (button != 0) return;
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && !mouseDown_) {
     mouseDown_ = true;
-    mousePos_ = ToScreen(cssX, cssY);
+    mousePos_ = ToScreen(clientX, clientY);
     world_->PushInput(TouchEvent(kMouseTouchId, TouchPhase::Began, mousePos_));
   } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && mouseDown_) {
     mouseDown_ = false;
-    mousePos_ = ToScreen(cssX, cssY);
+    mousePos_ = ToScreen(clientX, clientY);
     world_->PushInput(TouchEvent(kMouseTouchId, TouchPhase::Ended, mousePos_));
   }
 }

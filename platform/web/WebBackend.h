@@ -23,7 +23,7 @@ class WebBackend {
   WebBackend(const WebBackend&) = delete;
   WebBackend& operator=(const WebBackend&) = delete;
 
-  // Listens on the canvas (a CSS selector) for touches and the mouse, on the window for keys, focus,
+  // Listens on the page for touches, on the canvas (a CSS selector) for the mouse, on the window for keys, focus,
   // size and visibility, and points the world's mixer, open-address and share actions here. Every
   // finger is a touch of its own, numbered from 1 in the order they go down (a lifted finger's number
   // is reused); the mouse is touch 0. The first tap or key unlocks the sound, and the first tap asks
@@ -46,8 +46,9 @@ class WebBackend {
   void Share(const std::string& title, const std::string& subject, const std::string& text);
 
   // Called from the event handlers (public for them only).
-  void Touch(int eventType, long identifier, float cssX, float cssY);
-  void Mouse(int eventType, int button, float cssX, float cssY);
+  // Positions in CSS pixels of the page's viewport.
+  void Touch(int eventType, long identifier, float clientX, float clientY);
+  void Mouse(int eventType, int button, float clientX, float clientY);
   void Key(bool down, bool repeat, const char* key, bool withModifier);
   void Typed(const char* text);  // from the page's text field; "\b" is a backspace
   void Gesture(bool activating);
@@ -55,7 +56,7 @@ class WebBackend {
   void LetGoOfEverything();
 
  private:
-  [[nodiscard]] Vec2 ToScreen(float cssX, float cssY) const;
+  [[nodiscard]] Vec2 ToScreen(float clientX, float clientY) const;
   [[nodiscard]] int NewTouchId() const;
 
   World* world_ = nullptr;

@@ -131,6 +131,27 @@ test('play by touch: title, Go, the first comic, jumps in level 1', async () => 
   await page.close();
 });
 
+test('on a desktop the mouse is a finger and the keys are the window build\'s', async () => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 800 });  // bars above and below the picture
+  await page.goto(url);
+  await waitFor(page, () => window.tamurun && window.Module && Module.trFirstFrameMs > 0, 'the first frame');
+  const go = await centreOf(page, 'ButtonGo');
+  await page.mouse.click(go.x, go.y);
+  await waitScene(page, 'Scene_cutscene');
+  for (let i = 0; i < 80 && (await scene(page)) !== 'Scene_run'; ++i) {
+    await page.keyboard.press('Space');  // a tap in the comic
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  await waitScene(page, 'Scene_run');
+  await waitFor(page, () => Number(tamurun.field('Master.streetSpeed')) > 0, 'the street to move');
+  const ground = Number(await field(page, 'Player.y'));
+  await page.keyboard.down('ArrowUp');
+  await waitFor(page, (g) => Number(tamurun.field('Player.y')) > g + 0.3, 'a jump', 5000, ground);
+  await page.keyboard.up('ArrowUp');
+  await page.close();
+});
+
 test('in a hidden tab the game and its sound stand still', async () => {
   const page = await openPage('?scene=Scene_run');
   await page.touchscreen.tap(10, 10);  // unlocks the sound
