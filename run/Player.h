@@ -67,6 +67,12 @@ class Player : public tr::Behaviour {
   void Respawn();
   // Level complete: run off to the right at the street's last speed.
   void LevelEnd();
+  // Beam button down (bound to the HUD's beam button): the charging pose starts, unless the beam
+  // is recharging, a shot is already being prepared, or a recent hurt still protects him (the
+  // gold state fires regardless). A refused press makes no sound.
+  void Beam();
+  // Ends the charging pose; called as the shot leaves.
+  void ShootingOver();
 
   [[nodiscard]] const char* ClassName() const override { return "Player"; }
   void Reflect(tr::FieldVisitor& v) override;

@@ -43,6 +43,7 @@ const std::map<std::string, EffectLook, std::less<>>& Looks() {
       {"sparkle", {"Anim_fx_sparkle", 45, false}},
       {"gold", {"Anim_fx_gold", 45, false}},
       {"particle", {"Anim_fx_particle", 44, true}},
+      {"beam_particle", {"Anim_fx_beam_particle", 44, true}},
       {"explo", {"Anim_fx_explo", 46, true}},
       {"splat", {"Anim_fx_splat", 36, true}},
       {"smell", {"Anim_fx_smell", 37, true}},

@@ -1,6 +1,7 @@
 // "Scene_run": the street, the hero, the spawner, the HUD.
 #include "run/ScorePrefab.h"
 #include "scenes/Content.h"
+#include "scenes/RunBoss.h"
 #include "scenes/RunParts.h"
 #include "scenes/Scenes.h"
 
@@ -17,6 +18,7 @@ void BuildRunScene(tr::World& w) {
   run::BuildHero(w);
   run::BuildSpawner(w);
   run::BuildHud(w);
+  run::BuildBoss(w);
 }
 
 tr::TemplateRef ScorePopupTemplate() {

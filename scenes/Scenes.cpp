@@ -10,6 +10,10 @@
 #include "run/RunClasses.h"
 #define TR_HAVE_RUN_CLASSES 1
 #endif
+#if __has_include("boss/BossClasses.h")
+#include "boss/BossClasses.h"
+#define TR_HAVE_BOSS_CLASSES 1
+#endif
 #if __has_include("online/OnlineClasses.h")
 #include "online/OnlineClasses.h"
 #define TR_HAVE_ONLINE_CLASSES 1
@@ -32,6 +36,9 @@ void RegisterAllClasses() {
 #endif
 #ifdef TR_HAVE_RUN_CLASSES
   RegisterRunClasses();
+#endif
+#ifdef TR_HAVE_BOSS_CLASSES
+  RegisterBossClasses();
 #endif
 #ifdef TR_HAVE_HUD_CLASSES
   RegisterHudClasses();

@@ -1,0 +1,24 @@
+#include "boss/BossDead.h"
+
+#include "game/Master.h"
+#include "platform/Reflect.h"
+
+namespace {
+constexpr float kTicksPerSecond = 60;
+constexpr float kGravity = 0.12f;  // per second, on a speed in units per sixtieth
+}  // namespace
+
+void BossDead::OnFrame() {
+  const float dt = GetWorld().DeltaTime();
+  const float street = Master::instance ? Master::instance->streetSpeed : 0;
+  yspeed -= kGravity * dt;
+  tr::Vec3 p = Obj().Position();
+  p.x -= street * kTicksPerSecond * dt;
+  p.y += yspeed * kTicksPerSecond * dt;
+  Obj().SetPosition(p);
+}
+
+void BossDead::Reflect(tr::FieldVisitor& v) {
+  TR_FIELD(v, yspeed);
+  TR_FIELD(v, xspeed);
+}

@@ -1,0 +1,64 @@
+#include "boss/Cannonball.h"
+
+#include "game/Master.h"
+#include "platform/Names.h"
+#include "platform/Reflect.h"
+
+namespace {
+constexpr float kTicksPerSecond = 60;
+constexpr float kDropFrom = 0.5f;  // above the ground line, at start-up
+constexpr float kGravity = 0.12f;  // per second, on a speed in units per sixtieth
+constexpr float kLiftOff = 0.01f;
+constexpr float kShadowShrink = 0.5f;
+constexpr float kSilentLeftOfX = -2;
+}  // namespace
+
+void Cannonball::OnStart() {
+  const tr::Vec3 p = Obj().Position();
+  ystart = p.y;
+  Obj().SetPosition(tr::Vec3{p.x, ystart + kDropFrom, p.z});
+}
+
+void Cannonball::OnFrame() {
+  const float dt = GetWorld().DeltaTime();
+  tr::SceneObject& o = Obj();
+  tr::Vec3 p = o.Position();
+
+  if (shadow) {
+    const tr::Vec3 sp = shadow->Position();
+    const float s = 1 - (p.y - sp.y) * kShadowShrink;
+    shadow->localScale.x = s;
+    shadow->localScale.y = s;
+    shadow->SetPosition(tr::Vec3{p.x, sp.y, sp.z});
+  }
+
+  if (!onGround) yspeed -= kGravity * dt;
+
+  if (p.y > ystart) {
+    onGround = false;
+  } else if (!onGround) {
+    onGround = true;
+    p.y = ystart;
+    o.SetPosition(p);
+    if (prefabDustEffect) GetWorld().Instantiate(prefabDustEffect, p);
+    yspeed = 0;
+    Master* m = Master::instance.get();
+    if (m && p.x > kSilentLeftOfX && !m->gameOver) m->PlaySound(sndBounce);
+    yspeed = jumpspeed;
+    onGround = false;
+    p.y += kLiftOff;
+  }
+
+  p.y += yspeed * kTicksPerSecond * dt;
+  o.SetPosition(p);
+}
+
+void Cannonball::Reflect(tr::FieldVisitor& v) {
+  v.Label("shadow", tr::NameOf(shadow));
+  v.Label("prefabDustEffect", tr::NameOf(prefabDustEffect));
+  TR_FIELD(v, onGround);
+  TR_FIELD(v, yspeed);
+  TR_FIELD(v, ystart);
+  TR_FIELD(v, jumpspeed);
+  v.Label("sndBounce", tr::NameOf(sndBounce));
+}

@@ -1,0 +1,21 @@
+#include "boss/CannonballRoll.h"
+
+#include "game/Master.h"
+#include "platform/Reflect.h"
+
+namespace {
+constexpr float kTicksPerSecond = 60;
+}  // namespace
+
+void CannonballRoll::OnFrame() {
+  const float street = Master::instance ? Master::instance->streetSpeed : 0;
+  tr::Vec3 p = Obj().Position();
+  p.x -= (street + xspeed) * kTicksPerSecond * GetWorld().DeltaTime();
+  Obj().SetPosition(p);
+  if (p.x < goneLeftOfX) GetWorld().Destroy(&Obj());
+}
+
+void CannonballRoll::Reflect(tr::FieldVisitor& v) {
+  TR_FIELD(v, xspeed);
+  TR_FIELD(v, goneLeftOfX);
+}

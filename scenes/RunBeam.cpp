@@ -1,0 +1,32 @@
+// The hero's shot: a bolt with a trigger collider at its head, a trail and a burst of particles.
+#include "run/Beam.h"
+#include "run/BeamShooter.h"
+#include "scenes/Content.h"
+#include "scenes/RunBoss.h"
+#include "scenes/RunParts.h"
+
+namespace scenes::run {
+
+namespace {
+constexpr tr::Vec2 kBoltBox{0.2f, 0.12f};
+constexpr float kBoltBoxBack = -0.08f;  // the box reaches back from the head
+constexpr int kBoltOrder = 33;          // in front of the hero and the cast
+
+tr::TemplateRef BeamTemplate() {
+  static tr::TemplateRef t = std::make_shared<tr::Template>(tr::Template{"Beam", [](tr::SceneObject& root) {
+                                                                           auto& r = root.AddComponent<tr::SpriteRenderer>();
+                                                                           r.sortingOrder = kBoltOrder;
+                                                                           AddAnimator(root, {"Anim_beam_bolt"});
+                                                                           auto& c = root.AddComponent<tr::Collider>();
+                                                                           c.size = kBoltBox;
+                                                                           c.offset = {kBoltBoxBack, 0};
+                                                                           auto& b = root.AddComponent<Beam>();
+                                                                           b.particlePrefab = EffectTemplate("beam_particle");
+                                                                         }});
+  return t;
+}
+}  // namespace
+
+void AddBeamShooter(tr::SceneObject& heroPicture) { heroPicture.AddComponent<BeamShooter>().beamPrefab = BeamTemplate(); }
+
+}  // namespace scenes::run

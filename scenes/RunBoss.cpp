@@ -1,0 +1,164 @@
+// The boss of a tenth level: the robot, asleep off the right edge until the warning ends, its
+// cannonballs (rolled towards the hero by their template), its five falling pieces, and the HUD's
+// warning and health bar. Every run scene has it; only a boss level wakes it.
+#include "scenes/RunBoss.h"
+
+#include "boss/Boss.h"
+#include "boss/BossDead.h"
+#include "boss/Cannonball.h"
+#include "boss/CannonballRoll.h"
+#include "hud/Statdrawer.h"
+#include "scenes/Content.h"
+#include "scenes/RunParts.h"
+#include "scenes/Scenes.h"
+
+namespace scenes::run {
+
+namespace {
+constexpr float kArtPixel = 1.0f / 72;
+
+// The robot: its position sits 22 art pixels above its feet (see the boss art).
+constexpr float kBossStartX = 3.0f;  // out of sight, far enough right to arrive with a full bar
+constexpr float kBossY = kGround + 22 * kArtPixel;
+constexpr tr::Vec2 kBossBody{0.1f, 0.45f};  // the cannon's charge gathers at its left woofer
+constexpr tr::Vec2 kHitBox{0.62f, 1.2f};
+constexpr tr::Vec2 kHitBoxOffset{0, 0.3f};
+constexpr int kBossOrder = 28;  // behind the cast, in front of the street
+constexpr int kPieceOrder = 29;
+constexpr int kShadowOrder = 10;
+
+// A cannonball's template root is made at the boss's position + (-0.2, -0.05); its ball rolls
+// on the street line and its shadow lies on it.
+constexpr float kBallRoot = kBossY - 0.05f;
+constexpr float kBallRadius = 7 * kArtPixel;
+constexpr float kBallHitRadius = 0.075f;
+constexpr int kBallOrder = 32;  // in front of everything it can hit
+
+// The HUD: the warning in the upper middle, the bar under the top edge, both on the 1280x720 canvas.
+constexpr float kHudPixel = 4;  // canvas units per HUD art pixel
+constexpr float kWarnY = 0.64f;
+constexpr float kPlateAbove = 72;
+constexpr float kBarTop = -28;
+constexpr float kFrameW = 100, kFrameH = 10;  // the frame art, in art pixels
+constexpr float kTroughX = 10, kTroughW = 88, kTroughH = 4;
+constexpr float kFillW = 181, kFillH = 9;  // the fill's size at a full bar, as the boss sets it
+// Red starts at 0: the warning flashes from near black to full red four times.
+const tr::Color kWarnColour{0, 0.12f, 0.14f, 1};
+
+tr::TemplateRef PieceTemplate() {
+  static tr::TemplateRef t = std::make_shared<tr::Template>(tr::Template{"BossPiece", [](tr::SceneObject& root) {
+                                                                           root.AddComponent<tr::SpriteRenderer>().sortingOrder =
+                                                                               kPieceOrder;
+                                                                           root.AddComponent<BossDead>();
+                                                                         }});
+  return t;
+}
+
+tr::TemplateRef CannonballTemplate() {
+  static tr::TemplateRef t =
+      std::make_shared<tr::Template>(tr::Template{"Cannonball", [](tr::SceneObject& root) {
+                                                    tr::World& w = root.GetWorld();
+                                                    root.AddComponent<CannonballRoll>();
+                                                    tr::SceneObject& shadow = w.CreateObject("BallShadow", &root);
+                                                    shadow.localPosition = {0, kGround - kBallRoot, 0};
+                                                    auto& sr = shadow.AddComponent<tr::SpriteRenderer>();
+                                                    sr.sprite = SpriteFor("boss_ball_shadow");
+                                                    sr.sortingOrder = kShadowOrder;
+
+                                                    tr::SceneObject& ball = w.CreateObject("Ball", &root);
+                                                    ball.tag = "Hurt";
+                                                    ball.localPosition = {0, kGround + kBallRadius - kBallRoot, 0};
+                                                    auto& br = ball.AddComponent<tr::SpriteRenderer>();
+                                                    br.sprite = SpriteFor("boss_ball");
+                                                    br.sortingOrder = kBallOrder;
+                                                    auto& col = ball.AddComponent<tr::Collider>();
+                                                    col.shape = tr::Collider::Shape::Circle;
+                                                    col.radius = kBallHitRadius;
+                                                    auto& cb = ball.AddComponent<Cannonball>();
+                                                    cb.shadow = shadow.RefTo();
+                                                    cb.prefabDustEffect = EffectTemplate("dust");
+                                                    cb.sndBounce = SoundFor("bounce");
+                                                  }});
+  return t;
+}
+
+tr::UiText& Text(tr::SceneObject& o, float fontPixel, tr::Color c) {
+  auto& t = o.AddComponent<tr::UiText>();
+  t.fontPixel = fontPixel;
+  t.color = c;
+  return t;
+}
+
+// The warning and the bar, hidden until the boss introduction shows them; returns the fill.
+tr::UiImage& BuildBossHud(tr::World& w, tr::SceneObject& hud, Statdrawer& sd) {
+  tr::SceneObject& warn = AddUi(w, hud, "BossPrompt", {0.5f, kWarnY}, {0, 0}, {1000, 64});
+  auto& wt = Text(warn, 8, kWarnColour);
+  wt.text = "BLAND-BOT AHEAD!";
+  tr::SceneObject& plate = AddUi(w, warn, "BossPromptPlate", {0.5f, 0.5f}, {0, kPlateAbove}, {80 * kHudPixel, 16 * kHudPixel});
+  plate.AddComponent<tr::UiImage>().sprite = SpriteFor("hud_boss_warning");
+  warn.SetActive(false);
+  sd.bossPrompt = wt.RefTo(&wt);
+
+  tr::SceneObject& frame =
+      AddUi(w, hud, "BossHpBar", {0.5f, 1}, {0, kBarTop}, {kFrameW * kHudPixel, kFrameH * kHudPixel}, {0.5f, 1});
+  auto& fi = frame.AddComponent<tr::UiImage>();
+  fi.sprite = SpriteFor("hud_bossbar_frame");
+  frame.SetActive(false);
+  sd.bossHpBar = fi.RefTo(&fi);
+
+  // The fill grows from the trough's left end; scaled so a full bar fills the trough exactly.
+  tr::SceneObject& fill = AddUi(w, frame, "BossHpFill", {0, 0.5f}, {kTroughX * kHudPixel, 0}, {0, kFillH}, {0, 0.5f});
+  fill.localScale = {kTroughW * kHudPixel / kFillW, kTroughH * kHudPixel / kFillH, 1};
+  auto& img = fill.AddComponent<tr::UiImage>();
+  img.sprite = SpriteFor("hud_bossbar_fill");
+  return img;
+}
+}  // namespace
+
+void BuildBoss(tr::World& w) {
+  tr::SceneObject& o = w.CreateObject("Boss");
+  o.localPosition = {kBossStartX, kBossY, 0};
+  auto& r = o.AddComponent<tr::SpriteRenderer>();
+  r.sortingOrder = kBossOrder;
+  AddAnimator(o, {"Anim_boss_walk", "Anim_boss_back"});
+
+  tr::SceneObject& shadow = w.CreateObject("BossShadow", &o);
+  shadow.localPosition = {0, kGround - kBossY, 0};
+  auto& sr = shadow.AddComponent<tr::SpriteRenderer>();
+  sr.sprite = SpriteFor("boss_shadow");
+  sr.sortingOrder = kShadowOrder;
+
+  tr::SceneObject& body = w.CreateObject("BossBody", &o);
+  body.localPosition = {kBossBody.x, kBossBody.y, 0};
+
+  tr::SceneObject& hit = w.CreateObject("BossHitbox", &o);
+  hit.tag = "Boss";
+  auto& col = hit.AddComponent<tr::Collider>();
+  col.size = kHitBox;
+  col.offset = kHitBoxOffset;
+
+  auto& b = o.AddComponent<Boss>();
+  b.body = body.RefTo();
+  b.prefabParticle = EffectTemplate("particle");
+  b.prefabDead = PieceTemplate();
+  b.prefabCannonball = CannonballTemplate();
+  b.prefabExplo = EffectTemplate("explo");
+  b.sndHurt = SoundFor("boss_hurt");
+  b.sndExplo = SoundFor("boss_blast");
+  b.sndRoar = SoundFor("roar");
+  b.sndLoad = SoundFor("boss_charge");
+  b.sndShoot = SoundFor("shoot");
+  b.sndStep = SoundFor("step");
+  b.spriteBody = SpriteFor("boss_body");
+  b.spriteArm = SpriteFor("boss_arm");
+  b.spriteLeg = SpriteFor("boss_leg");
+  o.SetActive(false);
+
+  if (auto* sd = w.FindFirst<Statdrawer>()) {
+    tr::UiImage& fill = BuildBossHud(w, sd->Obj(), *sd);
+    b.hpBar = fill.RefTo(&fill);
+    sd->bossItself = b.RefTo(&b);
+  }
+}
+
+}  // namespace scenes::run
