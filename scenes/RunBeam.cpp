@@ -12,17 +12,17 @@ constexpr tr::Vec2 kBoltBox{0.2f, 0.12f};
 constexpr float kBoltBoxBack = -0.08f;  // the box reaches back from the head
 constexpr int kBoltOrder = 33;          // in front of the hero and the cast
 
+void BuildBeam(tr::SceneObject& root) {
+  root.AddComponent<tr::SpriteRenderer>().sortingOrder = kBoltOrder;
+  AddAnimator(root, {"Anim_beam_bolt"});
+  auto& c = root.AddComponent<tr::Collider>();
+  c.size = kBoltBox;
+  c.offset = {kBoltBoxBack, 0};
+  root.AddComponent<Beam>().particlePrefab = EffectTemplate("beam_particle");
+}
+
 tr::TemplateRef BeamTemplate() {
-  static tr::TemplateRef t = std::make_shared<tr::Template>(tr::Template{"Beam", [](tr::SceneObject& root) {
-                                                                           auto& r = root.AddComponent<tr::SpriteRenderer>();
-                                                                           r.sortingOrder = kBoltOrder;
-                                                                           AddAnimator(root, {"Anim_beam_bolt"});
-                                                                           auto& c = root.AddComponent<tr::Collider>();
-                                                                           c.size = kBoltBox;
-                                                                           c.offset = {kBoltBoxBack, 0};
-                                                                           auto& b = root.AddComponent<Beam>();
-                                                                           b.particlePrefab = EffectTemplate("beam_particle");
-                                                                         }});
+  static tr::TemplateRef t = std::make_shared<tr::Template>(tr::Template{"Beam", BuildBeam});
   return t;
 }
 }  // namespace

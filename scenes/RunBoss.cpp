@@ -30,8 +30,8 @@ constexpr int kShadowOrder = 10;
 // A cannonball's template root is made at the boss's position + (-0.2, -0.05); its ball rolls
 // on the street line and its shadow lies on it.
 constexpr float kBallRoot = kBossY - 0.05f;
-constexpr float kBallRadius = 7 * kArtPixel;
-constexpr float kBallHitRadius = 0.075f;
+constexpr float kBallRadius = 8 * kArtPixel;
+constexpr float kBallHitRadius = 0.095f;
 constexpr int kBallOrder = 32;  // in front of everything it can hit
 
 // The HUD: the warning in the upper middle, the bar under the top edge, both on the 1280x720 canvas.
@@ -45,40 +45,41 @@ constexpr float kFillW = 181, kFillH = 9;  // the fill's size at a full bar, as 
 // Red starts at 0: the warning flashes from near black to full red four times.
 const tr::Color kWarnColour{0, 0.12f, 0.14f, 1};
 
+void BuildPiece(tr::SceneObject& root) {
+  root.AddComponent<tr::SpriteRenderer>().sortingOrder = kPieceOrder;
+  root.AddComponent<BossDead>();
+}
+
+void BuildCannonball(tr::SceneObject& root) {
+  tr::World& w = root.GetWorld();
+  root.AddComponent<CannonballRoll>();
+  tr::SceneObject& shadow = w.CreateObject("BallShadow", &root);
+  shadow.localPosition = {0, kGround - kBallRoot, 0};
+  auto& sr = shadow.AddComponent<tr::SpriteRenderer>();
+  sr.sprite = SpriteFor("boss_ball_shadow");
+  sr.sortingOrder = kShadowOrder;
+
+  tr::SceneObject& ball = w.CreateObject("Ball", &root);
+  ball.tag = "Hurt";
+  ball.localPosition = {0, kGround + kBallRadius - kBallRoot, 0};
+  ball.AddComponent<tr::SpriteRenderer>().sortingOrder = kBallOrder;
+  AddAnimator(ball, {"Anim_boss_ball"});
+  auto& col = ball.AddComponent<tr::Collider>();
+  col.shape = tr::Collider::Shape::Circle;
+  col.radius = kBallHitRadius;
+  auto& cb = ball.AddComponent<Cannonball>();
+  cb.shadow = shadow.RefTo();
+  cb.prefabDustEffect = EffectTemplate("dust");
+  cb.sndBounce = SoundFor("bounce");
+}
+
 tr::TemplateRef PieceTemplate() {
-  static tr::TemplateRef t = std::make_shared<tr::Template>(tr::Template{"BossPiece", [](tr::SceneObject& root) {
-                                                                           root.AddComponent<tr::SpriteRenderer>().sortingOrder =
-                                                                               kPieceOrder;
-                                                                           root.AddComponent<BossDead>();
-                                                                         }});
+  static tr::TemplateRef t = std::make_shared<tr::Template>(tr::Template{"BossPiece", BuildPiece});
   return t;
 }
 
 tr::TemplateRef CannonballTemplate() {
-  static tr::TemplateRef t =
-      std::make_shared<tr::Template>(tr::Template{"Cannonball", [](tr::SceneObject& root) {
-                                                    tr::World& w = root.GetWorld();
-                                                    root.AddComponent<CannonballRoll>();
-                                                    tr::SceneObject& shadow = w.CreateObject("BallShadow", &root);
-                                                    shadow.localPosition = {0, kGround - kBallRoot, 0};
-                                                    auto& sr = shadow.AddComponent<tr::SpriteRenderer>();
-                                                    sr.sprite = SpriteFor("boss_ball_shadow");
-                                                    sr.sortingOrder = kShadowOrder;
-
-                                                    tr::SceneObject& ball = w.CreateObject("Ball", &root);
-                                                    ball.tag = "Hurt";
-                                                    ball.localPosition = {0, kGround + kBallRadius - kBallRoot, 0};
-                                                    auto& br = ball.AddComponent<tr::SpriteRenderer>();
-                                                    br.sprite = SpriteFor("boss_ball");
-                                                    br.sortingOrder = kBallOrder;
-                                                    auto& col = ball.AddComponent<tr::Collider>();
-                                                    col.shape = tr::Collider::Shape::Circle;
-                                                    col.radius = kBallHitRadius;
-                                                    auto& cb = ball.AddComponent<Cannonball>();
-                                                    cb.shadow = shadow.RefTo();
-                                                    cb.prefabDustEffect = EffectTemplate("dust");
-                                                    cb.sndBounce = SoundFor("bounce");
-                                                  }});
+  static tr::TemplateRef t = std::make_shared<tr::Template>(tr::Template{"Cannonball", BuildCannonball});
   return t;
 }
 
@@ -142,7 +143,7 @@ void BuildBoss(tr::World& w) {
   b.prefabParticle = EffectTemplate("particle");
   b.prefabDead = PieceTemplate();
   b.prefabCannonball = CannonballTemplate();
-  b.prefabExplo = EffectTemplate("explo");
+  b.prefabExplo = EffectTemplate("boss_explo");
   b.sndHurt = SoundFor("boss_hurt");
   b.sndExplo = SoundFor("boss_blast");
   b.sndRoar = SoundFor("roar");

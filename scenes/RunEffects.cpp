@@ -45,6 +45,7 @@ const std::map<std::string, EffectLook, std::less<>>& Looks() {
       {"particle", {"Anim_fx_particle", 44, true}},
       {"beam_particle", {"Anim_fx_beam_particle", 44, true}},
       {"explo", {"Anim_fx_explo", 46, true}},
+      {"boss_explo", {"Anim_fx_explo", 46, false}},  // stays on the boss, who does not scroll
       {"splat", {"Anim_fx_splat", 36, true}},
       {"smell", {"Anim_fx_smell", 37, true}},
       {"collect", {"Anim_fx_collect", 45, false}},
