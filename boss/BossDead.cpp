@@ -1,10 +1,10 @@
 #include "boss/BossDead.h"
 
 #include "game/Master.h"
+#include "game/Ticks.h"
 #include "platform/Reflect.h"
 
 namespace {
-constexpr float kTicksPerSecond = 60;
 constexpr float kGravity = 0.12f;  // per second, on a speed in units per sixtieth
 }  // namespace
 
@@ -13,8 +13,8 @@ void BossDead::OnFrame() {
   const float street = Master::instance ? Master::instance->streetSpeed : 0;
   yspeed -= kGravity * dt;
   tr::Vec3 p = Obj().Position();
-  p.x -= street * kTicksPerSecond * dt;
-  p.y += yspeed * kTicksPerSecond * dt;
+  p.x -= PerTick(street, dt);
+  p.y += PerTick(yspeed, dt);
   Obj().SetPosition(p);
 }
 

@@ -1,11 +1,11 @@
 #include "boss/Cannonball.h"
 
 #include "game/Master.h"
+#include "game/Ticks.h"
 #include "platform/Names.h"
 #include "platform/Reflect.h"
 
 namespace {
-constexpr float kTicksPerSecond = 60;
 constexpr float kDropFrom = 0.5f;  // above the ground line, at start-up
 constexpr float kGravity = 0.12f;  // per second, on a speed in units per sixtieth
 constexpr float kLiftOff = 0.01f;
@@ -49,7 +49,7 @@ void Cannonball::OnFrame() {
     p.y += kLiftOff;
   }
 
-  p.y += yspeed * kTicksPerSecond * dt;
+  p.y += PerTick(yspeed, dt);
   o.SetPosition(p);
 }
 

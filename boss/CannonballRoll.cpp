@@ -1,16 +1,13 @@
 #include "boss/CannonballRoll.h"
 
 #include "game/Master.h"
+#include "game/Ticks.h"
 #include "platform/Reflect.h"
-
-namespace {
-constexpr float kTicksPerSecond = 60;
-}  // namespace
 
 void CannonballRoll::OnFrame() {
   const float street = Master::instance ? Master::instance->streetSpeed : 0;
   tr::Vec3 p = Obj().Position();
-  p.x -= (street + xspeed) * kTicksPerSecond * GetWorld().DeltaTime();
+  p.x -= PerTick(street + xspeed, GetWorld().DeltaTime());
   Obj().SetPosition(p);
   if (p.x < goneLeftOfX) GetWorld().Destroy(&Obj());
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/Master.h"
+#include "game/SceneNames.h"
 #include "game/Transition.h"
 #include "platform/Names.h"
 #include "platform/Reflect.h"
@@ -13,7 +14,7 @@ constexpr int kStageBeam = 3;
 constexpr int kStageRival = 6;
 constexpr int kStageBoss = 10;
 constexpr int kPanelsAtStart = 2;
-constexpr const char* kNextScene = "Scene_run";
+constexpr const char* kNextScene = names::kSceneRun;
 
 }  // namespace
 

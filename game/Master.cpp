@@ -4,12 +4,12 @@
 #include <climits>
 #include <cstdint>
 
+#include "game/PopupView.h"
+#include "game/SceneNames.h"
 #include "game/Transition.h"
-#include "hud/Statdrawer.h"
 #include "platform/Names.h"
 #include "platform/Reflect.h"
-#include "run/Player.h"
-#include "run/ScorePrefab.h"
+#include "platform/Singleton.h"
 
 using tr::NameOf;
 
@@ -30,13 +30,6 @@ constexpr float kToneStep = 0.05f;
 constexpr float kToneWait = 0.01f;  // seconds
 constexpr int kMaxHpByItem = 4;     // AddHp works up to this, giving 5
 
-// Below a gives a, otherwise above b gives b.
-float Hold(float v, float a, float b) {
-  if (v < a) return a;
-  if (v > b) return b;
-  return v;
-}
-
 template <class T>
 tr::Ref<T> RefOrNone(T* c) {
   return c ? c->RefTo(c) : tr::Ref<T>();
@@ -51,13 +44,7 @@ void CameraHeight(float y, bool relative) {
 }
 }  // namespace
 
-void Master::OnCreate() {
-  if (!instance)
-    instance = RefTo(this);
-  else
-    GetWorld().Destroy(&Obj());
-  GetWorld().DontDestroyOnLoad(&Obj());
-}
+void Master::OnCreate() { tr::ClaimInstance(this, instance); }
 
 void Master::OnEnable() {
   sceneToken_ = GetWorld().SubscribeSceneLoaded([this](const std::string& scene) { OnLevelFinishedLoading(scene); });
@@ -77,15 +64,15 @@ void Master::OnLevelFinishedLoading(const std::string& scene) {
   if (!instance.Is(this)) return;  // a second copy takes no part in the game
   tr::World& w = GetWorld();
   // A found object without the component leaves the field absent, not pointing at the old scene.
-  if (tr::SceneObject* o = w.Find("Statdrawer")) stats = RefOrNone(o->GetComponent<Statdrawer>());
-  if (tr::SceneObject* o = w.Find("Canvas")) mainCanvas = RefOrNone(o->GetComponent<tr::Canvas>());
-  if (tr::SceneObject* o = w.Find("Player")) currentPlayer = RefOrNone(o->GetComponent<Player>());
+  if (tr::SceneObject* o = w.Find(names::kStatdrawer)) stats = RefOrNone(o->GetComponent<HudView>());
+  if (tr::SceneObject* o = w.Find(names::kCanvas)) mainCanvas = RefOrNone(o->GetComponent<tr::Canvas>());
+  if (tr::SceneObject* o = w.Find(names::kPlayer)) currentPlayer = RefOrNone(o->GetComponent<HeroView>());
 
   StopSequence("Shake");
   CameraHeight(0, false);
 
-  if (scene == "Scene_title") respawnAdWatched = false;
-  if (scene == "Scene_run") {
+  if (scene == names::kSceneTitle) respawnAdWatched = false;
+  if (scene == names::kSceneRun) {
     move = true;
     endTimer = 1;
     hpWasInLevel = false;
@@ -105,7 +92,7 @@ void Master::OnLevelFinishedLoading(const std::string& scene) {
   } else {
     move = false;
   }
-  if (scene == "Scene_title") {
+  if (scene == names::kSceneTitle) {
     ResetVars();
     LoadPrefs();
   }
@@ -154,15 +141,16 @@ void Master::OnLateFrame() {
   if (move) {
     if (streetSpeed < targetSpeed) {
       streetSpeed += kStreetAccel * dt;
-      streetSpeed = Hold(streetSpeed, 0, targetSpeed);
+      streetSpeed = std::clamp(streetSpeed, 0.0f, std::max(0.0f, targetSpeed));  // a target set below 0 holds at 0
     } else {
-      streetSpeed = Hold(streetSpeed, 0, kStreetCap);
+      streetSpeed = std::clamp(streetSpeed, 0.0f, kStreetCap);
     }
     distance += streetSpeed;
   }
   if (gameOver) {
     streetSpeed -= kStreetAccel * dt;
-    streetSpeed = Hold(streetSpeed, kGameOverCrawl, targetSpeed);
+    // After a completed level the target is 0: the crawl is then the floor and the ceiling.
+    streetSpeed = std::clamp(streetSpeed, kGameOverCrawl, std::max(kGameOverCrawl, targetSpeed));
   }
 }
 
@@ -180,7 +168,7 @@ void Master::LevelCompleted() {
 tr::Sequence Master::GoToNextLevel() {
   co_await tr::Wait(1.0f);
   stage += 1;
-  if (Transition::instance) Transition::instance->Action("Scene_minigame", "", true);
+  if (Transition::instance) Transition::instance->Action(names::kSceneMinigame, "", true);
 }
 
 void Master::GameOver() {
@@ -209,7 +197,7 @@ void Master::AdSkipped() {
 }
 
 void Master::Restart() {
-  if (Transition::instance) Transition::instance->Action("Scene_title", "", false);
+  if (Transition::instance) Transition::instance->Action(names::kSceneTitle, "", false);
 }
 
 void Master::BossOver() {
@@ -226,10 +214,7 @@ void Master::AddScore(int howmuch, float xx, float yy, tr::Color c) {
   if (mainCanvas && scorePrefab) {
     tr::SceneObject* o = GetWorld().Instantiate(scorePrefab, {xx, yy, 0});
     if (o)
-      if (auto* sp = o->GetComponent<ScorePrefab>()) {
-        sp->number = howmuch;
-        sp->color = c;
-      }
+      if (auto* sp = o->GetComponent<PopupView>()) sp->Show(howmuch, c);
   }
 }
 

@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "game/HeroView.h"
+#include "game/HudView.h"
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/Sprite.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
-
-class Statdrawer;
-class Player;
 
 class Master : public tr::Behaviour {
  public:
@@ -45,9 +44,9 @@ class Master : public tr::Behaviour {
   int previousDecoration = -1;
   std::vector<tr::SpriteRef> possibleDecorSprites;  // scene
   float shake = 0;
-  tr::Ref<Statdrawer> stats;
+  tr::Ref<HudView> stats;
   tr::Ref<tr::Canvas> mainCanvas;
-  tr::Ref<Player> currentPlayer;
+  tr::Ref<HeroView> currentPlayer;
   tr::Ref<tr::AudioSource> asoMusic;               // scene
   tr::Ref<tr::AudioSource> aso;                    // scene
   tr::Ref<tr::AudioSource> asoStomp;               // scene

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "boss/Boss.h"
+#include "game/AdView.h"
 #include "game/Master.h"
-#include "online/AdMaster.h"
 #include "platform/ColorUtil.h"
 #include "platform/Names.h"
 #include "platform/Reflect.h"
@@ -111,7 +111,7 @@ void Statdrawer::OnFrame() {
   Master* m = Master::instance.get();
   if (m) ShowGameState(*m);
   // Every frame, offer up or not, so the button is live as soon as a video is.
-  if (gameoverAdButton) gameoverAdButton->interactable = AdMaster::instance && AdMaster::instance->rewardedAdIsReady;
+  if (gameoverAdButton) gameoverAdButton->interactable = AdView::current && AdView::current->RewardedAdIsReady();
 }
 
 void Statdrawer::ShowGameState(const Master& m) {
@@ -249,7 +249,7 @@ tr::Sequence Statdrawer::NewHighscore() {
 }
 
 void Statdrawer::ButtonAdButton() {
-  if (AdMaster::instance) AdMaster::instance->ShowAdRewarded();
+  if (AdView::current) AdView::current->ShowAdRewarded();
 }
 
 void Statdrawer::ButtonOk() {

@@ -4,6 +4,8 @@
 #include <array>
 
 #include "game/Master.h"
+#include "game/SceneNames.h"
+#include "game/Ticks.h"
 #include "game/Transition.h"
 #include "platform/Names.h"
 #include "platform/Random.h"
@@ -12,9 +14,8 @@
 using tr::NameOf;
 
 namespace {
-constexpr float kFramesPerSecond = 60;  // timeLoss is given per sixtieth of a second
-constexpr float kCountIn = 1.0f;        // seconds of "READY?", then of "GO!"
-constexpr float kPraiseDelay = 0.2f;    // seconds between the end and the success sound
+constexpr float kCountIn = 1.0f;      // seconds of "READY?", then of "GO!"
+constexpr float kPraiseDelay = 0.2f;  // seconds between the end and the success sound
 constexpr float kPopScale = 5;
 constexpr float kRestScale = 4;
 constexpr float kSettleStep = 0.1f;  // per frame
@@ -36,7 +37,7 @@ const std::vector<std::string>& MinigameMaster::PraiseTexts() {
 }
 
 const char* MinigameMaster::NextSceneFor(int stage) {
-  return stage == 3 || stage == 6 || stage == 10 ? "Scene_cutscene" : "Scene_run";
+  return stage == 3 || stage == 6 || stage == 10 ? names::kSceneCutscene : names::kSceneRun;
 }
 
 void MinigameMaster::OnEnable() { StartSequence("ReadyGo", ReadyGo()); }
@@ -58,7 +59,7 @@ void MinigameMaster::OnStart() {
 
 void MinigameMaster::OnFrame() {
   if (!over) {
-    time = std::clamp(time - timeLoss * kFramesPerSecond * GetWorld().DeltaTime(), 0.0f, 1.0f);
+    time = std::clamp(time - PerTick(timeLoss, GetWorld().DeltaTime()), 0.0f, 1.0f);
     if (time <= 0) {
       PopTimer();
       StartSequence("End", End());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/SceneNames.h"
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/Ui.h"
@@ -28,7 +29,7 @@ class MinigameMaster : public tr::Behaviour {
   tr::SoundClip sndStart;                              // scene: played at "GO!"
   tr::SoundClip sndSuccess;                            // scene: played when the minigame is left
 
-  static constexpr const char* kObjectName = "MinigameMaster";
+  static constexpr const char* kObjectName = names::kMinigameMaster;
 
   // The title shown for a minigame number; nullptr for a number without one.
   [[nodiscard]] static const char* TitleFor(int game);

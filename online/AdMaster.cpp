@@ -6,6 +6,7 @@
 
 #include "game/Master.h"
 #include "platform/Reflect.h"
+#include "platform/Singleton.h"
 
 // The game's identifier at the advertising service. A build setting, not a secret, and kept
 // here only: a build for another account configures with -DTR_AD_GAME_ID=NNNNNNN (the CMake
@@ -36,11 +37,7 @@ AdMaster::AdMaster() : adid(kAdGameId) {}
 const char* AdMaster::BuildGameId() { return kAdGameId; }
 
 void AdMaster::OnCreate() {
-  if (!instance)
-    instance = RefTo(this);
-  else if (!instance.Is(this))
-    GetWorld().Destroy(&Obj());
-  GetWorld().DontDestroyOnLoad(&Obj());
+  if (tr::ClaimInstance(this, instance)) current = instance;
 }
 
 void AdMaster::OnStart() {

@@ -6,6 +6,7 @@
 #include "platform/Device.h"
 #include "platform/Names.h"
 #include "platform/Reflect.h"
+#include "platform/Singleton.h"
 
 using tr::NameOf;
 
@@ -36,26 +37,17 @@ void Load(float& left, bool& ready, float dt) {
 
 }  // namespace
 
-void AdStandIn::OnCreate() {
-  if (!instance)
-    instance = RefTo(this);
-  else if (!instance.Is(this))
-    GetWorld().Destroy(&Obj());
-  GetWorld().DontDestroyOnLoad(&Obj());
-}
+void AdStandIn::OnCreate() { tr::ClaimInstance(this, instance); }
 
-void AdStandIn::OnEnable() {
-  if (!instance.Is(this)) return;
-  GetWorld().onAdResult = [self = RefTo(this)](const std::string& result) {
-    if (self) self->EndAd(result);
-  };
-  hookInstalled = true;
-}
+void AdStandIn::OnEnable() { hookInstalled = instance.Is(this); }
 
-void AdStandIn::OnDisable() {
-  if (!hookInstalled) return;
-  GetWorld().onAdResult = nullptr;
-  hookInstalled = false;
+void AdStandIn::OnDisable() { hookInstalled = false; }
+
+bool AdStandIn::Report(tr::World& w, const std::string& result) {
+  AdStandIn* self = instance.get();
+  if (!self || !self->hookInstalled || &self->GetWorld() != &w) return false;
+  self->EndAd(result);
+  return true;
 }
 
 void AdStandIn::OnStart() {

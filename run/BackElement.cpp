@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "game/Master.h"
+#include "game/Ticks.h"
 #include "platform/Names.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
 
 namespace {
-constexpr float kFramesPerSecond = 60;  // speeds are per sixtieth of a second
 constexpr float kXStartDecoration = 8.5f;
 constexpr float kXStartPiece = 6.1f;
 constexpr float kWrapX = -3.5f;      // a piece this far left jumps back to xstart
@@ -36,7 +36,7 @@ void BackElement::OnFrame() {
     speed = street / (1 + kLayerFactor * speedLayer);
 
   tr::Vec3 p = Obj().Position();
-  float x = p.x - speed * kFramesPerSecond * GetWorld().DeltaTime();
+  float x = p.x - PerTick(speed, GetWorld().DeltaTime());
   if (x <= kWrapX) {
     // Keep the overshoot so a row of pieces stays seamless.
     x = xstart - (std::fabs(x) - kWrapOffset);

@@ -1,6 +1,8 @@
 #include "run/Beam.h"
 
 #include "game/Master.h"
+#include "game/SceneNames.h"
+#include "game/Ticks.h"
 #include "platform/Names.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
@@ -10,7 +12,6 @@
 #include "run/Tomato.h"
 
 namespace {
-constexpr float kTicksPerSecond = 60;
 constexpr float kGoneAtX = 2;
 constexpr float kHitShake = 0.03f;
 constexpr float kTrailBehind = 0.2f;
@@ -34,7 +35,7 @@ void Beam::Particle(float x, float y, float xs, float ys) {
 void Beam::OnFrame() {
   const tr::Vec3 p = Obj().Position();
   Particle(p.x - kTrailBehind, p.y, tr::Random::Range(kTrailXMin, kTrailXMax), tr::Random::Range(kTrailYMin, kTrailYMax));
-  const float x = p.x + xspeed * kTicksPerSecond * GetWorld().DeltaTime();
+  const float x = p.x + PerTick(xspeed, GetWorld().DeltaTime());
   Obj().SetPosition(tr::Vec3{x, p.y, 0});
   if (x >= kGoneAtX) GetWorld().Destroy(&Obj());
 }
@@ -42,12 +43,12 @@ void Beam::OnFrame() {
 void Beam::OnContact(tr::Collider& other) {
   if (dead_) return;
   const std::string& tag = other.Tag();
-  if (tag == "Hurt") {
+  if (tag == names::kTagHurt) {
     if (auto* o = other.Obj().GetComponentInParent<Obstacle>())
       o->Donefor();
     else if (auto* t = other.Obj().GetComponent<Tomato>())
       t->Donefor();
-  } else if (tag == "Boss") {
+  } else if (tag == names::kTagBoss) {
     if (auto* b = other.Obj().GetComponentInParent<BeamTarget>()) b->GetHurt();
   } else {
     return;  // flies through items, stomp tops and the space above obstacles

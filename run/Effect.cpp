@@ -1,12 +1,9 @@
 #include "run/Effect.h"
 
 #include "game/Master.h"
+#include "game/Ticks.h"
 #include "platform/Names.h"
 #include "platform/Reflect.h"
-
-namespace {
-constexpr float kFramesPerSecond = 60;  // speeds are per sixtieth of a second
-}  // namespace
 
 void Effect::OnCreate() {
   // The animator must sit on this object: its events reach only this object's behaviours.
@@ -17,7 +14,7 @@ void Effect::OnCreate() {
 }
 
 void Effect::OnFrame() {
-  const float step = kFramesPerSecond * GetWorld().DeltaTime();
+  const float step = TicksIn(GetWorld().DeltaTime());
   tr::Vec3 p = Obj().Position();
   if (moveWithStreet && Master::instance) p.x -= Master::instance->streetSpeed * step;
   p.x += xspeed * step;

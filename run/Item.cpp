@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/Master.h"
+#include "game/Ticks.h"
 #include "platform/Names.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
@@ -20,7 +21,6 @@ constexpr int kDiscPoints = 10;
 constexpr int kGoldPoints = 30;
 constexpr float kBobRate = 6.0f;  // share of the remaining distance per second
 constexpr float kBobTurn = 0.001f;
-constexpr float kTicksPerSecond = 60.0f;
 constexpr float kGoneAtX = -4.0f;
 constexpr int kSparkles = 10;
 constexpr float kSparkleSpeed = 0.05f;
@@ -67,17 +67,17 @@ void Item::OnFrame() {
   }
   if (p.x > kGoneAtX) {
     const float street = Master::instance ? Master::instance->streetSpeed : 0.0f;
-    o.SetPosition(tr::Vec3{p.x - street * kTicksPerSecond * dt, p.y, p.z});
+    o.SetPosition(tr::Vec3{p.x - PerTick(street, dt), p.y, p.z});
   } else {
     GetWorld().Destroy(&o);
   }
 }
 
-int Item::Collected() {
+Item::Kind Item::Collected() {
   Master* m = Master::instance.get();
   tr::World& w = GetWorld();
   const tr::Vec3 p = Obj().Position();
-  const int kind = type;  // kept: outside a frame the destroy below is immediate
+  const auto kind = static_cast<Kind>(type);  // kept: outside a frame the destroy below is immediate
 
   if (m) {
     m->items += 1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/Master.h"
+#include "game/Ticks.h"
 #include "platform/Names.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
@@ -12,7 +13,6 @@
 using tr::NameOf;
 
 namespace {
-constexpr float kTicksPerSecond = 60.0f;
 constexpr float kGravity = 0.06f;      // per second
 constexpr float kShadowShrink = 0.5f;  // per unit of height
 constexpr float kSmellDx = -0.12f;
@@ -82,7 +82,7 @@ void Ninja::OnFrame() {
   }
   if (p.y > ystart) onGround = false;
 
-  p.y += yspeed * kTicksPerSecond * dt;
+  p.y += PerTick(yspeed, dt);
   p.z = 0;
   o.SetPosition(p);
 

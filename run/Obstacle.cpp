@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/Master.h"
+#include "game/Ticks.h"
 #include "platform/Names.h"
 #include "platform/Reflect.h"
 #include "run/Car.h"
@@ -11,7 +12,6 @@
 #include "run/Player.h"
 
 namespace {
-constexpr float kTicksPerSecond = 60.0f;
 constexpr float kStompDip = 0.05f;
 constexpr float kDipRecovery = 0.6f;  // per second: 0.01 per sixtieth
 constexpr float kRemoveLeft = -5.0f;
@@ -37,8 +37,8 @@ void Obstacle::OnFrame() {
   speed = staticSpeed > 0 ? staticSpeed : (m ? m->streetSpeed : 0.0f) + constantSpeed;
 
   tr::SceneObject& o = Obj();
-  const float x = o.Position().x - speed * kTicksPerSecond * dt;
-  o.SetPosition(tr::Vec3{x, ystart - yoffset * kTicksPerSecond * dt, 0});
+  const float x = o.Position().x - PerTick(speed, dt);
+  o.SetPosition(tr::Vec3{x, ystart - PerTick(yoffset, dt), 0});
 
   if (turnToPlayer && m && m->currentPlayer) {
     const float s = x >= m->currentPlayer->Obj().Position().x ? 1.0f : -1.0f;

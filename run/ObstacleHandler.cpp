@@ -5,12 +5,12 @@
 #include <string>
 
 #include "game/Master.h"
+#include "game/Ticks.h"
 #include "platform/Names.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
 
 namespace {
-constexpr float kTicksPerSecond = 60.0f;  // the countdowns are in sixtieths of a second
 constexpr int kAllRowsFromStage = 3;
 constexpr int kMinIntervalBase = 100;
 constexpr float kMinIntervalLow = 12;
@@ -74,7 +74,7 @@ void ObstacleHandler::OnFrame() {
 void ObstacleHandler::StepObstacles() {
   const Master& m = *Master::instance;
   if (enemyInterval > 0) {
-    enemyInterval -= kTicksPerSecond * GetWorld().DeltaTime();
+    enemyInterval -= TicksIn(GetWorld().DeltaTime());
     return;
   }
   if (m.endTimer <= kEnemyCutoff) return;
@@ -93,7 +93,7 @@ void ObstacleHandler::StepObstacles() {
 
 void ObstacleHandler::StepItems() {
   if (itemInterval > 0) {
-    itemInterval -= kTicksPerSecond * GetWorld().DeltaTime();
+    itemInterval -= TicksIn(GetWorld().DeltaTime());
     return;
   }
   if (Master::instance->endTimer <= kItemCutoff) return;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/HeroView.h"
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/Physics.h"
@@ -12,7 +13,7 @@
 
 class Obstacle;
 
-class Player : public tr::Behaviour {
+class Player : public HeroView {
  public:
   // Fields in declaration order. Other run behaviours read and write many of them, so all are
   // reachable; the scene designer sets inviFrames, jumpHelp, onGround, shooting and the
@@ -64,9 +65,9 @@ class Player : public tr::Behaviour {
   // Swaps the current state for its gold twin (or back) at the same point of its motion.
   void SwitchAnimGold(bool toGold);
   // The continue after game over.
-  void Respawn();
+  void Respawn() override;
   // Level complete: run off to the right at the street's last speed.
-  void LevelEnd();
+  void LevelEnd() override;
   // Beam button down (bound to the HUD's beam button): the charging pose starts, unless the beam
   // is recharging, a shot is already being prepared, or a recent hurt still protects him (the
   // gold state fires regardless). A refused press makes no sound.

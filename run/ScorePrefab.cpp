@@ -1,10 +1,10 @@
 #include "run/ScorePrefab.h"
 
+#include "game/Ticks.h"
 #include "platform/Names.h"
 #include "platform/Reflect.h"
 
 namespace {
-constexpr float kFramesPerSecond = 60;  // speeds are per sixtieth of a second
 constexpr float kRiseSpeed = 0.04f;
 constexpr float kGravity = 0.002f;  // per frame
 constexpr float kShrinkFromSpeed = -0.02f;
@@ -31,8 +31,8 @@ void ScorePrefab::OnFrame() {
   const float dt = GetWorld().DeltaTime();
   yspeed -= kGravity;
   tr::Vec3 p = Obj().Position();
-  p.x += xspeed * kFramesPerSecond * dt;
-  p.y += yspeed * kFramesPerSecond * dt;
+  p.x += PerTick(xspeed, dt);
+  p.y += PerTick(yspeed, dt);
   Obj().SetPosition(p);
   if (yspeed <= kShrinkFromSpeed) {
     Obj().localScale.x -= kShrinkRate * dt;

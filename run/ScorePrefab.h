@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "game/PopupView.h"
 #include "platform/Behaviour.h"
 #include "platform/Sprite.h"
 #include "platform/Types.h"
 #include "platform/World.h"
 
-class ScorePrefab : public tr::Behaviour {
+class ScorePrefab : public PopupView {
  public:
   static constexpr int kMinusChar = 10;  // index of the minus sign in numberChars
 
@@ -19,6 +20,10 @@ class ScorePrefab : public tr::Behaviour {
   // scene: the digits 0 to 9, then the minus sign
   std::vector<tr::SpriteRef> numberChars;
 
+  void Show(int n, tr::Color c) override {
+    number = n;
+    color = c;
+  }
   // First activation: writes `number` into the places from the left, in `color`.
   void OnStart() override;
   // Rise, fall, then shrink away and remove itself.

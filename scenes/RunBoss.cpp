@@ -7,6 +7,7 @@
 #include "boss/BossDead.h"
 #include "boss/Cannonball.h"
 #include "boss/CannonballRoll.h"
+#include "game/SceneNames.h"
 #include "hud/Statdrawer.h"
 #include "scenes/Content.h"
 #include "scenes/RunParts.h"
@@ -60,7 +61,7 @@ void BuildCannonball(tr::SceneObject& root) {
   sr.sortingOrder = kShadowOrder;
 
   tr::SceneObject& ball = w.CreateObject("Ball", &root);
-  ball.tag = "Hurt";
+  ball.tag = names::kTagHurt;
   ball.localPosition = {0, kGround + kBallRadius - kBallRoot, 0};
   ball.AddComponent<tr::SpriteRenderer>().sortingOrder = kBallOrder;
   AddAnimator(ball, {"Anim_boss_ball"});
@@ -133,7 +134,7 @@ void BuildBoss(tr::World& w) {
   body.localPosition = {kBossBody.x, kBossBody.y, 0};
 
   tr::SceneObject& hit = w.CreateObject("BossHitbox", &o);
-  hit.tag = "Boss";
+  hit.tag = names::kTagBoss;
   auto& col = hit.AddComponent<tr::Collider>();
   col.size = kHitBox;
   col.offset = kHitBoxOffset;

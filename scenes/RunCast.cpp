@@ -57,9 +57,9 @@ tr::TemplateRef GrannyTemplate() {
     tr::SceneObject& fig = Figure(w, root, {"Anim_granny_walk", "Anim_granny_angry"});
     fig.AddComponent<Granny>().sndGranny = SoundFor("granny");
     // Her boxes go with her as she walks down across the street.
-    Box(w, fig, "Bounce", {0.30f, 0.08f}, {0, 0.39f});
-    Box(w, fig, "Hurt", {0.20f, 0.28f}, {0, 0.16f});
-    Box(w, fig, "Overscore", {0.10f, 0.80f}, {0, 0.92f});
+    Box(w, fig, names::kTagBounce, {0.30f, 0.08f}, {0, 0.39f});
+    Box(w, fig, names::kTagHurt, {0.20f, 0.28f}, {0, 0.16f});
+    Box(w, fig, names::kTagOverscore, {0.10f, 0.80f}, {0, 0.92f});
   });
 }
 
@@ -84,16 +84,16 @@ tr::TemplateRef CarTemplate() {
     auto& car = fig.AddComponent<Car>();
     car.allPossibleAnims = {"Anim_car_0", "Anim_car_1", "Anim_car_2"};
     car.deathEffect = WreckTemplate();
-    tr::Collider& bounce = Box(w, root, "Bounce", {1.0f, 0.08f}, {0, 0.36f});
+    tr::Collider& bounce = Box(w, root, names::kTagBounce, {1.0f, 0.08f}, {0, 0.36f});
     car.bounceCollider = bounce.RefTo(&bounce);
-    Box(w, root, "Hurt", {1.05f, 0.30f}, {0, 0.08f});
-    Box(w, root, "Overscore", {0.20f, 0.80f}, {0, 0.90f});
+    Box(w, root, names::kTagHurt, {1.05f, 0.30f}, {0, 0.08f});
+    Box(w, root, names::kTagOverscore, {0.20f, 0.80f}, {0, 0.90f});
   });
 }
 
 tr::TemplateRef TomatoTemplate() {
   return Make("Tomato", [](tr::SceneObject& root) {
-    root.tag = "Hurt";
+    root.tag = names::kTagHurt;
     auto& r = root.AddComponent<tr::SpriteRenderer>();
     r.sortingOrder = 33;
     AddAnimator(root, {"Anim_tomato"});
@@ -120,9 +120,9 @@ tr::TemplateRef NinjaTemplate(bool tomato) {
     n.smellEffect = EffectTemplate("smell");
     n.sndThrowTomato = SoundFor("tomato_throw");
     n.sndNinjaJump = SoundFor("ninja_jump");
-    tr::Collider& bounce = Box(w, root, "Bounce", {0.30f, 0.08f}, {0, 0.44f});
-    Box(w, fig, "Hurt", {0.22f, 0.34f}, {0, 0.19f});
-    tr::Collider& over = Box(w, root, "Overscore", {0.10f, 0.80f}, {0, 0.97f});
+    tr::Collider& bounce = Box(w, root, names::kTagBounce, {0.30f, 0.08f}, {0, 0.44f});
+    Box(w, fig, names::kTagHurt, {0.22f, 0.34f}, {0, 0.19f});
+    tr::Collider& over = Box(w, root, names::kTagOverscore, {0.10f, 0.80f}, {0, 0.97f});
     n.bouncer = bounce.Obj().RefTo();
     n.overScore = over.Obj().RefTo();
     if (!tomato) {
@@ -140,7 +140,7 @@ tr::TemplateRef ItemTemplate() {
     auto& r = root.AddComponent<tr::SpriteRenderer>();
     r.sortingOrder = 26;
     AddAnimator(root, {"Anim_item_disc", "Anim_item_disc2", "Anim_item_hp", "Anim_item_headphones"});
-    root.tag = "Collectible";
+    root.tag = names::kTagCollectible;
     auto& c = root.AddComponent<tr::Collider>();
     c.shape = tr::Collider::Shape::Circle;
     c.radius = 0.12f;

@@ -19,8 +19,8 @@ void BuildHero(tr::World& w) {
   shr.sprite = SpriteFor("shadow");
   shr.sortingOrder = 10;
 
-  tr::SceneObject& hero = w.CreateObject("Player");
-  hero.tag = "Player";
+  tr::SceneObject& hero = w.CreateObject(names::kPlayer);
+  hero.tag = names::kTagPlayer;
   hero.localPosition = {kHeroX, kGround, 0};
   auto& col = hero.AddComponent<tr::Collider>();
   col.size = kHeroBox;

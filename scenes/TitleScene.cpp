@@ -201,7 +201,7 @@ void BuildTitleScene(tr::World& w) {
   ri.color = {0.16f, 0.45f, 0.2f, 1};
   auto& gb = go.AddComponent<tr::UiButton>();
   gb.onClick = [] {
-    if (Transition::instance) Transition::instance->Action("Scene_cutscene", "", false);
+    if (Transition::instance) Transition::instance->Action(names::kSceneCutscene, "", false);
   };
   tr::SceneObject& gl = AddUi(w, go, "Label", {0.5f, 0.5f}, {0, 0}, {320, 110});
   auto& glt = gl.AddComponent<tr::UiText>();

@@ -150,12 +150,12 @@ struct Player_ {
     lines.push_back(R"({"frame": )" + std::to_string(frame) + R"(, ")" + action + R"(": ")" + button + R"("})");
     app::Script s;
     ASSERT_EQ(app::ParseScriptLine(lines.back(), static_cast<int>(lines.size()), s), "");
-    ASSERT_EQ(app::ApplyStep(w, s.steps.front(), {}), "");
+    ASSERT_EQ(app::ApplyStep(w, s.steps.front()), "");
   }
 
   void Decide(int frame) {
     Master* m = Master::instance.get();
-    Player* p = m ? m->currentPlayer.get() : nullptr;
+    auto* p = m ? dynamic_cast<Player*>(m->currentPlayer.get()) : nullptr;
     if (!p || !p->Obj().ActiveInHierarchy()) return;
     if (holdLeft > 0 && --holdLeft == 0) Act(frame, "release", "ButtonJump");
     if (beamRelease == frame) Act(frame, "release", "ButtonBeam");
