@@ -26,7 +26,7 @@ SfxRecipe BossHurt() {
 
 // The final blast: a long, deep rumble under a wide burst of noise.
 SfxRecipe BossBlast() {
-  return {{{.wave = Wave::Noise, .startHz = 2500, .endHz = 60, .attack = 0.003f, .hold = 0.25f, .release = 1.2f, .volume = 0.8f},
+  return {{{.wave = Wave::Noise, .startHz = 2500, .endHz = 60, .attack = 0.003f, .hold = 0.2f, .release = 1.0f, .volume = 0.8f},
            {.wave = Wave::Triangle, .startHz = 90, .endHz = 25, .attack = 0.003f, .hold = 0.2f, .release = 0.9f, .volume = 0.7f},
            {.wave = Wave::Square,
             .startHz = 55,
