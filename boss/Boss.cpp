@@ -5,12 +5,8 @@
 #include "boss/BossDead.h"
 #include "boss/Cannonball.h"
 #include "game/Master.h"
-#include "platform/Names.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
 #include "run/Effect.h"
-
-using tr::NameOf;
 
 namespace {
 const char* const kWalk = "Anim_boss_walk";
@@ -187,38 +183,4 @@ tr::Sequence Boss::Death() {
              tr::Random::Range(kBurstXMin, kBurstXMax), tr::Random::Range(kBurstYMin, kBurstYMax));
   for (const PieceSpec& s : kPieces) Piece(p.x + s.dx, p.y + s.dy, s.yspeed, this->*s.sprite);
   Obj().SetActive(false);
-}
-
-bool Boss::CallOperation(std::string_view op) {
-  if (op == "Activate")
-    Activate();
-  else if (op == "GetHurt")
-    GetHurt();
-  else if (op == "StepSound")
-    StepSound();
-  else
-    return false;
-  return true;
-}
-
-void Boss::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, move);
-  TR_FIELD(v, roared);
-  TR_FIELD(v, dead);
-  v.Label("body", NameOf(body));
-  v.Label("prefabParticle", NameOf(prefabParticle));
-  v.Label("prefabDead", NameOf(prefabDead));
-  v.Label("prefabCannonball", NameOf(prefabCannonball));
-  v.Label("prefabExplo", NameOf(prefabExplo));
-  v.Label("hpBar", NameOf(hpBar));
-  v.Label("sndHurt", NameOf(sndHurt));
-  v.Label("sndExplo", NameOf(sndExplo));
-  v.Label("sndRoar", NameOf(sndRoar));
-  v.Label("sndLoad", NameOf(sndLoad));
-  v.Label("sndShoot", NameOf(sndShoot));
-  v.Label("sndStep", NameOf(sndStep));
-  v.Label("spriteBody", NameOf(spriteBody));
-  v.Label("spriteArm", NameOf(spriteArm));
-  v.Label("spriteLeg", NameOf(spriteLeg));
-  v.Label("animator", NameOf(animator));
 }

@@ -8,6 +8,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -58,9 +59,10 @@ class Boss : public tr::Behaviour, public BeamTarget {
   // The damage of one hit at `stage`: 0.16 - 0.001 x the stage held to 10..100.
   [[nodiscard]] static float Damage(int stage);
 
-  [[nodiscard]] const char* ClassName() const override { return "Boss"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(Boss,
+             TR_FIELDS(move, roared, dead, body, prefabParticle, prefabDead, prefabCannonball, prefabExplo, hpBar, sndHurt,
+                       sndExplo, sndRoar, sndLoad, sndShoot, sndStep, spriteBody, spriteArm, spriteLeg, animator),
+             TR_OPS(Activate, GetHurt, StepSound));
 
  private:
   void Particle(float x, float y, float xs, float ys);

@@ -2,7 +2,6 @@
 
 #include "game/Master.h"
 #include "game/Ticks.h"
-#include "platform/Reflect.h"
 
 namespace {
 constexpr float kGravity = 0.12f;  // per second, on a speed in units per sixtieth
@@ -16,9 +15,4 @@ void BossDead::OnFrame() {
   p.x -= PerTick(street, dt);
   p.y += PerTick(yspeed, dt);
   Obj().SetPosition(p);
-}
-
-void BossDead::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, yspeed);
-  TR_FIELD(v, xspeed);
 }

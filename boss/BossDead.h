@@ -2,6 +2,7 @@
 // A falling piece of the beaten boss: thrown up, pulled down, drifting back with the street.
 // Never removed by code; the scene ends a few seconds later.
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 
 class BossDead : public tr::Behaviour {
  public:
@@ -9,9 +10,8 @@ class BossDead : public tr::Behaviour {
 
   void OnFrame() override;
 
-  [[nodiscard]] const char* ClassName() const override { return "BossDead"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(BossDead, TR_FIELDS(yspeed, xspeed_));
 
  private:
-  float xspeed = 0;  // kept as the piece's own; the motion does not use it
+  float xspeed_ = 0;  // kept as the piece's own; the motion does not use it
 };

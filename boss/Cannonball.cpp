@@ -2,8 +2,6 @@
 
 #include "game/Master.h"
 #include "game/Ticks.h"
-#include "platform/Names.h"
-#include "platform/Reflect.h"
 
 namespace {
 constexpr float kDropFrom = 0.5f;  // above the ground line, at start-up
@@ -51,14 +49,4 @@ void Cannonball::OnFrame() {
 
   p.y += PerTick(yspeed, dt);
   o.SetPosition(p);
-}
-
-void Cannonball::Reflect(tr::FieldVisitor& v) {
-  v.Label("shadow", tr::NameOf(shadow));
-  v.Label("prefabDustEffect", tr::NameOf(prefabDustEffect));
-  TR_FIELD(v, onGround);
-  TR_FIELD(v, yspeed);
-  TR_FIELD(v, ystart);
-  TR_FIELD(v, jumpspeed);
-  v.Label("sndBounce", tr::NameOf(sndBounce));
 }

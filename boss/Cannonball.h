@@ -6,6 +6,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/World.h"
 
 class Cannonball : public tr::Behaviour {
@@ -24,6 +25,5 @@ class Cannonball : public tr::Behaviour {
   // The shadow, gravity (0.12 per second off the ground), landings and relaunches, the motion.
   void OnFrame() override;
 
-  [[nodiscard]] const char* ClassName() const override { return "Cannonball"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(Cannonball, TR_FIELDS(shadow, prefabDustEffect, onGround, yspeed, ystart, jumpspeed, sndBounce));
 };

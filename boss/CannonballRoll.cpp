@@ -2,7 +2,6 @@
 
 #include "game/Master.h"
 #include "game/Ticks.h"
-#include "platform/Reflect.h"
 
 void CannonballRoll::OnFrame() {
   const float street = Master::instance ? Master::instance->streetSpeed : 0;
@@ -10,9 +9,4 @@ void CannonballRoll::OnFrame() {
   p.x -= PerTick(street + xspeed, GetWorld().DeltaTime());
   Obj().SetPosition(p);
   if (p.x < goneLeftOfX) GetWorld().Destroy(&Obj());
-}
-
-void CannonballRoll::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, xspeed);
-  TR_FIELD(v, goneLeftOfX);
 }

@@ -3,6 +3,7 @@
 // street, and removes it once it is off the left edge of the screen. The ball bounces on its
 // own (Cannonball, on a child).
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 
 class CannonballRoll : public tr::Behaviour {
  public:
@@ -11,6 +12,5 @@ class CannonballRoll : public tr::Behaviour {
 
   void OnFrame() override;
 
-  [[nodiscard]] const char* ClassName() const override { return "CannonballRoll"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(CannonballRoll, TR_FIELDS(xspeed, goneLeftOfX));
 };

@@ -3,9 +3,7 @@
 #include "game/Master.h"
 #include "game/SceneNames.h"
 #include "game/Ticks.h"
-#include "platform/Names.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
 #include "run/BeamTarget.h"
 #include "run/Effect.h"
 #include "run/Obstacle.h"
@@ -64,15 +62,4 @@ void Beam::Die() {
   for (int i = 0; i < kBurstParticles; ++i)
     Particle(p.x, p.y, tr::Random::Range(kBurstXMin, kBurstXMax), tr::Random::Range(kBurstYMin, kBurstYMax));
   GetWorld().Destroy(&Obj());
-}
-
-bool Beam::CallOperation(std::string_view op) {
-  if (op != "Die") return false;
-  Die();
-  return true;
-}
-
-void Beam::Reflect(tr::FieldVisitor& v) {
-  v.Label("particlePrefab", tr::NameOf(particlePrefab));
-  TR_FIELD(v, xspeed);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Physics.h"
+#include "platform/Reflect.h"
 #include "platform/World.h"
 
 class Beam : public tr::Behaviour {
@@ -20,9 +21,7 @@ class Beam : public tr::Behaviour {
   // Ten burst particles, then the shot removes itself. Only the first call counts.
   void Die();
 
-  [[nodiscard]] const char* ClassName() const override { return "Beam"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(Beam, TR_FIELDS(particlePrefab, xspeed), TR_OPS(Die));
 
  private:
   void Particle(float x, float y, float xs, float ys);

@@ -1,8 +1,6 @@
 #include "run/BeamShooter.h"
 
 #include "game/Master.h"
-#include "platform/Names.h"
-#include "platform/Reflect.h"
 #include "run/Player.h"
 
 namespace {
@@ -23,15 +21,4 @@ void BeamShooter::ShootBeam() {
   }
   const tr::Vec3 p = Obj().Position();
   if (beamPrefab) GetWorld().Instantiate(beamPrefab, {p.x + kShotAhead, p.y + kShotAbove, p.z});
-}
-
-bool BeamShooter::CallOperation(std::string_view op) {
-  if (op != "ShootBeam") return false;
-  ShootBeam();
-  return true;
-}
-
-void BeamShooter::Reflect(tr::FieldVisitor& v) {
-  v.Label("parent", tr::NameOf(parent));
-  v.Label("beamPrefab", tr::NameOf(beamPrefab));
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/World.h"
 
 class Player;
@@ -18,7 +19,5 @@ class BeamShooter : public tr::Behaviour {
   // (x + 0.16, y + 0.16) of this object. Called by the event of the shooting states.
   void ShootBeam();
 
-  [[nodiscard]] const char* ClassName() const override { return "BeamShooter"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(BeamShooter, TR_FIELDS(parent, beamPrefab), TR_OPS(ShootBeam));
 };

@@ -8,6 +8,7 @@
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/Physics.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
 
@@ -75,9 +76,12 @@ class Player : public HeroView {
   // Ends the charging pose; called as the shot leaves.
   void ShootingOver();
 
-  [[nodiscard]] const char* ClassName() const override { return "Player"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(Player,
+             TR_FIELDS(yspeed, ystart, inviFrames, invincibility, finalspd, bounceCombo, bounceTimes, clickTimes, clickTimer,
+                       jumpSpeed, floatTimer, jumpHeld, doubleJump, jumpHelp, onGround, shooting, animator, sr, shadow,
+                       beamPrefab, prefabDustEffect, prefabSparkle, prefabDead, prefabJump, prefabHit, sndJump, sndJump2,
+                       sndLanding, sndBeam, sndBeamLoad, sndHurt, sndGameOver, sndWin),
+             TR_OPS(JumpPressed, JumpReleased, Respawn, LevelEnd, Beam, ShootingOver, (SwitchAnimGold, SwitchAnimGold(true))));
 
  private:
   void MoveTo(float x, float y);

@@ -2,6 +2,7 @@
 #include "run/Beam.h"
 #include "run/BeamShooter.h"
 #include "scenes/Content.h"
+#include "scenes/Layers.h"
 #include "scenes/RunBoss.h"
 #include "scenes/RunParts.h"
 
@@ -10,10 +11,9 @@ namespace scenes::run {
 namespace {
 constexpr tr::Vec2 kBoltBox{0.2f, 0.12f};
 constexpr float kBoltBoxBack = -0.08f;  // the box reaches back from the head
-constexpr int kBoltOrder = 33;          // in front of the hero and the cast
 
 void BuildBeam(tr::SceneObject& root) {
-  root.AddComponent<tr::SpriteRenderer>().sortingOrder = kBoltOrder;
+  root.AddComponent<tr::SpriteRenderer>().sortingOrder = layer::kShot;
   AddAnimator(root, {"Anim_beam_bolt"});
   auto& c = root.AddComponent<tr::Collider>();
   c.size = kBoltBox;

@@ -10,6 +10,7 @@
 #include "game/SceneNames.h"
 #include "hud/Statdrawer.h"
 #include "scenes/Content.h"
+#include "scenes/Layers.h"
 #include "scenes/RunParts.h"
 #include "scenes/Scenes.h"
 
@@ -24,16 +25,12 @@ constexpr float kBossY = kGround + 22 * kArtPixel;
 constexpr tr::Vec2 kBossBody{0.1f, 0.45f};  // the cannon's charge gathers at its left woofer
 constexpr tr::Vec2 kHitBox{0.62f, 1.2f};
 constexpr tr::Vec2 kHitBoxOffset{0, 0.3f};
-constexpr int kBossOrder = 28;  // behind the cast, in front of the street
-constexpr int kPieceOrder = 29;
-constexpr int kShadowOrder = 10;
 
 // A cannonball's template root is made at the boss's position + (-0.2, -0.05); its ball rolls
 // on the street line and its shadow lies on it.
 constexpr float kBallRoot = kBossY - 0.05f;
 constexpr float kBallRadius = 8 * kArtPixel;
 constexpr float kBallHitRadius = 0.095f;
-constexpr int kBallOrder = 32;  // in front of everything it can hit
 
 // The HUD: the warning in the upper middle, the bar under the top edge, both on the 1280x720 canvas.
 constexpr float kHudPixel = 4;  // canvas units per HUD art pixel
@@ -47,7 +44,7 @@ constexpr float kFillW = 181, kFillH = 9;  // the fill's size at a full bar, as 
 const tr::Color kWarnColour{0, 0.12f, 0.14f, 1};
 
 void BuildPiece(tr::SceneObject& root) {
-  root.AddComponent<tr::SpriteRenderer>().sortingOrder = kPieceOrder;
+  root.AddComponent<tr::SpriteRenderer>().sortingOrder = layer::kBossPiece;
   root.AddComponent<BossDead>();
 }
 
@@ -58,12 +55,12 @@ void BuildCannonball(tr::SceneObject& root) {
   shadow.localPosition = {0, kGround - kBallRoot, 0};
   auto& sr = shadow.AddComponent<tr::SpriteRenderer>();
   sr.sprite = SpriteFor("boss_ball_shadow");
-  sr.sortingOrder = kShadowOrder;
+  sr.sortingOrder = layer::kShadow;
 
   tr::SceneObject& ball = w.CreateObject("Ball", &root);
   ball.tag = names::kTagHurt;
   ball.localPosition = {0, kGround + kBallRadius - kBallRoot, 0};
-  ball.AddComponent<tr::SpriteRenderer>().sortingOrder = kBallOrder;
+  ball.AddComponent<tr::SpriteRenderer>().sortingOrder = layer::kCannonball;
   AddAnimator(ball, {"Anim_boss_ball"});
   auto& col = ball.AddComponent<tr::Collider>();
   col.shape = tr::Collider::Shape::Circle;
@@ -121,14 +118,14 @@ void BuildBoss(tr::World& w) {
   tr::SceneObject& o = w.CreateObject("Boss");
   o.localPosition = {kBossStartX, kBossY, 0};
   auto& r = o.AddComponent<tr::SpriteRenderer>();
-  r.sortingOrder = kBossOrder;
+  r.sortingOrder = layer::kBoss;
   AddAnimator(o, {"Anim_boss_walk", "Anim_boss_back"});
 
   tr::SceneObject& shadow = w.CreateObject("BossShadow", &o);
   shadow.localPosition = {0, kGround - kBossY, 0};
   auto& sr = shadow.AddComponent<tr::SpriteRenderer>();
   sr.sprite = SpriteFor("boss_shadow");
-  sr.sortingOrder = kShadowOrder;
+  sr.sortingOrder = layer::kShadow;
 
   tr::SceneObject& body = w.CreateObject("BossBody", &o);
   body.localPosition = {kBossBody.x, kBossBody.y, 0};

@@ -8,6 +8,7 @@
 #include "run/ObstacleHandler.h"
 #include "run/Tomato.h"
 #include "scenes/Content.h"
+#include "scenes/Layers.h"
 #include "scenes/RunParts.h"
 
 namespace scenes::run {
@@ -15,7 +16,6 @@ namespace scenes::run {
 namespace {
 constexpr float kGrannyWalk = 0.006f;  // her own pace towards the hero, on top of the street's
 constexpr float kCarDrive = 0.018f;
-constexpr int kFigureOrder = 28;
 
 tr::Collider& Box(tr::World& w, tr::SceneObject& parent, const char* tag, tr::Vec2 size, tr::Vec2 offset) {
   tr::SceneObject& o = w.CreateObject(tag, &parent);
@@ -30,13 +30,13 @@ tr::SceneObject& Figure(tr::World& w, tr::SceneObject& root, const std::vector<s
   tr::SceneObject& fig = w.CreateObject("Figure", &root);
   fig.localPosition = {0, lift, 0};
   auto& r = fig.AddComponent<tr::SpriteRenderer>();
-  r.sortingOrder = kFigureOrder;
+  r.sortingOrder = layer::kFigure;
   AddAnimator(fig, states);
   return fig;
 }
 
 Obstacle& Root(tr::SceneObject& root) {
-  root.AddComponent<tr::SpriteRenderer>().sortingOrder = kFigureOrder - 1;
+  root.AddComponent<tr::SpriteRenderer>().sortingOrder = layer::kFigure - 1;
   auto& ob = root.AddComponent<Obstacle>();
   ob.sndExplo = SoundFor("explosion");
   ob.deathEffect = EffectTemplate("explo");
@@ -66,7 +66,7 @@ tr::TemplateRef GrannyTemplate() {
 tr::TemplateRef WreckTemplate() {
   return Make("CarWreck", [](tr::SceneObject& root) {
     auto& r = root.AddComponent<tr::SpriteRenderer>();
-    r.sortingOrder = 41;
+    r.sortingOrder = layer::kWreck;
     // The car looks too: the destroyed car's own look is played on the wreck as it flies.
     AddAnimator(root, {"Anim_car_wreck", "Anim_car_0", "Anim_car_1", "Anim_car_2", "Anim_car_ninja"});
     root.AddComponent<EffectCardead>();
@@ -95,7 +95,7 @@ tr::TemplateRef TomatoTemplate() {
   return Make("Tomato", [](tr::SceneObject& root) {
     root.tag = names::kTagHurt;
     auto& r = root.AddComponent<tr::SpriteRenderer>();
-    r.sortingOrder = 33;
+    r.sortingOrder = layer::kTomato;
     AddAnimator(root, {"Anim_tomato"});
     auto& c = root.AddComponent<tr::Collider>();
     c.shape = tr::Collider::Shape::Circle;
@@ -129,7 +129,7 @@ tr::TemplateRef NinjaTemplate(bool tomato) {
       tr::SceneObject& sh = w.CreateObject("Shadow", &root);
       auto& sr = sh.AddComponent<tr::SpriteRenderer>();
       sr.sprite = SpriteFor("shadow");
-      sr.sortingOrder = 10;
+      sr.sortingOrder = layer::kShadow;
       n.shadow = sh.RefTo();
     }
   });
@@ -138,7 +138,7 @@ tr::TemplateRef NinjaTemplate(bool tomato) {
 tr::TemplateRef ItemTemplate() {
   return Make("Item", [](tr::SceneObject& root) {
     auto& r = root.AddComponent<tr::SpriteRenderer>();
-    r.sortingOrder = 26;
+    r.sortingOrder = layer::kItem;
     AddAnimator(root, {"Anim_item_disc", "Anim_item_disc2", "Anim_item_hp", "Anim_item_headphones"});
     root.tag = names::kTagCollectible;
     auto& c = root.AddComponent<tr::Collider>();

@@ -2,6 +2,7 @@
 // The game's four scenes and every behaviour class, as the app boots them.
 #include "game/SceneNames.h"
 #include "platform/World.h"
+#include "scenes/Layers.h"
 
 namespace scenes {
 
@@ -19,7 +20,7 @@ void BuildMinigameScene(tr::World& w);
 // Shared pieces.
 tr::SceneObject& AddCamera(tr::World& w);
 // A full-screen canvas object, by default the one the master finds.
-tr::SceneObject& AddCanvas(tr::World& w, const char* name = names::kCanvas, int sortingOrder = 0);
+tr::SceneObject& AddCanvas(tr::World& w, const char* name = names::kCanvas, int sortingOrder = layer::kCanvas);
 // A UI child with a layout rectangle.
 tr::SceneObject& AddUi(tr::World& w, tr::SceneObject& parent, const std::string& name, tr::Vec2 anchor, tr::Vec2 pos,
                        tr::Vec2 size, tr::Vec2 pivot = {0.5f, 0.5f});

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "scenes/art/ArtSets.h"
-#include "scenes/art/CharacterArtKit.h"
+#include "scenes/art/Canvas.h"
 
 namespace tr::art {
 
