@@ -220,18 +220,26 @@ TEST(BossFight, APlayerWhoJumpsTheBallsAndShootsBetweenThemBeatsLevelTenAndGoesO
   tr::headless::HeadlessBackend backend(60);
 
   Player_ player{world, {}};
-  int frames = 0, hits = 0;
+  int frames = 0, hits = 0, bossOver = 0, completed = 0;
   float lastHp = 0;
   for (int f = 1; f <= 4000 && world.SceneName() != "Scene_minigame"; ++f) {
     player.Decide(f);
     backend.Step(world);
     frames = f;
-    if (Master::instance->bossHp < lastHp - 0.001f) ++hits;
-    lastHp = Master::instance->bossHp;
+    const Master& m = *Master::instance;
+    if (m.bossHp < lastHp - 0.001f) ++hits;
+    lastHp = m.bossHp;
+    if (!bossOver && !m.boss) bossOver = f;
+    if (!completed && world.SceneName() == "Scene_run" && !m.move && !m.gameOver) completed = f;
   }
   ASSERT_EQ(world.SceneName(), "Scene_minigame") << "the boss still stands after " << frames << " frames";
   EXPECT_EQ(Master::instance->stage, 11);
   EXPECT_EQ(hits, 7);
+  EXPECT_EQ(Master::instance->enemiesDefeated, 1);
+  // 400 from the death chain, less 5 for each hit the hero took.
+  EXPECT_EQ(Master::instance->score, 400 - 5 * (6 - Master::instance->hp));
+  // The level completes about 3.3 s after the final blast (the timer runs again from 0.1).
+  EXPECT_NEAR(completed - bossOver, 200, 2);
   EXPECT_GT(Master::instance->hp, 1) << "a careful player wins with health to spare";
   const int inProcessHp = Master::instance->hp;
 
