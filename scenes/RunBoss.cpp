@@ -48,14 +48,20 @@ void BuildPiece(tr::SceneObject& root) {
   root.AddComponent<BossDead>();
 }
 
+// A shadow on the street under `owner`, whose position is `ownerY` high.
+tr::SceneObject& Shadow(tr::SceneObject& owner, const char* name, const char* piece, float ownerY) {
+  tr::SceneObject& shadow = owner.GetWorld().CreateObject(name, &owner);
+  shadow.localPosition = {0, kGround - ownerY, 0};
+  auto& sr = shadow.AddComponent<tr::SpriteRenderer>();
+  sr.sprite = SpriteFor(piece);
+  sr.sortingOrder = layer::kShadow;
+  return shadow;
+}
+
 void BuildCannonball(tr::SceneObject& root) {
   tr::World& w = root.GetWorld();
   root.AddComponent<CannonballRoll>();
-  tr::SceneObject& shadow = w.CreateObject("BallShadow", &root);
-  shadow.localPosition = {0, kGround - kBallRoot, 0};
-  auto& sr = shadow.AddComponent<tr::SpriteRenderer>();
-  sr.sprite = SpriteFor("boss_ball_shadow");
-  sr.sortingOrder = layer::kShadow;
+  tr::SceneObject& shadow = Shadow(root, "BallShadow", "boss_ball_shadow", kBallRoot);
 
   tr::SceneObject& ball = w.CreateObject("Ball", &root);
   ball.tag = names::kTagHurt;
@@ -121,11 +127,7 @@ void BuildBoss(tr::World& w) {
   r.sortingOrder = layer::kBoss;
   AddAnimator(o, {"Anim_boss_walk", "Anim_boss_back"});
 
-  tr::SceneObject& shadow = w.CreateObject("BossShadow", &o);
-  shadow.localPosition = {0, kGround - kBossY, 0};
-  auto& sr = shadow.AddComponent<tr::SpriteRenderer>();
-  sr.sprite = SpriteFor("boss_shadow");
-  sr.sortingOrder = layer::kShadow;
+  Shadow(o, "BossShadow", "boss_shadow", kBossY);
 
   tr::SceneObject& body = w.CreateObject("BossBody", &o);
   body.localPosition = {kBossBody.x, kBossBody.y, 0};
