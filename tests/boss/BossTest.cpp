@@ -97,7 +97,9 @@ TEST(BossTest, ItFiresABallEveryTwoAndAHalfSecondsAfterACharge) {
   for (int f = 1; f <= 60 + 6 * 150; ++f) {
     const size_t balls = rig.Named("Ball").size();
     rig.Step();
-    if (f == 58) EXPECT_TRUE(rig.Named("Particle").empty()) << "a second of calm first";
+    if (f == 58) {
+      EXPECT_TRUE(rig.Named("Particle").empty()) << "a second of calm first";
+    }
     if (rig.Named("Ball").size() > balls) {
       fired.push_back(f);
       tr::SceneObject* ball = rig.Named("Ball").back();
