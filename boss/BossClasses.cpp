@@ -2,6 +2,7 @@
 
 #include "boss/Boss.h"
 #include "boss/BossDead.h"
+#include "boss/BossFlash.h"
 #include "boss/Cannonball.h"
 #include "boss/CannonballRoll.h"
 #include "platform/ClassRegistry.h"
@@ -10,5 +11,6 @@ void RegisterBossClasses() {
   tr::RegisterClass<Boss>();
   tr::RegisterClass<Cannonball>();
   tr::RegisterClass<BossDead>();
+  tr::RegisterClass<BossFlash>();
   tr::RegisterClass<CannonballRoll>();
 }

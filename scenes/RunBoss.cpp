@@ -5,6 +5,7 @@
 
 #include "boss/Boss.h"
 #include "boss/BossDead.h"
+#include "boss/BossFlash.h"
 #include "boss/Cannonball.h"
 #include "boss/CannonballRoll.h"
 #include "game/SceneNames.h"
@@ -138,6 +139,7 @@ void BuildBoss(tr::World& w) {
   col.size = kHitBox;
   col.offset = kHitBoxOffset;
 
+  o.AddComponent<BossFlash>();
   auto& b = o.AddComponent<Boss>();
   b.body = body.RefTo();
   b.prefabParticle = EffectTemplate("particle");

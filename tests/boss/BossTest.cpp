@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "boss/BossFlash.h"
 #include "boss/BossRig.h"
 #include "platform/Random.h"
 
@@ -282,6 +283,24 @@ TEST(BossDeadTest, APieceIsThrownUpFallsAndDriftsWithTheStreet) {
   EXPECT_NEAR(o.Position().x, 1 - 0.03f * 60, 1e-3f);
   // Up and back down: 60 frames of a speed falling by 0.002 a frame from 0.05.
   EXPECT_NEAR(o.Position().y, 60 * 0.05f - 0.002f * 60 * 61 / 2, 0.01f);
+}
+
+TEST(BossFlashTest, APictureFlushesRedForAMomentWhenTheBarFalls) {
+  BossRig rig(1.2f);
+  auto& flash = rig.boss->Obj().AddComponent<BossFlash>();
+  const tr::SpriteRenderer* r = rig.boss->Obj().GetComponent<tr::SpriteRenderer>();
+  rig.master().bossHp = 1;
+  rig.Arrive();
+  rig.Step();
+  EXPECT_EQ(r->color.g, 1);
+  rig.boss->GetHurt();
+  rig.Step();
+  EXPECT_LT(r->color.g, 1);
+  rig.Step(static_cast<int>(flash.seconds * 60));
+  EXPECT_EQ(r->color.g, 1);
+  rig.master().bossHp = 0.9f;  // the entrance refilling it is no hit
+  rig.Step();
+  EXPECT_EQ(r->color.g, 1);
 }
 
 }  // namespace
