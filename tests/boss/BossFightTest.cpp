@@ -52,7 +52,7 @@ struct BallView {
 };
 
 // The hero's own jump, as the player knows it from playing: press, hold for a while, release.
-struct HeroView {
+struct HeroMotion {
   float y, yspeed, ystart, floatTimer;
   bool onGround, held;
   void Press() {
@@ -92,33 +92,31 @@ bool Touches(float heroX, float heroY, const BallView& b) {
   return (b.x - cx) * (b.x - cx) + (b.y - cy) * (b.y - cy) <= kBallR * kBallR * 1.6f;  // a margin for safety
 }
 
-struct Player_ {
+struct ScriptedPlayer {
   tr::World& w;
   std::vector<std::string> lines;
   int holdLeft = -1;  // frames until the jump button is let go
   int beamRelease = -1;
 
-  std::vector<BallView> Balls(float street) const {
+  std::vector<BallView> Balls() const {
     std::vector<BallView> out;
     for (tr::Component* c : w.AllComponents())
       if (auto* b = dynamic_cast<Cannonball*>(c); b && b->Obj().ActiveInHierarchy()) {
         const tr::Vec3 p = b->Obj().Position();
         auto* roll = b->Obj().GetComponentInParent<CannonballRoll>();
         BallView v{p.x, p.y, b->yspeed, b->ystart, b->jumpspeed, roll ? roll->xspeed : 0, b->onGround};
-        if (!b->jumpspeed) {  // not started yet: it begins 0.5 above where it is
+        if (b->ystart == 0) {  // just fired: it starts 0.5 above where it is
           v.ystart = p.y;
           v.y = p.y + 0.5f;
-          v.jumpspeed = 0.06f;  // the worst case
         }
         out.push_back(v);
-        (void)street;
       }
     return out;
   }
 
   // Frames until the hero is hit, doing `plan` (hold frames; -1: stay on the ground), up to `horizon`.
   int FirstHit(const Player& p, std::vector<BallView> balls, float street, int hold, int horizon) const {
-    HeroView h{p.Obj().Position().y, p.yspeed, p.ystart, p.floatTimer, p.onGround, p.jumpHeld};
+    HeroMotion h{p.Obj().Position().y, p.yspeed, p.ystart, p.floatTimer, p.onGround, p.jumpHeld};
     const float x = p.Obj().Position().x;
     if (hold >= 0) h.Press();
     for (int f = 1; f <= horizon; ++f) {
@@ -160,7 +158,7 @@ struct Player_ {
     if (holdLeft > 0 && --holdLeft == 0) Act(frame, "release", "ButtonJump");
     if (beamRelease == frame) Act(frame, "release", "ButtonBeam");
     const float street = m->streetSpeed;
-    const std::vector<BallView> balls = Balls(street);
+    const std::vector<BallView> balls = Balls();
 
     if (p->onGround && holdLeft <= 0) {
       constexpr int kHorizon = 70;
@@ -219,7 +217,7 @@ TEST(BossFight, APlayerWhoJumpsTheBallsAndShootsBetweenThemBeatsLevelTenAndGoesO
   world.LoadScene("Scene_run");
   tr::headless::HeadlessBackend backend(60);
 
-  Player_ player{world, {}};
+  ScriptedPlayer player{world, {}};
   int frames = 0, hits = 0, bossOver = 0, completed = 0;
   float lastHp = 0;
   for (int f = 1; f <= 4000 && world.SceneName() != "Scene_minigame"; ++f) {
