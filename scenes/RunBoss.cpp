@@ -43,6 +43,8 @@ constexpr float kTroughX = 10, kTroughW = 88, kTroughH = 4;
 constexpr float kFillW = 181, kFillH = 9;  // the fill's size at a full bar, as the boss sets it
 // Red starts at 0: the warning flashes from near black to full red four times.
 const tr::Color kWarnColour{0, 0.12f, 0.14f, 1};
+const tr::Color kWarnBand{0.96f, 0.93f, 0.86f, 0.8f};
+constexpr float kWarnW = 840, kWarnH = 88;
 
 void BuildPiece(tr::SceneObject& root) {
   root.AddComponent<tr::SpriteRenderer>().sortingOrder = layer::kBossPiece;
@@ -97,7 +99,9 @@ tr::UiText& Text(tr::SceneObject& o, float fontPixel, tr::Color c) {
 
 // The warning and the bar, hidden until the boss introduction shows them; returns the fill.
 tr::UiImage& BuildBossHud(tr::World& w, tr::SceneObject& hud, Statdrawer& sd) {
-  tr::SceneObject& warn = AddUi(w, hud, "BossPrompt", {0.5f, kWarnY}, {0, 0}, {1000, 64});
+  tr::SceneObject& warn = AddUi(w, hud, "BossPrompt", {0.5f, kWarnY}, {0, 0}, {kWarnW, kWarnH});
+  // A dark band behind the letters, so they read at the black end of each flash too.
+  warn.AddComponent<tr::UiImage>().color = kWarnBand;
   auto& wt = Text(warn, 8, kWarnColour);
   wt.text = "BLAND-BOT AHEAD!";
   tr::SceneObject& plate = AddUi(w, warn, "BossPromptPlate", {0.5f, 0.5f}, {0, kPlateAbove}, {80 * kHudPixel, 16 * kHudPixel});
