@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "boss/Boss.h"
 #include "game/AdView.h"
+#include "game/BossView.h"
 #include "game/Master.h"
 #include "platform/ColorUtil.h"
 
