@@ -209,7 +209,7 @@ tr::Sequence Statdrawer::GameOverSequence() {
         m->PlaySoundStomp(kVerdictPitch);
       }
       tr::Settings& prefs = GetWorld().settings;
-      if (prefs.GetInt(Master::kPrefBest, 0) < m->score) prefs.SetInt(Master::kPrefBest, m->score);
+      (void)prefs.RaiseInt(Master::kPrefBest, m->score);
     } else {
       m->PlaySoundStomp(kVerdictPitch);
     }
