@@ -14,10 +14,12 @@
 
 namespace app {
 
+#ifdef TR_HAVE_SDL
 namespace {
 constexpr std::int64_t kFirstFrameNs = 16666667;
 constexpr int kPausedFps = 20;
 }  // namespace
+#endif
 
 int RunPlay(const std::vector<std::string>& args) {
   Options o;
