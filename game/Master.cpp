@@ -8,6 +8,7 @@
 #include "hud/Statdrawer.h"
 #include "platform/Names.h"
 #include "platform/Reflect.h"
+#include "platform/Saturating.h"
 #include "run/Player.h"
 #include "run/ScorePrefab.h"
 
@@ -175,7 +176,7 @@ void Master::LevelCompleted() {
 
 tr::Sequence Master::GoToNextLevel() {
   co_await tr::Wait(1.0f);
-  stage += 1;
+  stage = tr::SaturatingAdd(stage, 1);
   if (Transition::instance) Transition::instance->Action("Scene_minigame", "", true);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Names.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
+#include "platform/Saturating.h"
 #include "run/Effect.h"
 
 namespace {
@@ -80,7 +81,7 @@ int Item::Collected() {
   const int kind = type;  // kept: outside a frame the destroy below is immediate
 
   if (m) {
-    m->items += 1;
+    m->items = tr::SaturatingAdd(m->items, 1);
     switch (kind) {
       case kDisc:
         m->PlaySound(sndCd);

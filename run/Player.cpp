@@ -7,6 +7,7 @@
 #include "platform/Names.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
+#include "platform/Saturating.h"
 #include "run/Effect.h"
 #include "run/Item.h"
 #include "run/Obstacle.h"
@@ -189,7 +190,7 @@ void Player::OnFrame() {
 
 void Player::JumpPressed() {
   Master* m = M();
-  clickTimes += 1;
+  clickTimes = tr::SaturatingAdd(clickTimes, 1);
   clickTimer = kClickWindowFrames;
   if (m && m->stage == kBonusStage && clickTimes >= kBonusPresses && !m->bonus) {
     m->bonus = true;
@@ -298,7 +299,7 @@ void Player::Stomp(Obstacle& obstacle) {
   obstacle.yoffset = kStompDip;
 
   if (bounceCombo == 0) bounceCombo = 1;
-  bounceTimes += 1;
+  bounceTimes = tr::SaturatingAdd(bounceTimes, 1);
   const tr::Vec3 pos = Obj().Position();
   if (m) {
     m->PlaySoundStomp(bounceTimes);

@@ -181,4 +181,27 @@ TEST_F(RefusedInputTest, CutRecordingIsRefusedUnlessAskedFor) {
   EXPECT_NE(r.out.find("\"scene\":\"Scene_run\""), std::string::npos) << r.out;
 }
 
+// Values at the int limits pass the checks; the rules that add to them stop there instead of wrapping.
+TEST_F(RefusedInputTest, ExtremeValuesSaturateInsteadOfWrapping) {
+  struct Case {
+    std::string args, script, probe, last;
+  };
+  const std::vector<Case> cases = {
+      // the next level after the largest stage
+      {"--scene Scene_run --set Master.stage=2147483647", R"({"frame": 2, "set": {"Master.endTimer": 0.01}})", "Master.stage",
+       "2147483647"},
+      // spawn intervals of the lowest stage: the longest, as for any stage below the first
+      {"--scene Scene_run --set Master.stage=-2147483648", "", "ObstacleHandler.minInterval", "100.0"},
+      {"--scene Scene_minigame", R"({"frame": 1, "set": {"MinigamePlaceholder.playFrames": 2147483647}})",
+       "MinigamePlaceholder.playFrames", "2147483647"},
+  };
+  for (const Case& c : cases) {
+    const std::string script = c.script.empty() ? "" : " --script " + Script(c.script + "\n");
+    const SimResult r = Sim(c.args + script + " --frames 400 --trace " + c.probe);
+    ASSERT_EQ(r.status, 0) << c.args << "\n" << r.err;
+    const std::string lastRow = r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1);
+    EXPECT_EQ(lastRow.substr(lastRow.rfind(',') + 1), c.last + "\n") << c.args;
+  }
+}
+
 }  // namespace
