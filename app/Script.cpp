@@ -234,7 +234,7 @@ std::string ParseScript(const std::string& text, Script& out, bool allowCut) {
 
 std::string LoadScript(const std::string& path, Script& out, bool allowCut) {
   std::string text, why;
-  switch (tr::ReadSmallFile(path, kMaxScriptBytes, text, &why)) {
+  switch (tr::ReadSmallFile(path, kMaxScriptBytes, text, &why, true)) {
     case tr::ReadStatus::Ok:
       break;
     case tr::ReadStatus::TooBig:

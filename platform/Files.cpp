@@ -29,7 +29,7 @@ bool WriteAll(int fd, std::string_view data) {
 }
 }  // namespace
 
-ReadStatus ReadSmallFile(const std::string& path, size_t maxBytes, std::string& out, std::string* why) {
+ReadStatus ReadSmallFile(const std::string& path, size_t maxBytes, std::string& out, std::string* why, bool allowPipe) {
   auto fail = [&](ReadStatus s, const std::string& reason) {
     if (why) *why = reason;
     return s;
@@ -52,19 +52,21 @@ ReadStatus ReadSmallFile(const std::string& path, size_t maxBytes, std::string& 
     ::close(fd);
     return fail(ReadStatus::Unreadable, Reason(path, err));
   }
-  if (!S_ISREG(st.st_mode)) {
+  const bool pipe = allowPipe && S_ISFIFO(st.st_mode);
+  if (!S_ISREG(st.st_mode) && !pipe) {
     ::close(fd);
     return fail(ReadStatus::Unreadable, path + ": not a regular file");
   }
-  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+  if (pipe) (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);  // wait for the writer's lines
+  if (!pipe && static_cast<std::uint64_t>(st.st_size) > maxBytes) {
     ::close(fd);
     return fail(ReadStatus::TooBig, path + ": larger than " + std::to_string(maxBytes) + " bytes");
   }
   std::string text;
-  text.resize(maxBytes + 1);
-  size_t got = 0;
-  while (got < text.size()) {
-    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+  if (!pipe) text.reserve(static_cast<size_t>(st.st_size));
+  char chunk[1 << 16];
+  while (text.size() <= maxBytes) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int err = errno;
@@ -72,11 +74,10 @@ ReadStatus ReadSmallFile(const std::string& path, size_t maxBytes, std::string& 
       return fail(ReadStatus::Unreadable, Reason(path, err));
     }
     if (n == 0) break;
-    got += static_cast<size_t>(n);
+    text.append(chunk, static_cast<size_t>(n));
   }
   ::close(fd);
-  if (got > maxBytes) return fail(ReadStatus::TooBig, path + ": larger than " + std::to_string(maxBytes) + " bytes");
-  text.resize(got);
+  if (text.size() > maxBytes) return fail(ReadStatus::TooBig, path + ": larger than " + std::to_string(maxBytes) + " bytes");
   out = std::move(text);
   return ReadStatus::Ok;
 }

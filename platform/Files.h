@@ -15,8 +15,10 @@ enum class ReadStatus {
 };
 
 // Reads a regular file of at most `maxBytes` without blocking on special files. `why` gets the reason
-// for anything other than Ok.
-[[nodiscard]] ReadStatus ReadSmallFile(const std::string& path, size_t maxBytes, std::string& out, std::string* why = nullptr);
+// for anything other than Ok. With `allowPipe`, a pipe the caller was handed (--script <(...)) is read
+// to its end too; a named FIFO nobody writes to reads as empty rather than hanging.
+[[nodiscard]] ReadStatus ReadSmallFile(const std::string& path, size_t maxBytes, std::string& out, std::string* why = nullptr,
+                                       bool allowPipe = false);
 
 // Replaces `path` with `data`: a unique temporary file beside it, every write checked, fsync, rename.
 // Refuses to replace anything that is not a regular file. False with the reason in `why` on failure;
