@@ -46,9 +46,7 @@ int RunPlay(const std::vector<std::string>& args) {
     return 1;
   }
   tr::World world;
-  world.mixer = backend.Mixer();
-  world.device.openUrl = [&backend](const std::string& url) { backend.OpenUrl(url); };
-  world.device.share = [&backend](const std::string& t, const std::string& s, const std::string& x) { backend.Share(t, s, x); };
+  backend.Attach(world);
 
   BootPlan plan;
   plan.dataDir = o.dataDir;

@@ -6,6 +6,7 @@
 #include "app/Fields.h"
 #include "app/Options.h"
 #include "app/SafeJson.h"
+#include "online/AdStandIn.h"
 #include "platform/Files.h"
 
 namespace app {
@@ -247,7 +248,7 @@ std::string LoadScript(const std::string& path, Script& out, bool allowCut) {
 
 std::int64_t RecordedFrameNs(const ScriptStep& s) { return s.action == "dt_ns" ? s.value.get<std::int64_t>() : 0; }
 
-std::string ApplyStep(tr::World& w, const ScriptStep& s, const std::function<void(const std::string&)>& onAd) {
+std::string ApplyStep(tr::World& w, const ScriptStep& s) {
   const std::string at = "script line " + std::to_string(s.line) + ": ";
   if (s.action == "set") {
     for (auto& [k, v] : s.value.items()) {
@@ -293,7 +294,7 @@ std::string ApplyStep(tr::World& w, const ScriptStep& s, const std::function<voi
       w.PushInput(e);
     }
   } else if (s.action == "ad") {
-    if (onAd) onAd(s.value.get<std::string>());
+    static_cast<void>(AdStandIn::Report(w, s.value.get<std::string>()));
   } else if (s.action == "call") {
     const std::string c = s.value.get<std::string>();
     const auto dot = c.find('.');
