@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "app/SafeJson.h"
 #include "online/AdStandIn.h"
+#include "platform/ClassRegistry.h"
 #include "platform/Files.h"
 
 namespace app {
@@ -26,6 +27,12 @@ bool KnownKey(const std::string& name) {
   for (const char* k : kKeys)
     if (name == k) return true;
   return false;
+}
+
+bool KnownOperation(const std::string& cls, const std::string& op) {
+  const auto probe = tr::MakeProbe(cls);
+  const auto* b = dynamic_cast<const tr::Behaviour*>(probe.get());
+  return b && b->HasOperation(op);
 }
 
 bool FitsInt(const nlohmann::json& v) { return CheckValue(FieldKind::Int, v).empty(); }
@@ -161,6 +168,8 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
       err = "\"call\" needs \"Class.Operation\"";
     else if (!KnownClass(c.substr(0, dot)))
       err = "unknown class " + c.substr(0, dot);
+    else if (!KnownOperation(c.substr(0, dot), c.substr(dot + 1)))
+      err = "unknown operation " + c;
   } else if (s.action == "dt_ns") {
     const bool fits = s.value.is_number_unsigned() ? s.value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMaxFrameNs)
                                                    : s.value.is_number_integer() && s.value.get<std::int64_t>() <= kMaxFrameNs;

@@ -127,6 +127,7 @@ TEST_F(RefusedInputTest, BadScriptLinesAreRefusedBeforeTheRun) {
       {"{\"boot\": {}}\n{\"boot\": {}}", "second"},
       {"{\"seed\": 1}\n{\"seed\": 2}", "second"},
       {R"({"frame": 1, "set": {"Master.secretKey": 5}})", "Master.secretKey"},
+      {R"({"frame": 1, "call": "Player.Fly"})", "Player.Fly"},
   };
   for (const Case& c : cases) {
     const SimResult r = Sim("--frames 5 --script " + Script(c.text + "\n"));
