@@ -57,6 +57,12 @@ std::string DeviceIdFor(const std::string& dir) {
   }
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
+  // Two copies starting at once on a new folder agree on one identifier: the first to store it wins.
+  FolderLock lock(dir, "settings.lock");
+  if (ReadSmallFile(path, 256, text) == ReadStatus::Ok) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    if (ValidId(text)) return text;
+  }
   if (!WriteFileAtomically(path, id + "\n", &why))
     Log::Error("Could not store the device identifier (" + why + "); a new one is made next time. Check the data folder.");
   return id;

@@ -226,7 +226,8 @@ TEST_F(StoredFileTest, DeviceIdentifierSurvivesSpecialFilesAndAFullDisk) {
             }),
             0);
   EXPECT_EQ(Slurp(file), id + "\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+  for (auto& e : fs::directory_iterator(dir))  // no temporary file left behind
+    EXPECT_TRUE(e.path().filename() == "device-id" || e.path().filename() == "settings.lock") << e.path();
 }
 
 TEST(SettingsParseTest, EndMarkerMustCloseTheFile) {
