@@ -3,6 +3,7 @@
 # make bench  builds and runs the benchmarks
 # make web    builds the game for the browser into build-web/web/site
 # make serve  builds it and serves it on the local network
+# make fuzz   builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS
 BUILD ?= build
 WEB_BUILD ?= build-web
 SITE = $(WEB_BUILD)/web/site
@@ -12,7 +13,9 @@ export NODE_PATH := /usr/share/nodejs
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build play test bench sanitize clean format web serve
+FUZZ_SECONDS ?= 30
+
+.PHONY: all deps configure build play test bench sanitize fuzz clean format web serve
 
 all: build
 
@@ -57,8 +60,14 @@ sanitize: deps
 	@cmake --build build-asan -j$(JOBS)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$(JOBS)
 
+# The readers of outside input under libFuzzer, ASan and UBSan (build-fuzz/, clang).
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTR_FUZZ=ON -DTR_BUILD_SDL=OFF > /dev/null
+	@cmake --build build-fuzz -j$(JOBS) --target tr_fuzzers
+	@bash tools/fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) build-asan $(WEB_BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD)
 
 # Rewrites every tracked C++ file to .clang-format (CI checks it).
 format:

@@ -1,4 +1,5 @@
 // tamurun sim: the headless run that tests, benchmarks, bug reports and replays drive.
+#include <algorithm>
 #include <iostream>
 #include <map>
 
@@ -8,6 +9,7 @@
 #include "app/SimRun.h"
 #include "game/Master.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "scenes/Scenes.h"
 
 namespace app {
 
@@ -28,9 +30,12 @@ int Fail(const std::string& msg) {
 int RunSim(const std::vector<std::string>& args) {
   Options o;
   if (std::string e = ParseOptions(args, true, o); !e.empty()) return Fail(e);
+  for (auto& [file, frame] : o.screenshots)
+    if (std::string e = CheckOutputFile(file); !e.empty()) return Fail(e);
 
-  tr::World world;
-  Prepare(world, o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+  scenes::RegisterAllClasses();  // scripts and probes name classes
+  SimRun run;
+  if (std::string e = run.Load(o); !e.empty()) return Fail(e);
 
   std::vector<Probe> probes;
   for (const std::string& t : o.trace) {
@@ -43,13 +48,12 @@ int RunSim(const std::vector<std::string>& args) {
     if (!special && k == FieldKind::None) return Fail("unknown field " + t);
     probes.push_back(p);
   }
+  tr::World world;
   std::string runtimeError;
   world.onInputError = [&](const std::string& what) {
     if (runtimeError.empty()) runtimeError = "unknown " + what;
   };
-
-  SimRun run;
-  if (std::string e = run.Boot(world, o); !e.empty()) return Fail(e);
+  if (std::string e = Boot(world, run.Plan(o)); !e.empty()) return Fail(e);
 
   tr::headless::HeadlessBackend backend(o.fps);
   std::multimap<int, std::string> shots;
@@ -91,10 +95,12 @@ int RunSim(const std::vector<std::string>& args) {
     if (!shoot(f)) return 1;
   }
   std::cout << out;
-  if (o.state) {
-    std::cout << StateJson(world, o.frames).dump() << "\n";
+  if (o.state) std::cout << StateJson(world, o.frames).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  // Tests read the exit status: a best that did not reach the disk must not look like success.
+  if (world.settings.SaveFailed()) {
+    std::cerr << "tamurun sim: the settings could not be stored (see above)\n";
+    return 1;
   }
-  std::cout.flush();
   return 0;
 }
 

@@ -1,29 +1,32 @@
 #include "app/SimRun.h"
 
 #include <algorithm>
-
-#include "app/Fields.h"
-#include "platform/Random.h"
+#include <iostream>
 
 namespace app {
 
-std::string SimRun::Boot(tr::World& world, Options& o) {
+std::string SimRun::Load(const Options& o) {
   if (!o.script.empty())
-    if (std::string e = LoadScript(o.script, script_); !e.empty()) return e;
-  if (o.sets.empty() && !o.scene) {
-    o.sets = script_.bootSets;
-    o.scene = script_.bootScene;
-  }
-  FieldSets sets;
-  if (std::string e = ParseSets(o.sets, sets); !e.empty()) return e;
-  if (o.scene && !world.HasScene(*o.scene)) return "unknown scene " + *o.scene;
+    if (std::string e = LoadScript(o.script, script_, o.partial); !e.empty()) return o.script + ": " + e;
+  if (script_.cut)
+    std::cerr << "tamurun sim: warning: " << o.script
+              << " is incomplete (no closing line: the session was cut short); replaying the frames it holds\n";
   std::stable_sort(script_.steps.begin(), script_.steps.end(),
                    [](const ScriptStep& a, const ScriptStep& b) { return a.frame < b.frame; });
-  tr::Random::Seed(o.seed ? *o.seed : script_.seed.value_or(1));
-  world.LoadScene("Scene_title");
-  if (std::string e = ApplySets(world, sets); !e.empty()) return e;
-  if (o.scene) world.LoadScene(*o.scene);
   return {};
+}
+
+BootPlan SimRun::Plan(const Options& o) const {
+  BootPlan plan;
+  plan.dataDir = o.dataDir;
+  plan.sets = o.sets;
+  plan.scene = o.scene;
+  if (o.sets.empty() && !o.scene) {
+    plan.sets = script_.bootSets;
+    plan.scene = script_.bootScene;
+  }
+  plan.seed = o.seed ? *o.seed : script_.seed.value_or(1);
+  return plan;
 }
 
 std::string SimRun::Feed(tr::World& world, int frame, std::int64_t& frameNs) {

@@ -4,6 +4,7 @@
 // reached (the same run as `tamurun sim` with those options), or with --then-play goes on as a game
 // from there; `bench` measures the busy run frame.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <iostream>
@@ -19,6 +20,7 @@
 #include "platform/draw/Image.h"
 #include "platform/web/FetchHttpClient.h"
 #include "platform/web/WebBackend.h"
+#include "scenes/Scenes.h"
 #include "scenes/sound/Sounds.h"
 
 namespace {
@@ -207,6 +209,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tr_web_http_result() {
 }
 
 int main(int argc, char** argv) {
+  // Emscripten starts programs with a umask of 0777, which would store every file unreadable.
+  ::umask(022);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 2 && args[0] == "--bench") return RunBench(std::max(1, std::atoi(args[1].c_str())));
 
@@ -224,11 +228,17 @@ int main(int argc, char** argv) {
     Fail("the browser build takes no --screenshot or --trace; use tamurun sim for those");
     return 2;
   }
+  scenes::RegisterAllClasses();  // scripts name classes
+  if (std::string e = g.run.Load(g.options); !e.empty()) {
+    Fail(e);
+    return 2;
+  }
+  app::BootPlan plan = g.run.Plan(g.options);
+  if (!plan.dataDir) plan.dataDir = kDataDir;
   tr::sound::DeferSongs(true);  // so the title's first frame does not wait for the music
-  app::Prepare(g.world, g.options.dataDir.empty() ? kDataDir : g.options.dataDir);
   g.world.onInputError = [](const std::string& what) { Fail("unknown " + what); };
   g.backend.Open(g.world);
-  if (std::string e = g.run.Boot(g.world, g.options); !e.empty()) {
+  if (std::string e = app::Boot(g.world, plan); !e.empty()) {
     Fail(e);
     return 2;
   }

@@ -50,10 +50,35 @@ test('recorded frame times and odd frame rates: same state', () => {
   const lines = [];
   for (let f = 1; f <= 1200; ++f) lines.push(JSON.stringify({ frame: f, dt_ns: 8000000 + ((f * 7919) % 25000000) }));
   fs.writeFileSync(script, lines.join('\n') + '\n');
-  for (const extra of [['--script', script], ['--fps', '47.5'], ['--fps', '144']]) {
+  for (const extra of [['--script', script, '--partial'], ['--fps', '47.5'], ['--fps', '144']]) {
     const [a, b] = both(['--scene', 'Scene_run', '--set', 'Master.stage=12', '--frames', '1200', '--state', ...extra]);
     assert.equal(b, a, `differs with ${extra.join(' ')}`);
   }
+});
+
+test('the data folder: the same files, readable, and read back on the next run', () => {
+  const folders = {};
+  for (const side of ['native', 'node']) {
+    const dir = path.join(tmp, `data-${side}`);
+    folders[side] = dir;
+    const run = (...args) => side === 'native'
+      ? execFileSync(native, ['sim', '--data-dir', dir, ...args], { encoding: 'utf8' })
+      : execFileSync(process.execPath, ['--no-experimental-fetch', nodeSim, 'sim', '--data-dir', dir, ...args], { encoding: 'utf8' });
+    // One point of health left, OK on the continue offer and on the statistics: a new best is stored.
+    const script = path.join(tmp, `best-${side}.jsonl`);
+    fs.writeFileSync(script, ['{"frame": 2, "set": {"Master.hp": 1}}', '{"frame": 300, "click": "ButtonOk"}',
+                              '{"frame": 700, "click": "ButtonOk"}'].join('\n') + '\n');
+    run('--scene', 'Scene_run', '--set', 'Master.stage=7', '--set', 'Master.score=1000', '--script', script, '--frames', '720');
+    const next = JSON.parse(run('--frames', '2', '--state').trim());
+    assert.ok(next.Master.prefsPreviousScore > 1000, `${side}: the best should be read back`);
+    folders[`${side}Best`] = next.Master.prefsPreviousScore;
+  }
+  assert.equal(folders.nodeBest, folders.nativeBest);
+  const listing = (dir) => fs.readdirSync(dir).sort().map((f) => [f, fs.statSync(path.join(dir, f)).mode & 0o777]);
+  assert.deepEqual(listing(folders.node), listing(folders.native));
+  for (const [f, mode] of listing(folders.node)) assert.ok(mode & 0o400, `${f} should be readable (mode ${mode.toString(8)})`);
+  assert.equal(fs.readFileSync(path.join(folders.node, 'settings.txt'), 'utf8'),
+               fs.readFileSync(path.join(folders.native, 'settings.txt'), 'utf8'));
 });
 
 test('usage errors are the same too', () => {
