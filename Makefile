@@ -34,9 +34,13 @@ play: build
 test: build web
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-bench: build web
+# The web build's figures follow the native ones; without Emscripten, node or Chromium they are
+# skipped with a message.
+bench: build
 	./$(BUILD)/bench/tamurun_bench --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json
-	@node tests/web/bench.mjs --native $(BUILD)/bench.json --site $(SITE)
+	@if ! command -v emcc >/dev/null || ! command -v node >/dev/null; then \
+	  echo "Web build benchmarks skipped: no emscripten or node (make deps installs them)"; \
+	else $(MAKE) --no-print-directory web && node tests/web/bench.mjs --native $(BUILD)/bench.json --site $(SITE); fi
 
 # The browser build: the game's code through Emscripten, the page's pictures drawn by the native build,
 # and gzip copies for servers that send compressed files where they exist.
