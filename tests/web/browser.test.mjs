@@ -245,6 +245,36 @@ test('a game ends on the phone: the name typed on its keyboard, the personal bes
   await context.close();
 });
 
+test('damaged settings in the browser\'s storage fall back to the last good copy, then to the defaults', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage('?nosw', context);  // the first visit makes the storage
+  // Files go straight into the storage from a page of the same site that does not run the game
+  // (a running game writes its own folder back when it leaves).
+  const plant = async (files) => {
+    await page.goto(url + 'manifest.webmanifest');
+    await page.evaluate((entries) => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/data');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const tx = open.result.transaction('FILE_DATA', 'readwrite');
+        for (const [name, text] of entries)
+          tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 0o100644, contents: new TextEncoder().encode(text) },
+                                          '/data/' + name);
+        tx.oncomplete = () => resolve();
+        tx.onerror = () => reject(tx.error);
+      };
+    }), Object.entries(files));
+    await page.goto(url + '?nosw');
+    await waitFor(page, () => window.tamurun && window.Module && Module.trFirstFrameMs > 0, 'the first frame');
+    return (await page.evaluate(() => tamurun.state())).Master.prefsPreviousScore;
+  };
+  // Cut short (no closing line): the backup holds.
+  assert.equal(await plant({ 'settings.txt': 'TamuPersonalBest=99\n', 'settings.bak': 'TamuPersonalBest=7\nend\n' }), 7);
+  // Both garbage: the defaults, and the game still starts.
+  assert.equal(await plant({ 'settings.txt': '\u0000\u0001garbage', 'settings.bak': 'TamuPersonalBest=x\nend\n' }), 0);
+  await context.close();
+});
+
 test('the transport: replies, deadlines, size cap, failures', async () => {
   const page = await openPage('?scene=Scene_run', browser, standIns.url);
   const post = (u, body, timeout, max) => page.evaluate((a, b, c, d) => tamurun.post(a, b, c, d), u, body, timeout, max);
