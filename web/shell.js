@@ -41,6 +41,13 @@
     field: function(probe) { return withString(probe, Module._tr_web_field); },
     box: function(name) { return JSON.parse(withString(name, Module._tr_web_box)); },
     text: function(name) { return withString(name, Module._tr_web_text); },
+    share: function(title, subject, text) {
+      withString(title, function(t) {
+        return withString(subject, function(s) {
+          return withString(text, function(x) { Module._tr_web_share(t, s, x); return 0; });
+        });
+      });
+    },
     deviceId: function() { return str(Module._tr_web_device_id()); },
     firstFrameMs: function() { return Module.trFirstFrameMs || 0; },
     benchMs: function() { return Module.trBenchMs || 0; },

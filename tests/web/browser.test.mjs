@@ -275,6 +275,19 @@ test('damaged settings in the browser\'s storage fall back to the last good copy
   await context.close();
 });
 
+test('the share action opens the browser\'s share sheet', async () => {
+  const page = await openPage('?nosw');
+  const shared = await page.evaluate(async () => {
+    let got = null;
+    Object.defineProperty(navigator, 'share', { configurable: true, value: (d) => { got = d; return Promise.resolve(); } });
+    tamurun.share('Tamu Run', 'My code', 'The code is 1234');
+    await new Promise((r) => setTimeout(r, 50));
+    return got;
+  });
+  assert.deepEqual(shared, { title: 'Tamu Run', text: 'The code is 1234' });
+  await page.close();
+});
+
 test('the transport: replies, deadlines, size cap, failures', async () => {
   const page = await openPage('?scene=Scene_run', browser, standIns.url);
   const post = (u, body, timeout, max) => page.evaluate((a, b, c, d) => tamurun.post(a, b, c, d), u, body, timeout, max);
