@@ -63,7 +63,7 @@ void DrawCanvasTree(const SceneObject& o, draw::Image& out) {
       draw::DrawText(out,
                      {static_cast<int>(std::lround(b.x)), static_cast<int>(std::lround(top)), static_cast<int>(std::lround(b.w)),
                       static_cast<int>(std::lround(b.h))},
-                     txt->text, st);
+                     txt->wrap ? draw::WrapText(txt->text, st, b.w) : txt->text, st);
     } else if (auto* in = dynamic_cast<const UiInput*>(c.get())) {
       const auto* cv = o.GetComponentInParent<Canvas>();
       draw::TextStyle st;

@@ -53,6 +53,7 @@ class UiText : public Component {
   Color color{};
   draw::Align align = draw::Align::Center;
   bool shadow = true;
+  bool wrap = false;  // lines break at spaces to fit the rectangle's width
   [[nodiscard]] const char* ClassName() const override { return "UiText"; }
   void Reflect(FieldVisitor& v) override;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/KeyTouch.h"
 #include "platform/audio/Mixer.h"
 
 namespace tr {
@@ -469,6 +470,43 @@ void World::PressButtonByName(const std::string& name, const std::string& action
   }
 }
 
+void World::ApplyTouch(const InputEvent& e) {
+  auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
+  if (e.phase == TouchPhase::Began) {
+    if (it == touches_.end()) {
+      const bool primary = touches_.empty();
+      touches_.push_back({e.id, TouchPhase::Began, e.position, {}});
+      if (primary || e.id == 0) tap_ = true;
+    } else {
+      it->phase = TouchPhase::Began;
+      it->position = e.position;
+    }
+    if (UiInput* focus = FocusedInput(*this)) focus->focused = false;
+    if (UiInput* in = HitInput(*this, e.position)) in->focused = true;
+    if (UiButton* b = HitButton(*this, e.position)) {
+      touchButtons_[e.id] = b->RefTo(b);
+      b->Press();
+    }
+  } else if (it != touches_.end()) {
+    it->deltaPosition = {it->deltaPosition.x + e.position.x - it->position.x,
+                         it->deltaPosition.y + e.position.y - it->position.y};
+    it->position = e.position;
+    if (it->phase != TouchPhase::Began) it->phase = e.phase;
+    if (e.phase == TouchPhase::Ended) {
+      it->phase = TouchPhase::Ended;
+      auto bt = touchButtons_.find(e.id);
+      if (bt != touchButtons_.end()) {
+        Ref<UiButton> b = bt->second;
+        touchButtons_.erase(bt);
+        if (b) {
+          auto* r = b->Obj().GetComponent<UiRect>();
+          b->Release(r && r->ScreenBox().Contains(e.position));
+        }
+      }
+    }
+  }
+}
+
 void World::ApplyInput() {
   tap_ = false;
   // Ended touches leave; the rest stand still until an event moves them.
@@ -477,47 +515,23 @@ void World::ApplyInput() {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
   }
+  // The key fingers' later steps come before this frame's own input.
+  for (size_t i = 0; i < keyFingerSteps_.size();) {
+    if (keyFingerSteps_[i].first > frame_) {
+      ++i;
+      continue;
+    }
+    const InputEvent step = keyFingerSteps_[i].second;
+    keyFingerSteps_.erase(keyFingerSteps_.begin() + static_cast<std::ptrdiff_t>(i));
+    ApplyTouch(step);
+  }
   auto events = std::move(pending_);
   pending_.clear();
   for (InputEvent& e : events) {
     switch (e.kind) {
-      case InputEvent::Kind::Touch: {
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
-        if (e.phase == TouchPhase::Began) {
-          if (it == touches_.end()) {
-            const bool primary = touches_.empty();
-            touches_.push_back({e.id, TouchPhase::Began, e.position, {}});
-            if (primary || e.id == 0) tap_ = true;
-          } else {
-            it->phase = TouchPhase::Began;
-            it->position = e.position;
-          }
-          if (UiInput* focus = FocusedInput(*this)) focus->focused = false;
-          if (UiInput* in = HitInput(*this, e.position)) in->focused = true;
-          if (UiButton* b = HitButton(*this, e.position)) {
-            touchButtons_[e.id] = b->RefTo(b);
-            b->Press();
-          }
-        } else if (it != touches_.end()) {
-          it->deltaPosition = {it->deltaPosition.x + e.position.x - it->position.x,
-                               it->deltaPosition.y + e.position.y - it->position.y};
-          it->position = e.position;
-          if (it->phase != TouchPhase::Began) it->phase = e.phase;
-          if (e.phase == TouchPhase::Ended) {
-            it->phase = TouchPhase::Ended;
-            auto bt = touchButtons_.find(e.id);
-            if (bt != touchButtons_.end()) {
-              Ref<UiButton> b = bt->second;
-              touchButtons_.erase(bt);
-              if (b) {
-                auto* r = b->Obj().GetComponent<UiRect>();
-                b->Release(r && r->ScreenBox().Contains(e.position));
-              }
-            }
-          }
-        }
+      case InputEvent::Kind::Touch:
+        ApplyTouch(e);
         break;
-      }
       case InputEvent::Kind::Key: {
         // While a text field has the focus, letters and space are typing, not controls.
         if (e.down && e.name != "return" && e.name != "escape" && FocusedInput(*this)) break;
@@ -537,8 +551,10 @@ void World::ApplyInput() {
               }
             }
           }
+          if (!taken) taken = KeyFingers(e);
           if (!taken && tapKeys_.count(e.name) && !Paused()) tap_ = true;
         } else {
+          KeyFingers(e);
           auto it = keyButtons_.find(e.name);
           if (it != keyButtons_.end()) {
             Ref<UiButton> b = it->second;
@@ -570,6 +586,53 @@ void World::ApplyInput() {
         break;
     }
   }
+}
+
+bool World::KeyFingers(const InputEvent& e) {
+  auto finger = [&](int id, TouchPhase phase, Vec2 at) {
+    InputEvent t;
+    t.kind = InputEvent::Kind::Touch;
+    t.id = id;
+    t.phase = phase;
+    t.position = at;
+    return t;
+  };
+  if (!e.down) {
+    auto held = heldKeyFingers_.find(e.name);
+    if (held == heldKeyFingers_.end()) return false;
+    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == held->second; });
+    if (it != touches_.end()) ApplyTouch(finger(held->second, TouchPhase::Ended, it->position));
+    heldKeyFingers_.erase(held);
+    return true;
+  }
+  if (heldKeyFingers_.count(e.name)) return true;  // key repeat
+  bool took = false;
+  for (Component* c : components_) {
+    auto* k = dynamic_cast<KeyTouch*>(c);
+    if (!k || k->key != e.name || !k->IsActiveAndEnabled() || !Runs(k->Obj())) continue;
+    took = true;
+    const Vec3 p = k->Obj().Position();
+    const Vec2 at = WorldToScreen({p.x, p.y});
+    const int id = KeyTouch::kFirstId + nextKeyFinger_;
+    nextKeyFinger_ = (nextKeyFinger_ + 1) % KeyTouch::kFirstId;
+    ApplyTouch(finger(id, TouchPhase::Began, at));
+    switch (k->gesture) {
+      case KeyTouch::Gesture::Hold:
+        heldKeyFingers_[e.name] = id;
+        break;
+      case KeyTouch::Gesture::Tap:
+        keyFingerSteps_.emplace_back(frame_ + 1, finger(id, TouchPhase::Ended, at));
+        break;
+      case KeyTouch::Gesture::Swipe: {
+        const Vec2 to = WorldToScreen({p.x + k->swipe.x, p.y + k->swipe.y});
+        keyFingerSteps_.emplace_back(frame_ + 1, finger(id, TouchPhase::Moved, to));
+        keyFingerSteps_.emplace_back(frame_ + 2, finger(id, TouchPhase::Ended, to));
+        break;
+      }
+    }
+    break;  // one finger per key press
+  }
+  return took;
 }
 
 }  // namespace tr

@@ -13,6 +13,7 @@ struct Library {
     AddWorldArt(art, anims);
     AddStoryArt(art, anims);
     AddMinigameArt(art, anims);
+    AddMinigameGamesArt(art, anims);
   }
 };
 

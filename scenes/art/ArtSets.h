@@ -6,9 +6,10 @@
 
 namespace tr::art {
 
-void AddCharacterArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);  // hero, foes, items, effects
-void AddWorldArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);      // street, backdrops, HUD, digits
-void AddMinigameArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);   // minigame frame and titles
-void AddStoryArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);      // comics, minigame and end screens
+void AddCharacterArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);      // hero, foes, items, effects
+void AddWorldArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);          // street, backdrops, HUD, digits
+void AddMinigameArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);       // minigame frame and titles
+void AddMinigameGamesArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);  // the minigames themselves
+void AddStoryArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);          // comics, minigame and end screens
 
 }  // namespace tr::art

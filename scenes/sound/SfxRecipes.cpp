@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/audio/Music.h"
+#include "scenes/sound/MinigameSfx.h"
 
 namespace tr::sound {
 
@@ -628,14 +629,16 @@ const Library& Recipes() {
 }  // namespace
 
 const audio::SfxRecipe* FindSfxRecipe(std::string_view name) {
-  for (const auto& [n, recipe] : Recipes())
-    if (n == name) return &recipe;
+  for (const auto* lib : {&Recipes(), &MinigameSfxRecipes()})
+    for (const auto& [n, recipe] : *lib)
+      if (n == name) return &recipe;
   return nullptr;
 }
 
 std::vector<std::string_view> SfxNames() {
   std::vector<std::string_view> names;
-  for (const auto& entry : Recipes()) names.push_back(entry.first);
+  for (const auto* lib : {&Recipes(), &MinigameSfxRecipes()})
+    for (const auto& entry : *lib) names.push_back(entry.first);
   return names;
 }
 
