@@ -4,9 +4,7 @@
 
 #include "game/Master.h"
 #include "minigames/MinigameBras.h"
-#include "platform/Names.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
 
 namespace {
 constexpr float kTicksPerSecond = 60;  // speeds are per sixtieth of a second
@@ -86,17 +84,4 @@ void Bras::OnFrame() {
     }
   }
   if (p.y < kGoneBelow) w.Destroy(&o);
-}
-
-void Bras::Reflect(tr::FieldVisitor& v) {
-  v.Label("minigameBras", tr::NameOf(minigameBras));
-  v.Label("shadow", tr::NameOf(shadow));
-  v.Label("braSprites", tr::NamesOf(braSprites));
-  TR_FIELD(v, yspeed);
-  TR_FIELD(v, xspeed);
-  TR_FIELD(v, shadowy);
-  TR_FIELD(v, rotation);
-  TR_FIELD(v, scored);
-  TR_FIELD(v, canHit);
-  v.Label("sr", tr::NameOf(sr));
 }

@@ -5,6 +5,7 @@
 // (+5) unless it already hit; below y -1 it is gone. Its shadow climbs the stage to where it will
 // land and grows as the bra comes down to it. Nothing here looks at the frame's `over`.
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
 
@@ -28,6 +29,5 @@ class Bras : public tr::Behaviour {
   void OnStart() override;
   void OnFrame() override;
 
-  [[nodiscard]] const char* ClassName() const override { return "Bras"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(Bras, TR_FIELDS(minigameBras, shadow, braSprites, yspeed, xspeed, shadowy, rotation, scored, canHit, sr));
 };

@@ -4,9 +4,7 @@
 #include "minigames/Bras.h"
 #include "minigames/MinigameInput.h"
 #include "minigames/MinigameMaster.h"
-#include "platform/Names.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
 
 namespace {
 constexpr float kTicksPerSecond = 60;  // braInterval counts sixtieths of a second
@@ -66,15 +64,4 @@ void MinigameBras::OnContact(tr::Collider& other) {
   m->ShakeCam(kShake);
   const tr::Vec3 p = Obj().Position();
   m->AddScore(kHitPoints, p.x, p.y + kPopUpAbove, m->scoreColorHurt);
-}
-
-void MinigameBras::Reflect(tr::FieldVisitor& v) {
-  v.Label("prefabBras", tr::NameOf(prefabBras));
-  v.Label("minigameMaster", tr::NameOf(minigameMaster));
-  TR_FIELD(v, destinationx);
-  v.Label("dropPos", std::to_string(dropPos[0]) + "," + std::to_string(dropPos[1]) + "," + std::to_string(dropPos[2]));
-  TR_FIELD(v, previousDrop);
-  v.Label("sndScore", tr::NameOf(sndScore));
-  v.Label("sndHurt", tr::NameOf(sndHurt));
-  TR_FIELD(v, braInterval);
 }

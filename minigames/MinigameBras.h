@@ -9,6 +9,7 @@
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/Physics.h"
+#include "platform/Reflect.h"
 #include "platform/World.h"
 
 class MinigameMaster;
@@ -29,8 +30,8 @@ class MinigameBras : public tr::Behaviour {
   // A bra that can hit and meets him while playing: -10 with a shake; the bra is settled.
   void OnContact(tr::Collider& other) override;
 
-  [[nodiscard]] const char* ClassName() const override { return "MinigameBras"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(MinigameBras, TR_FIELDS(prefabBras, minigameMaster, destinationx, (dropPos0, dropPos[0]), (dropPos1, dropPos[1]),
+                                     (dropPos2, dropPos[2]), previousDrop, sndScore, sndHurt, braInterval));
 
  private:
   void Throw();

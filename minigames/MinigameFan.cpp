@@ -3,8 +3,6 @@
 #include "game/Master.h"
 #include "minigames/MinigameInput.h"
 #include "minigames/MinigameMaster.h"
-#include "platform/Names.h"
-#include "platform/Reflect.h"
 
 namespace {
 constexpr int kPoints = 5;
@@ -59,27 +57,4 @@ void MinigameFan::ResetSelf() {
   if (signatureRenderer) signatureRenderer->SetEnabled(false);
   leaving = false;
   Obj().localPosition = {standAt.x + kQueueGap, standAt.y, standAt.z};
-}
-
-bool MinigameFan::CallOperation(std::string_view op) {
-  if (op == "Tapped")
-    Tapped();
-  else if (op == "BecomeTappable")
-    BecomeTappable();
-  else if (op == "ResetSelf")
-    ResetSelf();
-  else
-    return false;
-  return true;
-}
-
-void MinigameFan::Reflect(tr::FieldVisitor& v) {
-  v.Label("minigameMaster", tr::NameOf(minigameMaster));
-  v.Label("faceRenderer", tr::NameOf(faceRenderer));
-  v.Label("face", tr::NamesOf(face));
-  v.Label("signatureRenderer", tr::NameOf(signatureRenderer));
-  TR_FIELD(v, canTap);
-  v.Label("bc", tr::NameOf(bc));
-  v.Label("animator", tr::NameOf(animator));
-  v.Label("sndScore", tr::NameOf(sndScore));
 }

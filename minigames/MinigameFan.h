@@ -12,6 +12,7 @@
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/Physics.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
 
@@ -43,9 +44,8 @@ class MinigameFan : public tr::Behaviour {
   // From the exit animation: the leaving fan becomes the next, unsigned one.
   void ResetSelf();
 
-  [[nodiscard]] const char* ClassName() const override { return "MinigameFan"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(MinigameFan, TR_FIELDS(minigameMaster, faceRenderer, face, signatureRenderer, canTap, bc, animator, sndScore),
+             TR_OPS(Tapped, BecomeTappable, ResetSelf));
 
  private:
   tr::Vec3 standAt{};  // at the desk: where the scene placed the fan

@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "minigames/MinigameMaster.h"
-#include "platform/Names.h"
-#include "platform/Reflect.h"
 
 void MinigameHint::OnStart() {
   if (finger) fingerRest = finger->anchoredPosition;
@@ -23,15 +21,4 @@ void MinigameHint::OnFrame() {
   const float u = std::fmod(clock, gestureTime * (hop ? 2.0f : 1.5f)) / gestureTime;
   const float along = hop ? (u < 1 ? 0.0f : 1.0f) : (u < 1 ? u : 0.0f);
   finger->anchoredPosition = {fingerRest.x + gesture.x * along, fingerRest.y + gesture.y * along};
-}
-
-void MinigameHint::Reflect(tr::FieldVisitor& v) {
-  v.Label("minigameMaster", tr::NameOf(minigameMaster));
-  v.Label("panel", tr::NameOf(panel));
-  v.Label("finger", tr::NameOf(finger));
-  v.Field("gestureX", gesture.x);
-  v.Field("gestureY", gesture.y);
-  TR_FIELD(v, gestureTime);
-  TR_FIELD(v, hop);
-  TR_FIELD(v, shownAfterGo);
 }

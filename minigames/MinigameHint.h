@@ -4,6 +4,7 @@
 // press), so a player knows before the first touch. It sits in its minigame's object tree, so it
 // shows only with that minigame.
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -22,8 +23,7 @@ class MinigameHint : public tr::Behaviour {
   void OnStart() override;
   void OnFrame() override;
 
-  [[nodiscard]] const char* ClassName() const override { return "MinigameHint"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(MinigameHint, TR_FIELDS(minigameMaster, panel, finger, gesture, gestureTime, hop, shownAfterGo));
 
  private:
   tr::Vec2 fingerRest{};

@@ -3,9 +3,7 @@
 #include "game/Master.h"
 #include "minigames/MinigameInput.h"
 #include "minigames/MinigameMaster.h"
-#include "platform/Names.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
 
 namespace {
 constexpr int kPoints = 5;
@@ -75,24 +73,4 @@ void MinigamePhone::Tapped() {
   if (typed == " " && letterIndex + 1 < length) typed += m[static_cast<size_t>(++letterIndex)];
   if (phoneText) phoneText->text += typed;
   if (letterIndex < length) ++letterIndex;
-}
-
-bool MinigamePhone::CallOperation(std::string_view op) {
-  if (op != "Tapped") return false;
-  Tapped();
-  return true;
-}
-
-void MinigamePhone::Reflect(tr::FieldVisitor& v) {
-  v.Label("minigameMaster", tr::NameOf(minigameMaster));
-  v.Label("phoneText", tr::NameOf(phoneText));
-  v.Label("hand", tr::NameOf(hand));
-  TR_FIELD(v, xdest);
-  TR_FIELD(v, ydest);
-  v.Field("startPosX", startPos.x);
-  v.Field("startPosY", startPos.y);
-  v.Label("blurp", std::to_string(blurp.size()) + " messages");
-  TR_FIELD(v, blurpIndex);
-  TR_FIELD(v, letterIndex);
-  v.Label("sndScore", tr::NameOf(sndScore));
 }

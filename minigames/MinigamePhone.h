@@ -9,6 +9,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -38,7 +39,7 @@ class MinigamePhone : public tr::Behaviour {
   void OnFrame() override;
   void Tapped();
 
-  [[nodiscard]] const char* ClassName() const override { return "MinigamePhone"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(MinigamePhone,
+             TR_FIELDS(minigameMaster, phoneText, hand, xdest, ydest, startPos, blurp, blurpIndex, letterIndex, sndScore),
+             TR_OPS(Tapped));
 };

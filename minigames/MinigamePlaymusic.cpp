@@ -5,8 +5,6 @@
 #include "game/Master.h"
 #include "minigames/MinigameInput.h"
 #include "minigames/MinigameMaster.h"
-#include "platform/Names.h"
-#include "platform/Reflect.h"
 
 namespace {
 constexpr int kPoints = 5;
@@ -50,21 +48,4 @@ void MinigamePlaymusic::Tapped() {
     m->PlaySound(sndScore);
     m->AddScore(kPoints, kPopUpX, kPopUpY, m->scoreColorDefault);
   }
-}
-
-bool MinigamePlaymusic::CallOperation(std::string_view op) {
-  if (op != "Tapped") return false;
-  Tapped();
-  return true;
-}
-
-void MinigamePlaymusic::Reflect(tr::FieldVisitor& v) {
-  v.Label("minigameMaster", tr::NameOf(minigameMaster));
-  v.Label("sndScore", tr::NameOf(sndScore));
-  v.Label("volumeBar", tr::NameOf(volumeBar));
-  TR_FIELD(v, volume);
-  v.Label("disc", tr::NameOf(disc));
-  TR_FIELD(v, discSpeed);
-  v.Label("hand1", tr::NameOf(hand1));
-  v.Label("machine", tr::NameOf(machine));
 }

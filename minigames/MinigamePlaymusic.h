@@ -6,6 +6,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
 
@@ -31,7 +32,6 @@ class MinigamePlaymusic : public tr::Behaviour {
   void OnFrame() override;
   void Tapped();
 
-  [[nodiscard]] const char* ClassName() const override { return "MinigamePlaymusic"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(MinigamePlaymusic, TR_FIELDS(minigameMaster, sndScore, volumeBar, volume, disc, discSpeed, hand1, machine),
+             TR_OPS(Tapped));
 };

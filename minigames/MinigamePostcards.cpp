@@ -3,9 +3,7 @@
 #include "game/Master.h"
 #include "minigames/MinigameInput.h"
 #include "minigames/MinigameMaster.h"
-#include "platform/Names.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
 
 namespace {
 constexpr float kSlideRate = 18;  // fraction of the way per second, sideways
@@ -86,21 +84,4 @@ void MinigamePostcards::Settle(bool left) {
     m->AddScore(-kPoints, x, kPopUpY, m->scoreColorHurt);
     m->ShakeCam(kShake);
   }
-}
-
-void MinigamePostcards::Reflect(tr::FieldVisitor& v) {
-  v.Label("minigameMaster", tr::NameOf(minigameMaster));
-  v.Label("allSprites", tr::NamesOf(allSprites));
-  v.Label("letterPrefab", tr::NameOf(letterPrefab));
-  v.Label("sndScore", tr::NameOf(sndScore));
-  v.Label("sndHurt", tr::NameOf(sndHurt));
-  TR_FIELD(v, active);
-  TR_FIELD(v, chosen);
-  TR_FIELD(v, destinationx);
-  TR_FIELD(v, type);
-  v.Label("sr", tr::NameOf(sr));
-  v.Field("touchStartX", touchStart.x);
-  v.Field("touchStartY", touchStart.y);
-  v.Field("touchDirX", touchDir.x);
-  v.Field("touchDirY", touchDir.y);
 }

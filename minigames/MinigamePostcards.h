@@ -12,6 +12,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
 
@@ -40,8 +41,11 @@ class MinigamePostcards : public tr::Behaviour {
   // Reads the one finger's touch; its end settles the letter if it went far enough sideways.
   void Swiping();
 
-  [[nodiscard]] const char* ClassName() const override { return "MinigamePostcards"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(MinigamePostcards,
+             TR_FIELDS(minigameMaster, allSprites, letterPrefab, sndScore, sndHurt, active, chosen, destinationx, type, sr,
+                       (touchStartX, touchStart.x), (touchStartY, touchStart.y), (touchDirX, touchDir.x),
+                       (touchDirY, touchDir.y)),
+             TR_OPS(Swiping));
 
  private:
   void Settle(bool left);

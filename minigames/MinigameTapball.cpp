@@ -2,9 +2,7 @@
 
 #include "minigames/MinigameInput.h"
 #include "minigames/MinigameMaster.h"
-#include "platform/Names.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
 
 namespace {
 constexpr float kGrow = 0.4f;  // fraction of the way to full size, per frame
@@ -26,11 +24,3 @@ void MinigameTapball::Jump() {
   const float y = tr::Random::Range(-kJumpY, kJumpY);
   Obj().localPosition = {x, y, Obj().localPosition.z};
 }
-
-bool MinigameTapball::CallOperation(std::string_view op) {
-  if (op != "Jump") return false;
-  Jump();
-  return true;
-}
-
-void MinigameTapball::Reflect(tr::FieldVisitor& v) { v.Label("handler", tr::NameOf(handler)); }

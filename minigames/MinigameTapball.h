@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/World.h"
 
 class MinigameMaster;
@@ -21,7 +22,5 @@ class MinigameTapball : public tr::Behaviour {
   // Gone to nothing, and somewhere else: x in -1..1, y in -0.4..0.4.
   void Jump();
 
-  [[nodiscard]] const char* ClassName() const override { return "MinigameTapball"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(MinigameTapball, TR_FIELDS(handler), TR_OPS(Jump));
 };

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Reflect.h"
 #include "platform/Types.h"
 
 namespace tr {
@@ -24,7 +25,7 @@ class KeyTouch : public Component {
   // Touch ids of key fingers start here, far above any finger or the mouse.
   static constexpr int kFirstId = 1 << 20;
 
-  [[nodiscard]] const char* ClassName() const override { return "KeyTouch"; }
+  TR_REFLECT(KeyTouch, TR_FIELDS(key, swipe));
 };
 
 }  // namespace tr

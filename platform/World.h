@@ -125,9 +125,6 @@ class World {
   // Names of unknown buttons or inputs met while applying script events (for clear errors).
   std::function<void(const std::string& what)> onInputError;
 
-  // A script's or test's verdict on the advertisement being shown ("finished", "skipped",
-  // "failed"); the advertising stand-in installs it.
-  std::function<void(const std::string& result)> onAdResult;
   // Every input event as it arrives (the recorder listens here).
   std::function<void(const InputEvent&)> onInputEvent;
 
@@ -160,8 +157,10 @@ class World {
   void DoLoadScene(const std::string& name);
   void DestroyNow(SceneObject* obj);
   void RunBuiltHooks(std::vector<SceneObject*>& built);
-  void ApplyInput();
+  void ApplyInput();  // the frame's input events, in order, one kind each below
   void ApplyTouch(const InputEvent& e);
+  void ApplyKey(const InputEvent& e);
+  void ApplyText(const InputEvent& e);
   // Makes the gestures of the active KeyTouch components of the key; true if any took it.
   bool KeyFingers(const InputEvent& e);
   void PressButtonByName(const std::string& name, const std::string& action);

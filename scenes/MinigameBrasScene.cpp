@@ -5,6 +5,7 @@
 #include "minigames/MinigameMaster.h"
 #include "platform/KeyTouch.h"
 #include "scenes/Content.h"
+#include "scenes/Layers.h"
 #include "scenes/MinigameParts.h"
 #include "scenes/Scenes.h"
 
@@ -33,13 +34,13 @@ tr::TemplateRef BraTemplate() {
                                                     tr::SceneObject& sprite = w.CreateObject("BraSprite", &root);
                                                     auto& sr = sprite.AddComponent<tr::SpriteRenderer>();
                                                     sr.sprite = b.braSprites.front();
-                                                    sr.sortingOrder = kOrderProp;
+                                                    sr.sortingOrder = layer::kMinigameProp;
                                                     b.sr = sr.RefTo(&sr);
                                                     tr::SceneObject& shadow = w.CreateObject("BraShadow", &root);
                                                     auto& sh = shadow.AddComponent<tr::SpriteRenderer>();
                                                     sh.sprite = SpriteFor("shadow");
                                                     sh.color = kShadow;
-                                                    sh.sortingOrder = kOrderBack;
+                                                    sh.sortingOrder = layer::kMinigameBack;
                                                     b.shadow = shadow.RefTo();
                                                   }});
   return t;
@@ -50,15 +51,15 @@ tr::SceneObject& BuildBrasGame(const Frame& f) {
   tr::SceneObject* canvas = nullptr;
   tr::SceneObject& root = GameRoot(f, "MinigameBras", canvas);
 
-  AddSprite(w, root, "Stage", "mg_stage_floor", {0, kStageTop}, kOrderFloor);
-  for (float x : {-0.75f, 0.0f, 0.75f}) AddSprite(w, root, "Lane", "mg_stage_pool", {x, kFeet}, kOrderFloor + 1);
-  AddSprite(w, root, "CurtainLeft", "mg_stage_curtain", {-kScreenHalfW, kScreenHalfH}, kOrderFront);
-  AddSprite(w, root, "CurtainRight", "mg_stage_curtain", {kScreenHalfW, kScreenHalfH}, kOrderFront).flipX = true;
-  AddSprite(w, root, "Crowd", "mg_stage_crowd", {0, -kScreenHalfH}, kOrderFront);
+  AddSprite(w, root, "Stage", "mg_stage_floor", {0, kStageTop}, layer::kMinigameFloor);
+  for (float x : {-0.75f, 0.0f, 0.75f}) AddSprite(w, root, "Lane", "mg_stage_pool", {x, kFeet}, layer::kMinigameFloor + 1);
+  AddSprite(w, root, "CurtainLeft", "mg_stage_curtain", {-kScreenHalfW, kScreenHalfH}, layer::kMinigameFront);
+  AddSprite(w, root, "CurtainRight", "mg_stage_curtain", {kScreenHalfW, kScreenHalfH}, layer::kMinigameFront).flipX = true;
+  AddSprite(w, root, "Crowd", "mg_stage_crowd", {0, -kScreenHalfH}, layer::kMinigameFront);
 
   tr::SceneObject& hero = w.CreateObject("Tamu", &root);
   hero.localPosition = {0, kFeet, 0};
-  hero.AddComponent<tr::SpriteRenderer>().sortingOrder = kOrderPlayer;
+  hero.AddComponent<tr::SpriteRenderer>().sortingOrder = layer::kMinigamePlayer;
   AddAnimator(hero, {"Anim_tamu_run"});
   auto& box = hero.AddComponent<tr::Collider>();
   box.size = kHeroBox;
@@ -78,8 +79,8 @@ tr::SceneObject& BuildBrasGame(const Frame& f) {
   }
 
   const tr::Vec2 left = CanvasAt({-kKeyX, -0.1f}), right = CanvasAt({kKeyX, -0.1f});
-  AddSprite(w, root, "ArrowLeft", "mg_arrow_left", {-kKeyX + 0.35f, 0.3f}, kOrderFront);
-  AddSprite(w, root, "ArrowRight", "mg_arrow_right", {kKeyX - 0.35f, 0.3f}, kOrderFront);
+  AddSprite(w, root, "ArrowLeft", "mg_arrow_left", {-kKeyX + 0.35f, 0.3f}, layer::kMinigameFront);
+  AddSprite(w, root, "ArrowRight", "mg_arrow_right", {kKeyX - 0.35f, 0.3f}, layer::kMinigameFront);
   AddHint(f, *canvas, "HOLD LEFT OR RIGHT TO DODGE!", {tr::kCanvasWidth / 2, CanvasAt({0, -0.62f}).y}, left,
           {right.x - left.x, 0}, true);
   return root;

@@ -5,6 +5,7 @@
 #include "minigames/MinigameMaster.h"
 #include "platform/KeyTouch.h"
 #include "scenes/Content.h"
+#include "scenes/Layers.h"
 #include "scenes/MinigameParts.h"
 #include "scenes/Scenes.h"
 
@@ -26,18 +27,18 @@ tr::SceneObject& BuildFanGame(const Frame& f) {
   tr::SceneObject* canvas = nullptr;
   tr::SceneObject& root = GameRoot(f, "MinigameFan", canvas);
 
-  AddSprite(w, root, "Carpet", "mg_fan_floor", {0, kFloorTop}, kOrderFloor);
-  auto& desk = AddSprite(w, root, "Desk", "story_desk", kDeskAt, kOrderProp);
+  AddSprite(w, root, "Carpet", "mg_fan_floor", {0, kFloorTop}, layer::kMinigameFloor);
+  auto& desk = AddSprite(w, root, "Desk", "story_desk", kDeskAt, layer::kMinigameProp);
   desk.sprite = SpriteWithPivot("story_desk", static_cast<float>(desk.sprite->image.w) / 2, 0);
-  AddSprite(w, root, "Tamu", "tamu_run_0", kTamuAt, kOrderBack);
+  AddSprite(w, root, "Tamu", "tamu_run_0", kTamuAt, layer::kMinigameBack);
   for (int i = 2; i >= 0; --i)
     AddSprite(w, root, "Queue" + std::to_string(i), "mg_fan_queue_" + std::to_string(i),
-              {kQueueX[i], kFanAt.y + kQueueStepY * static_cast<float>(i + 1)}, kOrderBack + 1 - i);
+              {kQueueX[i], kFanAt.y + kQueueStepY * static_cast<float>(i + 1)}, layer::kMinigameBack + 1 - i);
 
   tr::SceneObject& fan = w.CreateObject("Fan", &root);
   fan.localPosition = {kFanAt.x, kFanAt.y, 0};
   auto& body = fan.AddComponent<tr::SpriteRenderer>();
-  body.sortingOrder = kOrderPlayer;
+  body.sortingOrder = layer::kMinigamePlayer;
   AddAnimator(fan, {"Anim_fan_in", "Anim_fan_out"});
   auto& box = fan.AddComponent<tr::Collider>();
   box.size = kFanBox;
@@ -45,9 +46,9 @@ tr::SceneObject& BuildFanGame(const Frame& f) {
   auto& mf = fan.AddComponent<MinigameFan>();
   mf.minigameMaster = f.mm.RefTo(&f.mm);
   mf.face = {SpriteFor("mg_fan_face_wait"), SpriteFor("mg_fan_face_happy")};
-  auto& face = AddSprite(w, fan, "Face", "mg_fan_face_wait", {0, 0}, kOrderOver);
+  auto& face = AddSprite(w, fan, "Face", "mg_fan_face_wait", {0, 0}, layer::kMinigameOver);
   mf.faceRenderer = face.RefTo(&face);
-  auto& sig = AddSprite(w, fan, "Signature", "mg_fan_signature", {0, 0}, kOrderOver + 1);
+  auto& sig = AddSprite(w, fan, "Signature", "mg_fan_signature", {0, 0}, layer::kMinigameOver + 1);
   mf.signatureRenderer = sig.RefTo(&sig);
   mf.sndScore = SoundFor("mg_sign");
   tr::SceneObject& tapAt = w.CreateObject("FanTapPoint", &fan);

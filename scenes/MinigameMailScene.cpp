@@ -4,6 +4,7 @@
 #include "minigames/MinigamePostcards.h"
 #include "platform/KeyTouch.h"
 #include "scenes/Content.h"
+#include "scenes/Layers.h"
 #include "scenes/MinigameParts.h"
 #include "scenes/Scenes.h"
 
@@ -26,7 +27,7 @@ tr::TemplateRef LetterTemplate() {
       std::make_shared<tr::Template>(tr::Template{"Letter", [](tr::SceneObject& root) {
                                                     auto& sr = root.AddComponent<tr::SpriteRenderer>();
                                                     sr.sprite = SpriteFor("mg_letter_0");
-                                                    sr.sortingOrder = kOrderProp + 1;
+                                                    sr.sortingOrder = layer::kMinigameProp + 1;
                                                     auto& p = root.AddComponent<MinigamePostcards>();
                                                     p.allSprites = {SpriteFor("mg_letter_0"), SpriteFor("mg_letter_1")};
                                                     p.letterPrefab = LetterTemplate();
@@ -41,13 +42,13 @@ tr::SceneObject& BuildMailGame(const Frame& f) {
   tr::SceneObject* canvas = nullptr;
   tr::SceneObject& root = GameRoot(f, "MinigamePostcards", canvas);
 
-  AddSprite(w, root, "Desk", "mg_mail_desk", {0, kDeskTop}, kOrderFloor);
-  AddSprite(w, root, "Chute", "mg_mail_chute", {0, kChuteTop}, kOrderFront);
+  AddSprite(w, root, "Desk", "mg_mail_desk", {0, kDeskTop}, layer::kMinigameFloor);
+  AddSprite(w, root, "Chute", "mg_mail_chute", {0, kChuteTop}, layer::kMinigameFront);
   // Kind 1, the fan mail, goes left; kind 0, the bills, right.
-  AddSprite(w, root, "BinFans", "mg_bin_fans", {-kBinX, kBinFoot}, kOrderProp);
-  AddSprite(w, root, "BinBills", "mg_bin_bills", {kBinX, kBinFoot}, kOrderProp);
-  AddSprite(w, root, "ArrowLeft", "mg_arrow_left", {-kArrowX, 0}, kOrderBack);
-  AddSprite(w, root, "ArrowRight", "mg_arrow_right", {kArrowX, 0}, kOrderBack);
+  AddSprite(w, root, "BinFans", "mg_bin_fans", {-kBinX, kBinFoot}, layer::kMinigameProp);
+  AddSprite(w, root, "BinBills", "mg_bin_bills", {kBinX, kBinFoot}, layer::kMinigameProp);
+  AddSprite(w, root, "ArrowLeft", "mg_arrow_left", {-kArrowX, 0}, layer::kMinigameBack);
+  AddSprite(w, root, "ArrowRight", "mg_arrow_right", {kArrowX, 0}, layer::kMinigameBack);
   const tr::Vec2 fans = CanvasAt({-kBinX, 0.4f}), bills = CanvasAt({kBinX, 0.4f});
   AddLabel(w, *canvas, "LabelFans", "FAN MAIL", fans, {260, 40}, 4, kFanColour);
   AddLabel(w, *canvas, "LabelBills", "BILLS", bills, {260, 40}, 4, kBillColour);

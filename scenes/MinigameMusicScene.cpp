@@ -4,6 +4,7 @@
 #include "minigames/MinigamePlaymusic.h"
 #include "platform/KeyTouch.h"
 #include "scenes/Content.h"
+#include "scenes/Layers.h"
 #include "scenes/MinigameParts.h"
 #include "scenes/Scenes.h"
 
@@ -25,24 +26,24 @@ tr::SceneObject& BuildMusicGame(const Frame& f) {
   mp.minigameMaster = f.mm.RefTo(&f.mm);
   mp.sndScore = SoundFor("mg_scratch");
 
-  AddSprite(w, root, "Stage", "mg_stage_floor", {0, kFloorTop}, kOrderFloor);
+  AddSprite(w, root, "Stage", "mg_stage_floor", {0, kFloorTop}, layer::kMinigameFloor);
   for (float side : {-1.0f, 1.0f}) {
-    auto& s = AddSprite(w, root, "Speaker", "mg_dj_speaker", {side * kSpeakerX, kSpeakerY}, kOrderBack);
+    auto& s = AddSprite(w, root, "Speaker", "mg_dj_speaker", {side * kSpeakerX, kSpeakerY}, layer::kMinigameBack);
     s.flipX = side > 0;
   }
-  auto& deck = AddSprite(w, root, "Machine", "mg_dj_deck", kMachineAt, kOrderProp);
+  auto& deck = AddSprite(w, root, "Machine", "mg_dj_deck", kMachineAt, layer::kMinigameProp);
   mp.machine = deck.Obj().RefTo();
   AddKey(deck.Obj(), "space", static_cast<int>(tr::KeyTouch::Gesture::Tap));
-  auto& disc = AddSprite(w, deck.Obj(), "Disc", "mg_dj_disc", kDiscOnDeck, kOrderProp + 1);
+  auto& disc = AddSprite(w, deck.Obj(), "Disc", "mg_dj_disc", kDiscOnDeck, layer::kMinigameProp + 1);
   mp.disc = disc.Obj().RefTo();
 
   const tr::Vec2 discAt{kMachineAt.x + kDiscOnDeck.x, kMachineAt.y + kDiscOnDeck.y};
-  auto& hand = AddSprite(w, root, "Hand", "mg_dj_hand_0", discAt, kOrderOver);
+  auto& hand = AddSprite(w, root, "Hand", "mg_dj_hand_0", discAt, layer::kMinigameOver);
   auto& anim = AddAnimator(hand.Obj(), {"Anim_dj_hand_idle", MinigamePlaymusic::kAnimHand});
   mp.hand1 = anim.RefTo(&anim);
 
-  AddSprite(w, root, "Meter", "mg_dj_meter", kMeterAt, kOrderProp);
-  auto& bar = AddSprite(w, root, "VolumeBar", "mg_dj_bar", kMeterAt, kOrderProp + 1);
+  AddSprite(w, root, "Meter", "mg_dj_meter", kMeterAt, layer::kMinigameProp);
+  auto& bar = AddSprite(w, root, "VolumeBar", "mg_dj_bar", kMeterAt, layer::kMinigameProp + 1);
   bar.SetEnabled(false);
   mp.volumeBar = bar.RefTo(&bar);
   const tr::Vec2 label = CanvasAt({kMeterAt.x, kMeterAt.y + MinigamePlaymusic::kVolumeMax + 0.12f});

@@ -10,15 +10,7 @@ class MinigameMaster;
 
 namespace scenes::minigame {
 
-// Drawing order of the world pieces the minigames are made of.
-inline constexpr int kOrderFloor = 0;
-inline constexpr int kOrderBack = 2;   // furniture behind the players
-inline constexpr int kOrderProp = 5;   // the desk, the deck, the phone, the bins, a thrown bra
-inline constexpr int kOrderFront = 8;  // in front of the props: the crowd, the chute
-inline constexpr int kOrderPlayer = 10;
-inline constexpr int kOrderOver = 12;        // on the players: faces, autographs, hands
-inline constexpr int kGameCanvasOrder = -1;  // a game's texts go under the frame's ribbon and prompt
-inline constexpr float kHintY = 372;         // canvas height of a hint's line: just under the prompt
+inline constexpr float kHintY = 372;  // canvas height of a hint's line: just under the prompt
 
 struct Frame {
   tr::World& w;

@@ -4,6 +4,7 @@
 #include "minigames/MinigamePhone.h"
 #include "platform/KeyTouch.h"
 #include "scenes/Content.h"
+#include "scenes/Layers.h"
 #include "scenes/MinigameParts.h"
 #include "scenes/Scenes.h"
 
@@ -25,12 +26,12 @@ tr::SceneObject& BuildPhoneGame(const Frame& f) {
   tr::SceneObject& phone = w.CreateObject("Phone", &root);
   phone.localPosition = {kPhoneAt.x, kPhoneAt.y, 0};
   phone.AddComponent<tr::SpriteRenderer>().sprite = SpriteFor("mg_phone");
-  phone.GetComponent<tr::SpriteRenderer>()->sortingOrder = kOrderProp;
+  phone.GetComponent<tr::SpriteRenderer>()->sortingOrder = layer::kMinigameProp;
   AddKey(phone, "space", static_cast<int>(tr::KeyTouch::Gesture::Tap));
   auto& mp = phone.AddComponent<MinigamePhone>();
   mp.minigameMaster = f.mm.RefTo(&f.mm);
   mp.sndScore = SoundFor("mg_key");
-  auto& hand = AddSprite(w, root, "Hand", "mg_phone_hand", kHandAt, kOrderOver);
+  auto& hand = AddSprite(w, root, "Hand", "mg_phone_hand", kHandAt, layer::kMinigameOver);
   mp.hand = hand.Obj().RefTo();
 
   // The chat follows the phone's rest place: its nudges are a pixel at most.

@@ -9,6 +9,7 @@
 #include "minigames/MinigameMaster.h"
 #include "platform/KeyTouch.h"
 #include "scenes/Content.h"
+#include "scenes/Layers.h"
 #include "scenes/MinigameParts.h"
 #include "scenes/Scenes.h"
 
@@ -24,7 +25,6 @@ constexpr float kTitleFont = 5;
 constexpr float kPromptFont = 8;
 constexpr float kTimerY = 56;    // the timer plate's middle, above the bottom edge
 constexpr float kPromptY = 150;  // canvas units above the middle: under the ribbon, clear of the play
-constexpr int kBackdropOrder = -10;
 constexpr float kHintFont = 4;
 constexpr float kHintPad = 10;
 constexpr tr::Color kHintBand{0.08f, 0.06f, 0.14f, 0.7f};
@@ -67,7 +67,7 @@ namespace minigame {
 tr::SceneObject& GameRoot(const Frame& f, const char* name, tr::SceneObject*& canvas) {
   tr::SceneObject& root = f.w.CreateObject(name);
   canvas = &f.w.CreateObject(std::string(name) + "Canvas", &root);
-  canvas->AddComponent<tr::Canvas>().sortingOrder = kGameCanvasOrder;
+  canvas->AddComponent<tr::Canvas>().sortingOrder = layer::kMinigameCanvas;
   root.SetActive(false);
   return root;
 }
@@ -134,7 +134,7 @@ void BuildMinigameScene(tr::World& w) {
   tr::SceneObject& backdrop = w.CreateObject("Backdrop");
   auto& br = backdrop.AddComponent<tr::SpriteRenderer>();
   br.sprite = SpriteFor("minigame_backdrop");
-  br.sortingOrder = kBackdropOrder;
+  br.sortingOrder = layer::kMinigameBackdrop;
 
   tr::SceneObject& frame = w.CreateObject(MinigameMaster::kObjectName);
   auto& mm = frame.AddComponent<MinigameMaster>();

@@ -110,7 +110,7 @@ tr::UiText& Line(tr::World& w, tr::SceneObject& parent, const char* name, float 
   return Text(o, fontPixel, c);
 }
 
-Player* Hero() { return Master::instance && Master::instance->currentPlayer ? Master::instance->currentPlayer.get() : nullptr; }
+Player* Hero() { return Master::instance ? dynamic_cast<Player*>(Master::instance->currentPlayer.get()) : nullptr; }
 }  // namespace
 
 namespace {
@@ -199,7 +199,7 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
 
 void BuildHud(tr::World& w) {
   tr::SceneObject& canvas = AddCanvas(w);
-  tr::SceneObject& root = AddUi(w, canvas, "Statdrawer", {0.5f, 0.5f}, {0, 0}, {1280, 720});
+  tr::SceneObject& root = AddUi(w, canvas, names::kStatdrawer, {0.5f, 0.5f}, {0, 0}, {1280, 720});
   root.GetComponent<tr::UiRect>()->anchorMin = {0, 0};
   root.GetComponent<tr::UiRect>()->anchorMax = {1, 1};
   root.GetComponent<tr::UiRect>()->sizeDelta = {0, 0};
@@ -240,7 +240,7 @@ void BuildHud(tr::World& w) {
   bonus.SetActive(false);
   sd.bonus = bonus.GetComponent<tr::UiRect>()->RefTo(bonus.GetComponent<tr::UiRect>());
 
-  tr::SceneObject& jump = AddUi(w, root, "ButtonJump", {1, 0}, {-kMargin * 2, kMargin * 2},
+  tr::SceneObject& jump = AddUi(w, root, names::kButtonJump, {1, 0}, {-kMargin * 2, kMargin * 2},
                                 {kButtonArt * kButtonScale, kButtonArt * kButtonScale}, {1, 0});
   auto& ji = Image(jump, "hud_button_jump");
   auto& jb = jump.AddComponent<tr::UiButton>();
@@ -253,7 +253,7 @@ void BuildHud(tr::World& w) {
   };
   sd.buttonForJump = ji.RefTo(&ji);
 
-  tr::SceneObject& beam = AddUi(w, root, "ButtonBeam", {0, 0}, {kMargin * 2, kMargin * 2},
+  tr::SceneObject& beam = AddUi(w, root, names::kButtonBeam, {0, 0}, {kMargin * 2, kMargin * 2},
                                 {kButtonArt * kButtonScale, kButtonArt * kButtonScale}, {0, 0});
   auto& bi = Image(beam, "hud_button_beam");
   auto& bb = beam.AddComponent<tr::UiButton>();

@@ -6,6 +6,7 @@
 #include "online/AdMaster.h"
 #include "online/AdStandIn.h"
 #include "scenes/Content.h"
+#include "scenes/Layers.h"
 #include "scenes/Scenes.h"
 #include "scenes/Tapball.h"
 
@@ -27,7 +28,6 @@ constexpr float kShadowBehind = 1.5f;              // art pixels, as in the run
 constexpr float kSubtitleBandW = 39 * 6 * 4 + 48;  // the tagline's 39 letters and a margin
 constexpr float kSubtitleBandH = 52;
 constexpr tr::Color kSubtitleBand{0.08f, 0.06f, 0.14f, 0.55f};
-constexpr int kTitleBackdropOrder = -10;
 constexpr tr::Vec2 kTapballAt{1.25f, -0.62f};  // over the street, right of the Go button
 constexpr float kTapballScale = 0.5f;
 
@@ -56,7 +56,7 @@ void AddMaster(tr::World& w) {
 }
 
 void AddTransition(tr::World& w) {
-  tr::SceneObject& o = AddCanvas(w, "Transition", 1000);
+  tr::SceneObject& o = AddCanvas(w, "Transition", layer::kTransition);
   o.AddComponent<Transition>();
   // Wide enough that a horizontal scale of 11 covers the screen from either edge.
   tr::SceneObject& cover = AddUi(w, o, "Cover", {1, 0.5f}, {0, 0}, {kCoverWidth, 760}, {0, 0.5f});
@@ -72,7 +72,6 @@ void AddTransition(tr::World& w) {
 // its own advertisement screen: a persistent canvas over everything (the transition included),
 // hidden until an advertisement plays. Its full-screen backdrop is a button, so no pointer press
 // reaches the game beneath while it shows.
-constexpr int kAdCanvasOrder = 1100;  // above the transition's 1000
 constexpr int kAdTapeBlocks = 16;
 constexpr float kAdTapeHeight = 18;
 constexpr float kAdBannerHeight = 88;
@@ -91,7 +90,7 @@ void AddAdvertising(tr::World& w) {
     t.text = text;
     return t;
   };
-  tr::SceneObject& root = AddCanvas(w, "AdScreen", kAdCanvasOrder);
+  tr::SceneObject& root = AddCanvas(w, "AdScreen", layer::kAdScreen);
   auto& ads = root.AddComponent<AdStandIn>();
   tr::SceneObject& screen = AddUi(w, root, "AdContent", {0.5f, 0.5f}, {0, 0}, {tr::kCanvasWidth, tr::kCanvasHeight});
   ads.screen = screen.RefTo();
@@ -165,15 +164,17 @@ void BuildTitleScene(tr::World& w) {
     const char* name;
     float top;  // art pixels from the top of the 180-pixel view
     float w, h;
+    int layer;
   };
   // In the world rather than on the canvas, so that the tap ball can play over the street.
-  for (Piece p : {Piece{"bg_sky", 0, 320, 180}, Piece{"bg_far", 46, 320, 100}, Piece{"bg_mid", 50, 320, 96},
-                  Piece{"bg_near", 83, 320, 64}, Piece{"street", 140, 320, 40}}) {
+  for (Piece p : {Piece{"bg_sky", 0, 320, 180, layer::kSky}, Piece{"bg_far", 46, 320, 100, layer::kFarSkyline},
+                  Piece{"bg_mid", 50, 320, 96, layer::kMidSkyline}, Piece{"bg_near", 83, 320, 64, layer::kNearSkyline},
+                  Piece{"street", 140, 320, 40, layer::kStreet}}) {
     tr::SceneObject& o = w.CreateObject(p.name);
     o.localPosition = {-p.w / 2 / tr::kPixelsPerUnit, 1.25f - p.top / tr::kPixelsPerUnit, 0};
     auto& r = o.AddComponent<tr::SpriteRenderer>();
     r.sprite = SpriteWithPivot(p.name, 0, 0);
-    r.sortingOrder = kTitleBackdropOrder;
+    r.sortingOrder = p.layer;
   }
   // A toy while the title waits for the player: the tap ball, on the street to the right.
   tr::SceneObject& corner = w.CreateObject("TapballCorner");
@@ -214,7 +215,7 @@ void BuildTitleScene(tr::World& w) {
   ri.color = {0.16f, 0.45f, 0.2f, 1};
   auto& gb = go.AddComponent<tr::UiButton>();
   gb.onClick = [] {
-    if (Transition::instance) Transition::instance->Action("Scene_cutscene", "", false);
+    if (Transition::instance) Transition::instance->Action(names::kSceneCutscene, "", false);
   };
   tr::SceneObject& gl = AddUi(w, go, "Label", {0.5f, 0.5f}, {0, 0}, {320, 110});
   auto& glt = gl.AddComponent<tr::UiText>();

@@ -5,208 +5,45 @@
 #include <string>
 
 #include "scenes/art/ArtSets.h"
-#include "scenes/art/CharacterArtKit.h"
-#include "scenes/art/WorldArtCanvas.h"
+#include "scenes/art/Canvas.h"
+#include "scenes/art/Pictures.h"
 #include "scenes/art/WorldArtParts.h"
 
 namespace tr::art {
 
 namespace {
 
-using Canvas = WorldArtCanvas;
-
 constexpr int kScreenW = 320;
 
-// ---------------------------------------------------------------- painting
-
-void Oval(Canvas& c, float cx, float cy, float rx, float ry, char ch) {
-  for (int y = static_cast<int>(cy - ry) - 1; y <= static_cast<int>(cy + ry) + 1; ++y)
-    for (int x = static_cast<int>(cx - rx) - 1; x <= static_cast<int>(cx + rx) + 1; ++x) {
-      const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
-      if (dx * dx + dy * dy <= 1) c.Set(x, y, ch);
-    }
-}
-
-void Round(Canvas& c, float cx, float cy, float r, char ch) { Oval(c, cx, cy, r, r, ch); }
-
-// A box lit along its top-left and shaded along its bottom-right, outlined in 'k'.
-void Box(Canvas& c, int x, int y, int w, int h, char base, char light, char dark) {
-  c.Fill(x, y, w, h, 'k');
-  c.Fill(x + 1, y + 1, w - 2, h - 2, base);
-  c.Fill(x + 1, y + 1, w - 2, 1, light);
-  c.Fill(x + 1, y + 1, 1, h - 2, light);
-  c.Fill(x + 1, y + h - 2, w - 2, 1, dark);
-  c.Fill(x + w - 2, y + 1, 1, h - 2, dark);
-}
-
-Grid Outlined(const Grid& g) {
-  Canvas c(static_cast<int>(g.front().size()) + 2, static_cast<int>(g.size()) + 2);
-  c.Stamp(1, 1, g);
-  c.Outline('k');
-  return c.Rows();
-}
+// ---------------------------------------------------------------- pieces
 
 void Add(std::vector<ArtPiece>& art, const std::string& name, int pivotX, int pivotY, const Grid& rows) {
   AddPiece(art, name, pivotX, pivotY, rows);
 }
 
-void AddCentred(std::vector<ArtPiece>& art, const std::string& name, const Grid& rows) {
-  AddPiece(art, name, static_cast<int>(rows.front().size()) / 2, static_cast<int>(rows.size()) / 2, rows);
-}
+void AddCentred(std::vector<ArtPiece>& art, const std::string& name, const Grid& rows) { art.push_back(Centred(name, rows)); }
 
 // ---------------------------------------------------------------- hand-drawn parts
 
-const Grid& FaceWaiting() {
-  static const Grid g = ToGrid(R"(
-.kk....kk.
-.kw....kw.
-..........
-P...kk...P
-)");
-  return g;
-}
+const Grid& FaceWaiting() { return Picture("minigames", "fan_face_wait"); }
 
-const Grid& FaceHappy() {
-  static const Grid g = ToGrid(R"(
-.kk....kk.
-k..k..k..k
-..........
-P..krrk..P
-....kk....
-)");
-  return g;
-}
+const Grid& FaceHappy() { return Picture("minigames", "fan_face_happy"); }
 
-const Grid& Signature() {
-  static const Grid g = ToGrid(R"(
-.b.....b..
-b.b...b.bb
-...b.b....
-....b.....
-)");
-  return g;
-}
+const Grid& Signature() { return Picture("minigames", "signature"); }
 
-const Grid& Finger() {
-  static const Grid g = ToGrid(R"(
-.....kk........
-....kwwk.......
-....kwwk.......
-....kwwk.......
-....kwwkkk.....
-....kwwkwwkk...
-.kk.kwwkwwkwkk.
-kwwkkwwwwwkwwwk
-kwgwkwwwwwwwwwk
-.kwwwwwwwwwwwgk
-..kwwwwwwwwwwgk
-..kwwwwwwwwwggk
-...kwwwwwwwwgk.
-...kwwwwwwwggk.
-....kggggggggk.
-....kkkkkkkkkk.
-)");
-  return g;
-}
+const Grid& Finger() { return Picture("minigames", "finger"); }
 
 // An index finger pointing up, the hand and the green sleeve below it.
-const Grid& TypingHand() {
-  static const Grid g = ToGrid(R"(
-......kkk.............
-.....ksssk............
-.....ksssk............
-.....ksssk............
-.....ksssk............
-.....ksssk............
-.....ksssk............
-.....ksssSkkk.........
-.....ksssSsssk........
-.....ksssSsssSkkk.....
-.....ksssSsssSsssk....
-..kk.ksssssssSsssSkk..
-.ksskksssssssssssSssk.
-.kssskssssssssssssssk.
-..ksssssssssssssssssk.
-...ksssssssssssssssSk.
-....kssssssssssssssSk.
-....kSsssssssssssssSk.
-.....kSssssssssssSSk..
-......kSSSSSSSSSSSk...
-......keeeeeeeeeeek...
-......keeeeeeeeeeeEk..
-......keeeeeeeeeeeEk..
-......keeeeeeeeeeeEk..
-......keeeeeeeeeeeEk..
-......keeeeeeeeeeeEk..
-......keeeeeeeeeeeEk..
-......keeeeeeeeeeeEk..
-......keeeeeeeeeeeEk..
-......keeeeeeeeeeeEk..
-)");
-  return g;
-}
+const Grid& TypingHand() { return Picture("minigames", "typing_hand"); }
 
 // The hitting hand over the deck: a flat hand coming in from the top right.
-const Grid& DjHand() {
-  static const Grid g = ToGrid(R"(
-.............keeeeeek
-............keeeeeeEk
-...........keeeeeeEk.
-..........keeeeeeEk..
-.........keeeeeeEk...
-........kkkkkkkkk....
-.......ksssssssk.....
-...kkkksssssssSk.....
-..ksssssssssssSk.....
-.kssssssssssssSk.....
-ksssssssssssssk......
-kSsssssssssssSk......
-.kSSSsSSSsSSSk.......
-..kkkkkkkkkkk........
-)");
-  return g;
-}
+const Grid& DjHand() { return Picture("minigames", "dj_hand"); }
 
-const Grid& BraShape() {
-  static const Grid g = ToGrid(R"(
-...k.........k...
-...k.........k...
-..kPk.......kPk..
-.kPwPk.....kPwPk.
-kPwPPPk...kPwPPPk
-kPPPPPPkkkPPPPPPk
-kRPPPPPkPkPPPPPRk
-.kRRRRk...kRRRRk.
-..kkkk.....kkkk..
-)");
-  return g;
-}
+const Grid& BraShape() { return Picture("minigames", "bra"); }
 
-const Grid& HeartShape() {
-  static const Grid g = ToGrid(R"(
-.kk.kk.
-krrkrrk
-krwrrrk
-krrrrrk
-.krrrk.
-..krk..
-...k...
-)");
-  return g;
-}
+const Grid& HeartShape() { return Picture("minigames", "heart"); }
 
-const Grid& DollarShape() {
-  static const Grid g = ToGrid(R"(
-..k..
-.kkkk
-kk.k.
-.kkk.
-..kkk
-kkkk.
-..k..
-)");
-  return g;
-}
+const Grid& DollarShape() { return Picture("minigames", "dollar"); }
 
 // ---------------------------------------------------------------- autographs
 
@@ -243,7 +80,7 @@ Grid Fan(int legs, bool cheer) {
   c.Fill(5, 22, 4, 3, 'P');
   c.Fill(3, 23, 2, 2, 's');
   // the head with its hair
-  Round(c, 13, 11, 7.5f, 's');
+  Disc(c, 13, 11, 7.5f, 's');
   Oval(c, 13, 7, 8, 5.5f, 'n');
   c.Fill(5, 7, 3, 8, 'n');
   c.Fill(18, 7, 3, 9, 'n');
@@ -302,12 +139,12 @@ void AddMusicArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   // The deck seen from above at a slant: its top with the platter well and the buttons, and
   // its front. The pivot is the middle of the top's back edge.
   Canvas deck(kDeckW, kDeckTop + kDeckFront);
-  Box(deck, 0, 0, kDeckW, kDeckTop, 'n', 'i', 'N');
-  Box(deck, 0, kDeckTop - 1, kDeckW, kDeckFront + 1, 'N', 'n', 'k');
-  Round(deck, 38, 18, 17, 'k');
-  Round(deck, 38, 18, 16, 'A');
+  Plate(deck, 0, 0, kDeckW, kDeckTop, 'n', 'i', 'N');
+  Plate(deck, 0, kDeckTop - 1, kDeckW, kDeckFront + 1, 'N', 'n', 'k');
+  Disc(deck, 38, 18, 17, 'k');
+  Disc(deck, 38, 18, 16, 'A');
   for (int i = 0; i < 3; ++i) {  // the buttons and their lamps
-    Box(deck, 70 + i * 14, 22, 11, 8, i == 1 ? 'r' : 'l', 'w', i == 1 ? 'R' : 'e');
+    Plate(deck, 70 + i * 14, 22, 11, 8, i == 1 ? 'r' : 'l', 'w', i == 1 ? 'R' : 'e');
     deck.Fill(73 + i * 14, 6, 5, 3, 'y');
   }
   deck.Fill(70, 14, 40, 2, 'N');  // the pitch fader's track
@@ -317,12 +154,12 @@ void AddMusicArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
 
   // The record: grooves, and a label with a stripe so that its turning shows.
   Canvas disc(31, 31);
-  Round(disc, 15.5f, 15.5f, 15.5f, 'k');
+  Disc(disc, 15.5f, 15.5f, 15.5f, 'k');
   for (float r : {13.0f, 10.5f, 8.0f}) {
-    Round(disc, 15.5f, 15.5f, r, 'h');
-    Round(disc, 15.5f, 15.5f, r - 1, 'k');
+    Disc(disc, 15.5f, 15.5f, r, 'h');
+    Disc(disc, 15.5f, 15.5f, r - 1, 'k');
   }
-  Round(disc, 15.5f, 15.5f, 5.5f, 'r');
+  Disc(disc, 15.5f, 15.5f, 5.5f, 'r');
   disc.Fill(10, 14, 6, 3, 'y');
   disc.Fill(15, 15, 1, 1, 'k');
   disc.Fill(6, 6, 3, 1, 'G');  // the shine
@@ -332,7 +169,7 @@ void AddMusicArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   // The volume meter: a trough with ticks, and the bar that fills it from the bottom.
   constexpr int kBarW = 15, kBarH = 44;
   Canvas meter(kBarW + 6, kBarH + 6);
-  Box(meter, 0, 0, kBarW + 6, kBarH + 6, 'd', 'G', 'k');
+  Plate(meter, 0, 0, kBarW + 6, kBarH + 6, 'd', 'G', 'k');
   meter.Fill(3, 3, kBarW, kBarH, 'A');
   for (int y = 3; y < kBarH + 3; y += 4) meter.Fill(1, y, 2, 1, 'g');
   Add(art, "mg_dj_meter", (kBarW + 6) / 2, kBarH + 3, meter.Rows());
@@ -346,13 +183,13 @@ void AddMusicArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
 
   // A speaker on a stand.
   Canvas spk(34, 60);
-  Box(spk, 0, 0, 34, 60, 'N', 'n', 'k');
-  Round(spk, 17, 16, 10, 'k');
-  Round(spk, 17, 16, 8.5f, 'd');
-  Round(spk, 17, 16, 3.5f, 'G');
-  Round(spk, 17, 42, 14, 'k');
-  Round(spk, 17, 42, 12.5f, 'd');
-  Round(spk, 17, 42, 5, 'G');
+  Plate(spk, 0, 0, 34, 60, 'N', 'n', 'k');
+  Disc(spk, 17, 16, 10, 'k');
+  Disc(spk, 17, 16, 8.5f, 'd');
+  Disc(spk, 17, 16, 3.5f, 'G');
+  Disc(spk, 17, 42, 14, 'k');
+  Disc(spk, 17, 42, 12.5f, 'd');
+  Disc(spk, 17, 42, 5, 'G');
   Add(art, "mg_dj_speaker", 17, 59, spk.Rows());
 
   // The hand: raised, then down on the record (the same picture, lower), its sleeve reaching up
@@ -378,7 +215,7 @@ void AddMusicArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   Canvas note(8, 10);
   note.Fill(5, 0, 1, 7, 'k');
   note.Fill(6, 1, 2, 1, 'k');
-  Round(note, 3.5f, 7.5f, 2.5f, 'k');
+  Disc(note, 3.5f, 7.5f, 2.5f, 'k');
   Canvas notes(10, 12);
   notes.Stamp(1, 1, Swap(note.Rows(), {{'k', 'y'}}));
   notes.Outline('k');
@@ -401,7 +238,7 @@ constexpr int kScreenTop = 9, kScreenBottom = 82, kKeysTop = 87;
 
 void AddPhoneArt(std::vector<ArtPiece>& art) {
   Canvas p(kPhoneW, kPhoneH);
-  Box(p, 0, 0, kPhoneW, kPhoneH, 'd', 'G', 'k');
+  Plate(p, 0, 0, kPhoneW, kPhoneH, 'd', 'G', 'k');
   p.Fill(kPhoneW / 2 - 8, 4, 16, 2, 'k');  // the earpiece
   p.Fill(4, kScreenTop - 1, kPhoneW - 8, kScreenBottom - kScreenTop + 2, 'k');
   p.Fill(5, kScreenTop, kPhoneW - 10, kScreenBottom - kScreenTop, 'i');
@@ -412,11 +249,11 @@ void AddPhoneArt(std::vector<ArtPiece>& art) {
   for (int row = 0; row < 3; ++row) {
     const int n = row == 1 ? 8 : 9;
     const int x0 = row == 1 ? 9 : 5;
-    for (int k = 0; k < n; ++k) Box(p, x0 + k * 9, kKeysTop + row * 10, 8, 9, 'g', 'w', 'G');
+    for (int k = 0; k < n; ++k) Plate(p, x0 + k * 9, kKeysTop + row * 10, 8, 9, 'g', 'w', 'G');
   }
-  Box(p, 20, kKeysTop + 30, 48, 9, 'g', 'w', 'G');
-  Box(p, 70, kKeysTop + 30, 13, 9, 'e', 'l', 'E');  // send
-  Box(p, 5, kKeysTop + 30, 13, 9, 'G', 'g', 'd');
+  Plate(p, 20, kKeysTop + 30, 48, 9, 'g', 'w', 'G');
+  Plate(p, 70, kKeysTop + 30, 13, 9, 'e', 'l', 'E');  // send
+  Plate(p, 5, kKeysTop + 30, 13, 9, 'G', 'g', 'd');
   p.Fill(kPhoneW / 2 - 6, kPhoneH - 6, 12, 2, 'G');
   AddCentred(art, "mg_phone", p.Rows());
   // The fingertip is 0.15 left of and 0.4 above the hand's position (where the scene puts it).
@@ -445,7 +282,7 @@ void AddBrasArt(std::vector<ArtPiece>& art) {
   for (int i = 0; i < 30; ++i) {
     const int hx = 5 + i * 11 + static_cast<int>(WorldArtHash(i, 1, 5) % 4);
     const int hy = 16 + static_cast<int>(WorldArtHash(i, 2, 5) % 5);
-    Round(crowd, static_cast<float>(hx), static_cast<float>(hy), 6, 'k');
+    Disc(crowd, static_cast<float>(hx), static_cast<float>(hy), 6, 'k');
     if (i % 4 != 1) continue;
     crowd.Fill(hx - 6, hy - 12, 2, 10, 'k');
     crowd.Fill(hx + 5, hy - 12, 2, 10, 'k');
@@ -471,7 +308,7 @@ constexpr int kLetterW = 40, kLetterH = 28;
 // An envelope: kind 1 is fan mail (pink, a heart seal), kind 0 a bill (white, a dollar stamp).
 Grid Letter(bool fanMail) {
   Canvas l(kLetterW, kLetterH);
-  Box(l, 0, 0, kLetterW, kLetterH, fanMail ? 'P' : 'w', fanMail ? 'w' : 'w', fanMail ? 'm' : 'g');
+  Plate(l, 0, 0, kLetterW, kLetterH, fanMail ? 'P' : 'w', fanMail ? 'w' : 'w', fanMail ? 'm' : 'g');
   const char fold = fanMail ? 'm' : 'G';
   for (int x = 1; x < kLetterW / 2; ++x) {
     const int y = 1 + x * 12 / (kLetterW / 2);
@@ -481,7 +318,7 @@ Grid Letter(bool fanMail) {
   if (fanMail) {
     l.Stamp(kLetterW / 2 - 3, 10, HeartShape());
   } else {
-    Box(l, kLetterW - 13, 3, 10, 11, 'b', 'c', 'B');
+    Plate(l, kLetterW - 13, 3, 10, 11, 'b', 'c', 'B');
     l.Stamp(kLetterW - 11, 5, Swap(DollarShape(), {{'k', 'w'}}));
     l.Fill(5, 17, 16, 1, 'G');
     l.Fill(5, 20, 12, 1, 'G');
@@ -493,16 +330,16 @@ Grid Letter(bool fanMail) {
 Grid Bin(bool fanMail) {
   Canvas b(60, 52);
   const char base = fanMail ? 'r' : 'b', light = fanMail ? 'P' : 'c', dark = fanMail ? 'R' : 'B';
-  Box(b, 2, 14, 56, 38, base, light, dark);
-  Box(b, 0, 10, 60, 8, dark, base, 'k');  // the rim
+  Plate(b, 2, 14, 56, 38, base, light, dark);
+  Plate(b, 0, 10, 60, 8, dark, base, 'k');  // the rim
   // letters already in it
   b.Fill(12, 4, 14, 8, 'k');
   b.Fill(13, 5, 12, 7, fanMail ? 'P' : 'w');
   b.Fill(30, 2, 16, 10, 'k');
   b.Fill(31, 3, 14, 9, fanMail ? 'P' : 'w');
   Canvas sign(22, 20);
-  Round(sign, 11, 10, 10, 'k');
-  Round(sign, 11, 10, 9, 'w');
+  Disc(sign, 11, 10, 10, 'k');
+  Disc(sign, 11, 10, 9, 'w');
   if (fanMail) {
     sign.Stamp(7, 6, HeartShape());
   } else {
@@ -525,27 +362,19 @@ void AddMailArt(std::vector<ArtPiece>& art) {
   desk.Fill(0, 0, kScreenW, 14, 'n');
   desk.Fill(0, 0, kScreenW, 2, 'i');
   desk.Fill(0, 14, kScreenW, 2, 'k');
-  for (int x = 20; x < kScreenW; x += 56) Box(desk, x, 24, 36, 22, 'n', 'i', 'N');
+  for (int x = 20; x < kScreenW; x += 56) Plate(desk, x, 24, 36, 22, 'n', 'i', 'N');
   Add(art, "mg_mail_desk", kScreenW / 2, 0, desk.Rows());
 
   // The chute the letters drop from.
   Canvas chute(64, 14);
-  Box(chute, 0, 0, 64, 14, 'G', 'g', 'd');
+  Plate(chute, 0, 0, 64, 14, 'G', 'g', 'd');
   chute.Fill(6, 8, 52, 4, 'k');
   Add(art, "mg_mail_chute", 32, 0, chute.Rows());
 
   // The arrows under the signs.
-  const Grid arrow = ToGrid(R"(
-........#.....
-........##....
-############..
-#############.
-############..
-........##....
-........#.....
-)");
-  AddCentred(art, "mg_arrow_right", Outlined(Swap(arrow, {{'#', 'y'}})));
-  AddCentred(art, "mg_arrow_left", Outlined(Swap(MirrorX(arrow), {{'#', 'y'}})));
+  const Grid& arrow = Picture("minigames", "arrow");
+  AddCentred(art, "mg_arrow_right", Outlined(arrow));
+  AddCentred(art, "mg_arrow_left", Outlined(MirrorX(arrow)));
 }
 
 // ---------------------------------------------------------------- tap ball and hints

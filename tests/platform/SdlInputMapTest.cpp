@@ -1,4 +1,3 @@
-#if defined(TR_HAVE_SDL)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,4 +93,3 @@ TEST(SdlHeldKeys, UnpluggingOrLosingFocusLetsGoOfWhatWasHeld) {
 }
 
 }  // namespace
-#endif
