@@ -33,6 +33,11 @@ struct MinigameRig {
     frame->StopSequence("ReadyGo");
     frame->over = false;
   }
+  // As after the end: no play accepted, and no "GO!" to come.
+  void End() {
+    frame->StopSequence("ReadyGo");
+    frame->over = true;
+  }
 
   void Finger(int id, tr::TouchPhase phase, tr::Vec2 screen) {
     tr::InputEvent e;
