@@ -46,7 +46,15 @@ struct Play {
     Touch(frame + 2, "ended", toX, y);
   }
 
-  void Run(const std::string& probes) {
+  void Key(int frame, const char* key, bool down) {
+    script.push_back(R"({"frame":)" + std::to_string(frame) + R"(,"key":")" + key + R"(","down":)" + (down ? "true" : "false") + "}");
+  }
+  void Press(int frame, const char* key) {
+    Key(frame, key, true);
+    Key(frame + 1, key, false);
+  }
+
+  void Run(const std::string& probes, int frames = kFrames) {
     const auto dir = std::filesystem::temp_directory_path() / ("tr-play-" + std::to_string(::getpid()) + "-" +
                                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
@@ -56,7 +64,7 @@ struct Play {
       for (const std::string& line : script) out << line << "\n";
     }
     const std::string cmd = std::string(TR_TAMURUN_EXE) + " sim --data-dir " + dir.string() +
-                            " --scene Scene_minigame --frames " + std::to_string(kFrames) + " --script " + path.string() +
+                            " --scene Scene_minigame --frames " + std::to_string(frames) + " --script " + path.string() +
                             " --trace " + probes + " 2>&1";
     std::string text;
     if (FILE* p = ::popen(cmd.c_str(), "r")) {
@@ -248,6 +256,89 @@ TEST(MinigamePlay, MailSwipedToTheRightBinGainsTenAndToTheWrongOneLosesTen) {
   }
   EXPECT_GT(settled, 20);
   EXPECT_EQ(p.FinalScore(), expected);
+}
+
+TEST(MinigamePlay, TouchesAndKeysDuringReadyDoNothingInAnyGame) {
+  struct Case {
+    int game;
+    float x, y;  // the game's target, in the world
+    const char* probes;
+    std::vector<std::string> unchanged;  // at frame 58 as at frame 1
+  };
+  const Case cases[] = {
+      {0, 0.2f, -0.48f, "MinigameFan.canTap", {}},  // the fan comes in, waits, and stays unsigned
+      {1, 0, -0.3f, "MinigamePlaymusic.volume,MinigamePlaymusic.discSpeed",
+       {"MinigamePlaymusic.volume", "MinigamePlaymusic.discSpeed"}},
+      {2, 0, 0, "MinigamePhone.letterIndex", {"MinigamePhone.letterIndex"}},
+      {3, -1.5f, 0, "Bras.count", {"Bras.count"}},
+      {4, 0, 0, "MinigamePostcards.chosen,MinigamePostcards.count", {"MinigamePostcards.chosen", "MinigamePostcards.count"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.game);
+    Play p;
+    p.Set(c.game);
+    for (int f = 2; f < 50; f += 8) {
+      p.Tap(f, c.x, c.y);
+      p.Swipe(f + 3, c.x, c.x - 1, c.y);
+    }
+    p.Press(51, "space");
+    p.Press(53, "left");
+    p.Press(55, "right");
+    p.Run(std::string(kFrameProbes) + "," + c.probes, 58);
+    ASSERT_EQ(p.status, 0);
+    EXPECT_EQ(p.At("MinigameMaster.over", 58), "true");
+    EXPECT_EQ(p.At("Master.score", 58), "0");
+    for (const std::string& probe : c.unchanged) EXPECT_EQ(p.At(probe, 58), p.At(probe, 2)) << probe;
+    if (c.game == 0) EXPECT_EQ(p.At("MinigameFan.canTap", 58), "true");
+  }
+}
+
+TEST(MinigamePlay, KeysPlayAsAFingerWould) {
+  // Space taps the fan, the phone and the deck; each accepted tap is worth 5.
+  for (int game : {0, 1, 2}) {
+    SCOPED_TRACE(game);
+    Play p;
+    p.Set(game);
+    std::vector<int> presses;
+    for (int f = 70; f < 400; f += 20) presses.push_back(f);
+    for (int f : presses) p.Press(f, "space");
+    p.Run(std::string(kFrameProbes) + ",MinigameFan.canTap", 400);
+    ASSERT_EQ(p.status, 0);
+    int expected = 0;
+    for (int f : presses)
+      if (p.Playing(f) && (game != 0 || p.At("MinigameFan.canTap", f - 1) == "true")) expected += 5;
+    EXPECT_GE(expected, 5 * 5);
+    EXPECT_EQ(p.FinalScore(), expected);
+  }
+  // Left and right, A and D hold a finger on that half for the bras.
+  {
+    Play p;
+    p.Set(3);
+    p.Key(10, "left", true);
+    p.Key(40, "left", false);
+    p.Key(50, "d", true);
+    p.Key(80, "d", false);
+    p.Run("MinigameBras.x,MinigameBras.destinationx", 110);
+    ASSERT_EQ(p.status, 0);
+    EXPECT_FLOAT_EQ(std::stof(p.At("MinigameBras.x", 39)), -0.75f);
+    EXPECT_EQ(std::stof(p.At("MinigameBras.destinationx", 41)), 0);
+    EXPECT_FLOAT_EQ(std::stof(p.At("MinigameBras.x", 79)), 0.75f);
+    EXPECT_NEAR(std::stof(p.At("MinigameBras.x", 110)), 0, 1e-6f);
+  }
+  // Left and right swipe the letter to that side.
+  for (const char* key : {"left", "a", "right", "d"}) {
+    SCOPED_TRACE(key);
+    const bool left = std::string(key) == "left" || std::string(key) == "a";
+    Play p;
+    p.Set(4);
+    p.Press(70, key);
+    p.Run(std::string(kFrameProbes) + ",MinigamePostcards.chosen,MinigamePostcards.destinationx,MinigamePostcards.type", 74);
+    ASSERT_EQ(p.status, 0);
+    EXPECT_EQ(p.At("MinigamePostcards.chosen", 74), "true");
+    EXPECT_EQ(std::stof(p.At("MinigamePostcards.destinationx", 74)), left ? -2.5f : 2.5f);
+    const bool right = (p.At("MinigamePostcards.type", 74) == "1") == left;
+    EXPECT_EQ(p.At("Master.score", 74), right ? "10" : "0");
+  }
 }
 
 }  // namespace
