@@ -10,7 +10,8 @@ constexpr float kPopUpAbove = 0.1f;
 // The walk, in world units and per second of frame time.
 constexpr float kQueueGap = 0.7f;    // the head of the queue stands this far right of the desk
 constexpr float kWalkRate = 12.0f;   // fraction of the way left to the desk covered per second
-constexpr float kLeaveSpeed = 2.4f;  // down and out of the picture after signing
+constexpr float kCheer = 0.3f;       // seconds the signed fan cheers at the desk
+constexpr float kLeaveSpeed = 3.6f;  // then down and out of the picture
 }  // namespace
 
 void MinigameFan::OnStart() {
@@ -24,9 +25,10 @@ void MinigameFan::OnStart() {
 void MinigameFan::OnFrame() {
   const float dt = GetWorld().DeltaTime();
   tr::Vec3& p = Obj().localPosition;
-  if (leaving)
-    p.y -= kLeaveSpeed * dt;
-  else if (!canTap)
+  if (leaving) {
+    leftFor += dt;
+    if (leftFor > kCheer) p.y -= kLeaveSpeed * dt;
+  } else if (!canTap)
     p.x = minigame::Lerp(p.x, standAt.x, kWalkRate * dt);
 
   if (const tr::Touch* t = minigame::Tap(GetWorld()))
@@ -40,6 +42,7 @@ void MinigameFan::Tapped() {
   if (signatureRenderer) signatureRenderer->SetEnabled(true);
   if (animator) animator->Play(kAnimOut);
   leaving = true;
+  leftFor = 0;
   Master* m = Master::instance.get();
   if (!m) return;
   m->PlaySound(sndScore);

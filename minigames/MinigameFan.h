@@ -50,4 +50,5 @@ class MinigameFan : public tr::Behaviour {
  private:
   tr::Vec3 standAt{};  // at the desk: where the scene placed the fan
   bool leaving = false;
+  float leftFor = 0;  // seconds since it was signed
 };

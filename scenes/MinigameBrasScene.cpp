@@ -18,8 +18,7 @@ constexpr float kScreenHalfW = 320.0f / 72 / 2;
 constexpr float kScreenHalfH = 1.25f;
 constexpr tr::Vec2 kHeroBox{0.22f, 0.42f};
 constexpr float kKeyX = 1.5f;  // the keys press well inside each half
-constexpr tr::Vec2 kBraBox{0.2f, 0.1f};
-constexpr tr::Color kShadow{1, 1, 1, 0.8f};
+constexpr tr::Vec2 kBraBox{0.3f, 0.14f};
 }  // namespace
 
 tr::TemplateRef BraTemplate() {
@@ -38,8 +37,7 @@ tr::TemplateRef BraTemplate() {
                                                     b.sr = sr.RefTo(&sr);
                                                     tr::SceneObject& shadow = w.CreateObject("BraShadow", &root);
                                                     auto& sh = shadow.AddComponent<tr::SpriteRenderer>();
-                                                    sh.sprite = SpriteFor("shadow");
-                                                    sh.color = kShadow;
+                                                    sh.sprite = SpriteFor("mg_bra_shadow");
                                                     sh.sortingOrder = layer::kMinigameBack;
                                                     b.shadow = shadow.RefTo();
                                                   }});

@@ -15,11 +15,11 @@ namespace {
 constexpr float kFloorTop = -0.5f;
 constexpr tr::Vec2 kDeskAt{-0.85f, -0.28f};  // the desk's top middle
 constexpr tr::Vec2 kTamuAt{-0.95f, -0.42f};  // his feet, behind the desk
-constexpr tr::Vec2 kFanAt{0.2f, -0.8f};      // the fan's feet at the desk
+constexpr tr::Vec2 kFanAt{0.2f, -0.51f};     // the fan's chest; its feet are 0.29 lower
 constexpr float kQueueX[] = {0.9f, 1.5f, 2.1f};
 constexpr float kQueueStepY = 0.04f;  // the queue stands a little further back
 constexpr tr::Vec2 kFanBox{0.3f, 0.56f};
-constexpr float kTorso = 0.32f;  // above the feet: where the key taps
+constexpr float kTorso = 0.03f;  // above the chest: where the key taps
 }  // namespace
 
 tr::SceneObject& BuildFanGame(const Frame& f) {
@@ -42,7 +42,6 @@ tr::SceneObject& BuildFanGame(const Frame& f) {
   AddAnimator(fan, {"Anim_fan_in", "Anim_fan_out"});
   auto& box = fan.AddComponent<tr::Collider>();
   box.size = kFanBox;
-  box.offset = {0, kFanBox.y / 2};
   auto& mf = fan.AddComponent<MinigameFan>();
   mf.minigameMaster = f.mm.RefTo(&f.mm);
   mf.face = {SpriteFor("mg_fan_face_wait"), SpriteFor("mg_fan_face_happy")};

@@ -48,9 +48,9 @@ const Grid& DollarShape() { return Picture("minigames", "dollar"); }
 // ---------------------------------------------------------------- autographs
 
 constexpr int kFanW = 24, kFanH = 42;
-constexpr int kFanPivotX = 13, kFanPivotY = kFanH - 1;
-constexpr int kFaceX = 8, kFaceY = 10;  // the face's top-left on the fan
-constexpr int kPadX = 0, kPadY = 19;    // the notepad the fan holds out
+constexpr int kFanPivotX = 13, kFanPivotY = 20;  // the chest: pop-ups rise from above it
+constexpr int kFaceX = 8, kFaceY = 10;           // the face's top-left on the fan
+constexpr int kPadX = 0, kPadY = 19;             // the notepad the fan holds out
 constexpr int kPadW = 11, kPadH = 10;
 
 // A fan facing left with a notepad held out: legs 0 stand, 1 and 2 walk; `cheer` waves the
@@ -118,9 +118,11 @@ void AddFanArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   }
   const std::vector<std::string> walkIn = {"mg_fan_walk_0", "mg_fan_walk_1", "mg_fan_walk_0", "mg_fan_walk_1", "mg_fan_stand"};
   anims.push_back({"Anim_fan_in", walkIn, 10, false, {{4, "BecomeTappable"}}});
-  std::vector<std::string> out = {"mg_fan_cheer_0", "mg_fan_cheer_1", "mg_fan_cheer_0", "mg_fan_cheer_1"};
+  // Cheering at the desk, then skipping away; ResetSelf brings the next one to the queue's head.
+  std::vector<std::string> out = {"mg_fan_cheer_0", "mg_fan_cheer_1", "mg_fan_cheer_0",
+                                  "mg_fan_walk_0",  "mg_fan_walk_1",  "mg_fan_walk_0"};
   out.insert(out.end(), walkIn.begin(), walkIn.end());
-  anims.push_back({"Anim_fan_out", out, 10, false, {{4, "ResetSelf"}, {8, "BecomeTappable"}}});
+  anims.push_back({"Anim_fan_out", out, 10, false, {{6, "ResetSelf"}, {10, "BecomeTappable"}}});
 
   // The red carpet the fans queue on.
   Canvas floor(kScreenW, 56);
@@ -194,16 +196,16 @@ void AddMusicArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
 
   // The hand: raised, then down on the record (the same picture, lower), its sleeve reaching up
   // and out of the picture to the right.
-  constexpr int kSleeve = 60;
+  constexpr int kSleeve = 120;  // up past the top of the screen
   const Grid& hand = DjHand();
   const int hw = static_cast<int>(hand.front().size()), hh = static_cast<int>(hand.size());
-  Canvas arm(hw + kSleeve, hh + kSleeve);
+  Canvas arm(hw + kSleeve + 4, hh + kSleeve);
   for (int k = 1; k <= kSleeve; ++k) {
-    const int y = kSleeve - k, x = 13 + k;
+    const int y = kSleeve - k, x = 12 + k;
     arm.Set(x, y, 'k');
-    arm.Fill(x + 1, y, 6, 1, 'e');
-    arm.Set(x + 7, y, 'E');
-    arm.Set(x + 8, y, 'k');
+    arm.Fill(x + 1, y, 8, 1, 'e');
+    arm.Set(x + 9, y, 'E');
+    arm.Set(x + 10, y, 'k');
   }
   arm.Stamp(0, kSleeve, hand);
   Add(art, "mg_dj_hand_0", hw / 3, kSleeve + hh + 6, arm.Rows());
@@ -265,6 +267,13 @@ void AddPhoneArt(std::vector<ArtPiece>& art) {
 void AddBrasArt(std::vector<ArtPiece>& art) {
   const std::pair<char, char> looks[3][2] = {{{'P', 'P'}, {'R', 'm'}}, {{'P', 'c'}, {'R', 'b'}}, {{'P', 'y'}, {'R', 'o'}}};
   for (int i = 0; i < 3; ++i) AddCentred(art, "mg_bra_" + std::to_string(i), Swap(BraShape(), {looks[i][0], looks[i][1]}));
+
+  // A bra's shadow on the boards, large: the rules draw it at a fraction of its size, growing as
+  // the bra comes down to it.
+  Canvas shadow(96, 24);
+  Oval(shadow, 48, 12, 48, 12, 'x');
+  Oval(shadow, 48, 12, 34, 8, 'X');
+  AddCentred(art, "mg_bra_shadow", shadow.Rows());
 
   // A pool of light on the stage for each lane.
   Canvas pool(44, 12);

@@ -47,7 +47,8 @@ struct Play {
   }
 
   void Key(int frame, const char* key, bool down) {
-    script.push_back(R"({"frame":)" + std::to_string(frame) + R"(,"key":")" + key + R"(","down":)" + (down ? "true" : "false") + "}");
+    script.push_back(R"({"frame":)" + std::to_string(frame) + R"(,"key":")" + key + R"(","down":)" + (down ? "true" : "false") +
+                     "}");
   }
   void Press(int frame, const char* key) {
     Key(frame, key, true);
@@ -186,8 +187,8 @@ struct BraFlight {
       v -= 0.06f / 60;
       if (v <= 0 && y > 0) danger = true;
       y += v;
-      // The hero's box reaches 0.42 up from his feet at -0.32; the bra's is 0.1 high.
-      if (danger && !hitAfter && y - 0.05f <= -0.32f + 0.42f) hitAfter = n;
+      // The scene gives the hero a box 0.42 high from his feet at -0.32, the bra one 0.14 high.
+      if (danger && !hitAfter && y - 0.07f <= -0.32f + 0.42f) hitAfter = n;
       if (y < -0.3f && v <= 0) dodgeAfter = n;
     }
   }
@@ -267,7 +268,10 @@ TEST(MinigamePlay, TouchesAndKeysDuringReadyDoNothingInAnyGame) {
   };
   const Case cases[] = {
       {0, 0.2f, -0.48f, "MinigameFan.canTap", {}},  // the fan comes in, waits, and stays unsigned
-      {1, 0, -0.3f, "MinigamePlaymusic.volume,MinigamePlaymusic.discSpeed",
+      {1,
+       0,
+       -0.3f,
+       "MinigamePlaymusic.volume,MinigamePlaymusic.discSpeed",
        {"MinigamePlaymusic.volume", "MinigamePlaymusic.discSpeed"}},
       {2, 0, 0, "MinigamePhone.letterIndex", {"MinigamePhone.letterIndex"}},
       {3, -1.5f, 0, "Bras.count", {"Bras.count"}},
