@@ -188,7 +188,9 @@ TEST(MinigamePostcards, ASwipeOnAnArrivedLetterSendsItToItsSide) {
     r.rig.Swipe({0, 0}, {c.dx, 0});
     EXPECT_EQ(r.rig.Score(), 50 + c.points);
     EXPECT_EQ(r.Letter().chosen, c.points != 0);
-    if (c.points != 0) EXPECT_EQ(r.Letter().destinationx, c.dx < 0 ? -2.5f : 2.5f);
+    if (c.points != 0) {
+      EXPECT_EQ(r.Letter().destinationx, c.dx < 0 ? -2.5f : 2.5f);
+    }
     EXPECT_EQ(r.rig.tw.master->SequenceRunning("Shake"), c.shake);
   }
 }

@@ -293,7 +293,9 @@ TEST(MinigamePlay, TouchesAndKeysDuringReadyDoNothingInAnyGame) {
     EXPECT_EQ(p.At("MinigameMaster.over", 58), "true");
     EXPECT_EQ(p.At("Master.score", 58), "0");
     for (const std::string& probe : c.unchanged) EXPECT_EQ(p.At(probe, 58), p.At(probe, 2)) << probe;
-    if (c.game == 0) EXPECT_EQ(p.At("MinigameFan.canTap", 58), "true");
+    if (c.game == 0) {
+      EXPECT_EQ(p.At("MinigameFan.canTap", 58), "true");
+    }
   }
 }
 
