@@ -118,12 +118,13 @@ TEST(MinigameBras, ABraThatHitsIsNotAlsoDodgedAndOnlyHitsWhilePlaying) {
       r.rig.End();
     r.rig.tw.master->score = 100;
     // A bra at the top of its flight, about to fall.
-    Bras* b = r.rig.W().Instantiate(r.bra, {c.x, 0.77f, 0})->GetComponent<Bras>();
+    Bras* made = r.rig.W().Instantiate(r.bra, {c.x, 0.77f, 0})->GetComponent<Bras>();
+    const tr::Ref<Bras> b = made->RefTo(made);
     b->minigameBras = r.hero->RefTo(r.hero);
     r.rig.tw.Step();
     b->yspeed = 0;
     bool hit = false;
-    for (int i = 0; i < 150 && b->Alive(); ++i) {
+    for (int i = 0; i < 150 && b; ++i) {
       r.rig.tw.Step();
       if (!hit && r.rig.Score() < 100) {
         hit = true;
@@ -133,7 +134,7 @@ TEST(MinigameBras, ABraThatHitsIsNotAlsoDodgedAndOnlyHitsWhilePlaying) {
       }
     }
     EXPECT_EQ(hit, c.points < 0);
-    EXPECT_FALSE(b->Alive());  // gone below -1
+    EXPECT_FALSE(b);  // gone below -1
     EXPECT_EQ(r.rig.Score(), 100 + c.points);
   }
 }
