@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "game/Master.h"
+#include "game/Ticks.h"
 #include "minigames/MinigameBras.h"
 #include "platform/Random.h"
 
 namespace {
-constexpr float kTicksPerSecond = 60;  // speeds are per sixtieth of a second
 constexpr float kThrowSpeed = 0.06f;
 constexpr float kDark = 0.1f;
 constexpr float kThrowScale = 1.5f;
@@ -38,10 +38,9 @@ void Bras::OnStart() {
 void Bras::OnFrame() {
   tr::World& w = GetWorld();
   const float dt = w.DeltaTime();
-  const float step = kTicksPerSecond * dt;
   tr::SceneObject& o = Obj();
   if (sr) {
-    sr->Obj().localRotation += rotation * step;
+    sr->Obj().localRotation += PerTick(rotation, dt);
     tr::Color& c = sr->color;
     if (c.r < 1) {
       c.r = std::min(1.0f, c.r + kLightUp * dt);
@@ -53,7 +52,7 @@ void Bras::OnFrame() {
     o.localScale.x = std::max(1.0f, o.localScale.x - kShrink * dt);
     o.localScale.y = std::max(1.0f, o.localScale.y - kShrink * dt);
   }
-  if (yspeed >= 0 && !scored) shadowy += yspeed / kShadowClimb * step;
+  if (yspeed >= 0 && !scored) shadowy += PerTick(yspeed / kShadowClimb, dt);
   tr::Vec3 p = o.Position();
   if (shadow) {
     const float s = std::clamp(0.5f - (p.y - shadow->Position().y) * 0.5f, 0.1f, 0.8f);
@@ -66,8 +65,8 @@ void Bras::OnFrame() {
     canHit = true;
     if (sr) sr->sortingOrder = kDangerOrder;
   }
-  p.x += xspeed * step;
-  p.y += yspeed * step;
+  p.x += PerTick(xspeed, dt);
+  p.y += PerTick(yspeed, dt);
   o.SetPosition(p);
 
   Master* m = Master::instance.get();

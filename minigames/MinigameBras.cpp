@@ -1,17 +1,17 @@
 #include "minigames/MinigameBras.h"
 
 #include "game/Master.h"
+#include "game/Ticks.h"
 #include "minigames/Bras.h"
 #include "minigames/MinigameInput.h"
 #include "minigames/MinigameMaster.h"
 #include "platform/Random.h"
 
 namespace {
-constexpr float kTicksPerSecond = 60;  // braInterval counts sixtieths of a second
-constexpr float kStepRate = 30;        // fraction of the way to the lane per second
-constexpr float kThrowY = -1;          // the bras come up from the crowd in front of the stage
-constexpr float kDrift = -0.002f;      // x speed per unit of lane x: outer bras drift inwards
-constexpr float kReload = 45;          // sixtieths of a second between throws
+constexpr float kStepRate = 30;    // fraction of the way to the lane per second
+constexpr float kThrowY = -1;      // the bras come up from the crowd in front of the stage
+constexpr float kDrift = -0.002f;  // x speed per unit of lane x: outer bras drift inwards
+constexpr float kReload = 45;      // sixtieths of a second between throws
 constexpr int kHitPoints = -10;
 constexpr float kPopUpAbove = 0.2f;
 constexpr float kShake = 0.03f;
@@ -31,7 +31,7 @@ void MinigameBras::OnFrame() {
   Obj().SetPosition(minigame::Lerp(p.x, destinationx, kStepRate * w.DeltaTime()), p.y);
 
   if (braInterval > 0) {
-    braInterval -= kTicksPerSecond * w.DeltaTime();
+    braInterval -= TicksIn(w.DeltaTime());
     return;
   }
   Throw();

@@ -140,17 +140,14 @@ SfxRecipe MailWrong() {
 
 }  // namespace
 
-const std::vector<std::pair<std::string_view, audio::SfxRecipe>>& MinigameSfxRecipes() {
-  static const std::vector<std::pair<std::string_view, audio::SfxRecipe>> lib = {
-      {"mg_sign", Sign()},
-      {"mg_key", Key()},
-      {"mg_scratch", Scratch()},
-      {"mg_dodge", Dodge()},
-      {"mg_bra_hit", BraHit()},
-      {"mg_mail_right", MailRight()},
-      {"mg_mail_wrong", MailWrong()},
-  };
-  return lib;
+void AddMinigameSfx(std::vector<std::pair<std::string_view, audio::SfxRecipe>>& lib) {
+  lib.insert(lib.end(), {{"mg_sign", Sign()},
+                         {"mg_key", Key()},
+                         {"mg_scratch", Scratch()},
+                         {"mg_dodge", Dodge()},
+                         {"mg_bra_hit", BraHit()},
+                         {"mg_mail_right", MailRight()},
+                         {"mg_mail_wrong", MailWrong()}});
 }
 
 }  // namespace tr::sound

@@ -8,6 +8,7 @@
 
 namespace tr::sound {
 
-[[nodiscard]] const std::vector<std::pair<std::string_view, audio::SfxRecipe>>& MinigameSfxRecipes();
+// Appends the minigames' recipes under their clip names.
+void AddMinigameSfx(std::vector<std::pair<std::string_view, audio::SfxRecipe>>& lib);
 
 }  // namespace tr::sound
