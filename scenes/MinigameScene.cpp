@@ -1,7 +1,6 @@
 // "Scene_minigame": the minigame frame between levels. A sunburst backdrop, the title ribbon, the
 // "READY?"/"GO!" burst and the timer; one object per minigame (MinigameParts), all inactive until
 // the frame picks one.
-#include <array>
 #include <string>
 
 #include "game/Master.h"

@@ -213,16 +213,6 @@ void AddMusicArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   anims.push_back({"Anim_dj_hand_idle", {"mg_dj_hand_0"}, 10, true, {}});
   anims.push_back({"Anim_dj_hand", {"mg_dj_hand_1", "mg_dj_hand_1", "mg_dj_hand_0"}, 20, false, {}});
 
-  // Notes over the deck.
-  Canvas note(8, 10);
-  note.Fill(5, 0, 1, 7, 'k');
-  note.Fill(6, 1, 2, 1, 'k');
-  Disc(note, 3.5f, 7.5f, 2.5f, 'k');
-  Canvas notes(10, 12);
-  notes.Stamp(1, 1, Swap(note.Rows(), {{'k', 'y'}}));
-  notes.Outline('k');
-  Add(art, "mg_note", 5, 6, notes.Rows());
-
   // The stage floor of the music and bras games.
   Canvas floor(kScreenW, 60);
   floor.Fill(0, 0, kScreenW, 60, 'n');
