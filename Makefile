@@ -1,11 +1,14 @@
 # make play   builds and starts the game in a window
 # make test   builds and runs every test
 # make bench  builds and runs the benchmarks
+# make fuzz   builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build play test bench sanitize clean format
+FUZZ_SECONDS ?= 30
+
+.PHONY: all deps configure build play test bench sanitize fuzz clean format
 
 all: build
 
@@ -33,8 +36,14 @@ sanitize: deps
 	@cmake --build build-asan -j$(JOBS)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$(JOBS)
 
+# The readers of outside input under libFuzzer, ASan and UBSan (build-fuzz/, clang).
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTR_FUZZ=ON -DTR_BUILD_SDL=OFF > /dev/null
+	@cmake --build build-fuzz -j$(JOBS) --target tr_fuzzers
+	@bash tools/fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz
 
 # Rewrites every tracked C++ file to .clang-format (CI checks it).
 format:
