@@ -73,7 +73,7 @@ tr::SceneObject& BuildBrasGame(const Frame& f) {
     tr::SceneObject& k = w.CreateObject(side < 0 ? "KeysLeft" : "KeysRight", &root);
     k.localPosition = {side * kKeyX, 0, 0};
     const char* const keys[2][2] = {{"left", "a"}, {"right", "d"}};
-    for (const char* key : keys[side < 0 ? 0 : 1]) AddKey(k, key, static_cast<int>(tr::KeyTouch::Gesture::Hold));
+    for (const char* key : keys[side < 0 ? 0 : 1]) AddKey(k, key, tr::KeyTouch::Gesture::Hold);
   }
 
   const tr::Vec2 left = CanvasAt({-kKeyX, -0.1f}), right = CanvasAt({kKeyX, -0.1f});

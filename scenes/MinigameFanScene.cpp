@@ -52,7 +52,7 @@ tr::SceneObject& BuildFanGame(const Frame& f) {
   mf.sndScore = SoundFor("mg_sign");
   tr::SceneObject& tapAt = w.CreateObject("FanTapPoint", &fan);
   tapAt.localPosition = {0, kTorso, 0};
-  AddKey(tapAt, "space", static_cast<int>(tr::KeyTouch::Gesture::Tap));
+  AddKey(tapAt, "space", tr::KeyTouch::Gesture::Tap);
 
   const tr::Vec2 torso = CanvasAt({kFanAt.x, kFanAt.y + kTorso});
   AddHint(f, *canvas, "TAP THE FAN TO SIGN!", {tr::kCanvasWidth / 2, kHintY}, {torso.x + 10, torso.y - 10}, {0, -18});

@@ -60,8 +60,8 @@ tr::SceneObject& BuildMailGame(const Frame& f) {
 
   // Left and right (and A and D) swipe from the letter's place.
   tr::SceneObject& keys = w.CreateObject("KeysSwipe", &root);
-  for (const char* key : {"left", "a"}) AddKey(keys, key, static_cast<int>(tr::KeyTouch::Gesture::Swipe), {-kSwipe, 0});
-  for (const char* key : {"right", "d"}) AddKey(keys, key, static_cast<int>(tr::KeyTouch::Gesture::Swipe), {kSwipe, 0});
+  for (const char* key : {"left", "a"}) AddKey(keys, key, tr::KeyTouch::Gesture::Swipe, {-kSwipe, 0});
+  for (const char* key : {"right", "d"}) AddKey(keys, key, tr::KeyTouch::Gesture::Swipe, {kSwipe, 0});
 
   const tr::Vec2 mid = CanvasAt({0, -0.05f});
   AddHint(f, *canvas, "SWIPE EACH LETTER TO ITS BIN!", {tr::kCanvasWidth / 2, CanvasAt({0, -0.72f}).y}, {mid.x + 60, mid.y},

@@ -33,7 +33,7 @@ tr::SceneObject& BuildMusicGame(const Frame& f) {
   }
   auto& deck = AddSprite(w, root, "Machine", "mg_dj_deck", kMachineAt, layer::kMinigameProp);
   mp.machine = deck.Obj().RefTo();
-  AddKey(deck.Obj(), "space", static_cast<int>(tr::KeyTouch::Gesture::Tap));
+  AddKey(deck.Obj(), "space", tr::KeyTouch::Gesture::Tap);
   auto& disc = AddSprite(w, deck.Obj(), "Disc", "mg_dj_disc", kDiscOnDeck, layer::kMinigameProp + 1);
   mp.disc = disc.Obj().RefTo();
 

@@ -3,6 +3,7 @@
 // until the frame picks it) with its own canvas for its texts and its what-to-do hint.
 #include <string>
 
+#include "platform/KeyTouch.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
 
@@ -26,7 +27,7 @@ tr::SpriteRenderer& AddSprite(tr::World& w, tr::SceneObject& parent, const std::
 tr::UiText& AddLabel(tr::World& w, tr::SceneObject& canvas, const std::string& name, const std::string& text, tr::Vec2 at,
                      tr::Vec2 size, float fontPixel, tr::Color color);
 // A key that plays the finger's gesture at this object's place.
-void AddKey(tr::SceneObject& o, const char* key, int gesture, tr::Vec2 swipe = {});
+void AddKey(tr::SceneObject& o, const char* key, tr::KeyTouch::Gesture gesture, tr::Vec2 swipe = {});
 // The what-to-do hint: a line of text and a finger that makes the gesture, shown until the
 // "GO!" burst goes. `finger` is where the fingertip starts (canvas units), `stroke` its movement.
 // With `hop`, the finger rests at each end of the stroke in turn (a press here, then there).

@@ -27,7 +27,7 @@ tr::SceneObject& BuildPhoneGame(const Frame& f) {
   phone.localPosition = {kPhoneAt.x, kPhoneAt.y, 0};
   phone.AddComponent<tr::SpriteRenderer>().sprite = SpriteFor("mg_phone");
   phone.GetComponent<tr::SpriteRenderer>()->sortingOrder = layer::kMinigameProp;
-  AddKey(phone, "space", static_cast<int>(tr::KeyTouch::Gesture::Tap));
+  AddKey(phone, "space", tr::KeyTouch::Gesture::Tap);
   auto& mp = phone.AddComponent<MinigamePhone>();
   mp.minigameMaster = f.mm.RefTo(&f.mm);
   mp.sndScore = SoundFor("mg_key");

@@ -89,10 +89,10 @@ tr::UiText& AddLabel(tr::World& w, tr::SceneObject& canvas, const std::string& n
   return t;
 }
 
-void AddKey(tr::SceneObject& o, const char* key, int gesture, tr::Vec2 swipe) {
+void AddKey(tr::SceneObject& o, const char* key, tr::KeyTouch::Gesture gesture, tr::Vec2 swipe) {
   auto& k = o.AddComponent<tr::KeyTouch>();
   k.key = key;
-  k.gesture = static_cast<tr::KeyTouch::Gesture>(gesture);
+  k.gesture = gesture;
   k.swipe = swipe;
 }
 
