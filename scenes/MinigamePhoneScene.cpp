@@ -44,6 +44,7 @@ tr::SceneObject& BuildPhoneGame(const Frame& f) {
   chat.align = tr::draw::Align::Left;
   chat.shadow = false;
   chat.wrap = true;
+  chat.fromTop = true;
   mp.phoneText = chat.RefTo(&chat);
   const tr::Vec2 header = CanvasAt({kPhoneAt.x, kPhoneAt.y + (kPhoneHalfH - kHeaderY) * kPx});
   auto& to = AddLabel(w, *canvas, "PhoneHeader", "MANAGER", {header.x + 20, header.y}, {200, 30}, 3, {1, 1, 1, 1});
