@@ -27,6 +27,7 @@ test: build
 
 bench: build
 	./$(BUILD)/bench/tamurun_bench
+	./$(BUILD)/server/tamurun_server_bench
 
 server: configure
 	@cmake --build $(BUILD) -j$(JOBS) --target tamurun-server
