@@ -40,9 +40,7 @@ int RunPlay(const std::vector<std::string>& args) {
     return 1;
   }
   tr::World world;
-  world.mixer = backend.Mixer();
-  world.device.openUrl = [&backend](const std::string& url) { backend.OpenUrl(url); };
-  world.device.share = [&backend](const std::string& t, const std::string& s, const std::string& x) { backend.Share(t, s, x); };
+  backend.Attach(world);
   Prepare(world, o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
 
   // Play picks a fresh seed; a recording keeps it so the replay is the same run.

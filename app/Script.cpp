@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app/Fields.h"
+#include "online/AdStandIn.h"
 
 namespace app {
 
@@ -129,7 +130,7 @@ std::string LoadScript(const std::string& path, Script& out) {
 
 std::int64_t RecordedFrameNs(const ScriptStep& s) { return s.action == "dt_ns" ? s.value.get<std::int64_t>() : 0; }
 
-std::string ApplyStep(tr::World& w, const ScriptStep& s, const std::function<void(const std::string&)>& onAd) {
+std::string ApplyStep(tr::World& w, const ScriptStep& s) {
   const std::string at = "script line " + std::to_string(s.line) + ": ";
   if (s.action == "set") {
     for (auto& [k, v] : s.value.items()) {
@@ -175,7 +176,7 @@ std::string ApplyStep(tr::World& w, const ScriptStep& s, const std::function<voi
       w.PushInput(e);
     }
   } else if (s.action == "ad") {
-    if (onAd) onAd(s.value.get<std::string>());
+    static_cast<void>(AdStandIn::Report(w, s.value.get<std::string>()));
   } else if (s.action == "call") {
     const std::string c = s.value.get<std::string>();
     const auto dot = c.find('.');

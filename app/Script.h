@@ -34,9 +34,10 @@ struct Script {
 [[nodiscard]] std::string LoadScript(const std::string& path, Script& out);
 [[nodiscard]] std::string ParseScriptLine(const std::string& text, int line, Script& out);
 
-// Feeds one step to the world before its frame. "ad" goes to `onAd` (when set).
-// Returns an error text for a problem only found at run time (e.g. an unknown button).
-std::string ApplyStep(tr::World& w, const ScriptStep& s, const std::function<void(const std::string&)>& onAd);
+// Feeds one step to the world before its frame. "ad" goes to the world's advertising stand-in
+// (AdStandIn::Report). Returns an error text for a problem only found at run time (e.g. an
+// unknown button).
+std::string ApplyStep(tr::World& w, const ScriptStep& s);
 // The frame time the recording gave this frame, or 0.
 [[nodiscard]] std::int64_t RecordedFrameNs(const ScriptStep& s);
 

@@ -115,7 +115,7 @@ int RunSim(const std::vector<std::string>& args) {
     while (next < script.steps.size() && script.steps[next].frame <= f) {
       const ScriptStep& s = script.steps[next++];
       if (std::int64_t ns = RecordedFrameNs(s)) frameNs = ns;
-      if (std::string e = ApplyStep(world, s, world.onAdResult); !e.empty()) return Fail(e);
+      if (std::string e = ApplyStep(world, s); !e.empty()) return Fail(e);
     }
     backend.Step(world, frameNs);
     if (!runtimeError.empty()) return Fail("frame " + std::to_string(f) + ": " + runtimeError);

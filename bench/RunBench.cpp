@@ -48,7 +48,7 @@ struct BusyRun {
     Master& m = *Master::instance;
     m.endTimer = 0.9f;
     m.hp = 6;
-    if (Player* p = m.currentPlayer.get()) {
+    if (auto* p = dynamic_cast<Player*>(m.currentPlayer.get())) {
       if (!p->invincibility) p->SwitchAnimGold(true);
       p->invincibility = true;
       p->inviFrames = 600;

@@ -3,9 +3,8 @@
 #include <string>
 
 #include "game/Master.h"
+#include "game/SceneNames.h"
 #include "game/Transition.h"
-#include "platform/Names.h"
-#include "platform/Reflect.h"
 
 namespace {
 constexpr int kStageFirst = 1;
@@ -13,7 +12,7 @@ constexpr int kStageBeam = 3;
 constexpr int kStageRival = 6;
 constexpr int kStageBoss = 10;
 constexpr int kPanelsAtStart = 2;
-constexpr const char* kNextScene = "Scene_run";
+constexpr const char* kNextScene = names::kSceneRun;
 
 }  // namespace
 
@@ -72,12 +71,4 @@ void CutsceneMaster::OnFrame() {
 void CutsceneMaster::ShowPanel(int index) {
   if (index < 0 || index >= PanelCount() || !allPanels[index]) return;
   allPanels[index]->Obj().SetActive(true);
-}
-
-void CutsceneMaster::Reflect(tr::FieldVisitor& v) {
-  v.Label("allCutscenes", tr::NamesOf(allCutscenes));
-  v.Label("sndComic", tr::NameOf(sndComic));
-  v.Label("allPanels", tr::NamesOf(allPanels));
-  TR_FIELD(v, comicIndex);
-  TR_FIELD(v, currentPanel);
 }

@@ -4,18 +4,16 @@
 #include <climits>
 #include <cstdint>
 
+#include "game/PopupView.h"
+#include "game/SceneNames.h"
 #include "game/Transition.h"
-#include "hud/Statdrawer.h"
-#include "platform/Names.h"
 #include "platform/Reflect.h"
-#include "run/Player.h"
-#include "run/ScorePrefab.h"
-
-using tr::NameOf;
+#include "platform/Singleton.h"
 
 tr::Ref<Master> Master::instance;
 
 namespace {
+constexpr int kBeamStage = 3;             // the comic before this level gives the beam
 constexpr float kBeamRecharge = 0.42f;    // per second
 constexpr float kLevelTimerRate = 0.03f;  // per second: 33 1/3 s a level
 constexpr float kStreetAccel = 0.06f;     // per second
@@ -28,13 +26,6 @@ constexpr float kShakeHalfSwing = 0.05f;  // seconds
 constexpr float kToneStep = 0.05f;
 constexpr float kToneWait = 0.01f;  // seconds
 constexpr int kMaxHpByItem = 4;     // AddHp works up to this, giving 5
-
-// Below a gives a, otherwise above b gives b.
-float Hold(float v, float a, float b) {
-  if (v < a) return a;
-  if (v > b) return b;
-  return v;
-}
 
 template <class T>
 tr::Ref<T> RefOrNone(T* c) {
@@ -50,13 +41,7 @@ void CameraHeight(float y, bool relative) {
 }
 }  // namespace
 
-void Master::OnCreate() {
-  if (!instance)
-    instance = RefTo(this);
-  else
-    GetWorld().Destroy(&Obj());
-  GetWorld().DontDestroyOnLoad(&Obj());
-}
+void Master::OnCreate() { tr::ClaimInstance(this, instance); }
 
 void Master::OnEnable() {
   sceneToken_ = GetWorld().SubscribeSceneLoaded([this](const std::string& scene) { OnLevelFinishedLoading(scene); });
@@ -76,21 +61,24 @@ void Master::OnLevelFinishedLoading(const std::string& scene) {
   if (!instance.Is(this)) return;  // a second copy takes no part in the game
   tr::World& w = GetWorld();
   // A found object without the component leaves the field absent, not pointing at the old scene.
-  if (tr::SceneObject* o = w.Find("Statdrawer")) stats = RefOrNone(o->GetComponent<Statdrawer>());
-  if (tr::SceneObject* o = w.Find("Canvas")) mainCanvas = RefOrNone(o->GetComponent<tr::Canvas>());
-  if (tr::SceneObject* o = w.Find("Player")) currentPlayer = RefOrNone(o->GetComponent<Player>());
+  if (tr::SceneObject* o = w.Find(names::kStatdrawer)) stats = RefOrNone(o->GetComponent<HudView>());
+  if (tr::SceneObject* o = w.Find(names::kCanvas)) mainCanvas = RefOrNone(o->GetComponent<tr::Canvas>());
+  if (tr::SceneObject* o = w.Find(names::kPlayer)) currentPlayer = RefOrNone(o->GetComponent<HeroView>());
 
   StopSequence("Shake");
   CameraHeight(0, false);
 
-  if (scene == "Scene_title") respawnAdWatched = false;
-  if (scene == "Scene_run") {
+  if (scene == names::kSceneTitle) respawnAdWatched = false;
+  if (scene == names::kSceneRun) {
     move = true;
     endTimer = 1;
     hpWasInLevel = false;
     inviWasInLevel = false;
     targetSpeed = kBaseSpeed + kSpeedPerStage * static_cast<float>(stage);
     boss = stage % 10 == 0;
+    // Every game passes the level 3 comic that hands over the beam; a run started further on
+    // (from the command line) must not face a boss it cannot hurt.
+    if (stage >= kBeamStage) beamUnlocked = true;
     StopSequence("Tone");
     if (asoMusic) {
       asoMusic->SetVolume(1);
@@ -101,7 +89,7 @@ void Master::OnLevelFinishedLoading(const std::string& scene) {
   } else {
     move = false;
   }
-  if (scene == "Scene_title") {
+  if (scene == names::kSceneTitle) {
     ResetVars();
     LoadPrefs();
   }
@@ -150,15 +138,16 @@ void Master::OnLateFrame() {
   if (move) {
     if (streetSpeed < targetSpeed) {
       streetSpeed += kStreetAccel * dt;
-      streetSpeed = Hold(streetSpeed, 0, targetSpeed);
+      streetSpeed = std::clamp(streetSpeed, 0.0f, std::max(0.0f, targetSpeed));  // a target set below 0 holds at 0
     } else {
-      streetSpeed = Hold(streetSpeed, 0, kStreetCap);
+      streetSpeed = std::clamp(streetSpeed, 0.0f, kStreetCap);
     }
     distance += streetSpeed;
   }
   if (gameOver) {
     streetSpeed -= kStreetAccel * dt;
-    streetSpeed = Hold(streetSpeed, kGameOverCrawl, targetSpeed);
+    // After a completed level the target is 0: the crawl is then the floor and the ceiling.
+    streetSpeed = std::clamp(streetSpeed, kGameOverCrawl, std::max(kGameOverCrawl, targetSpeed));
   }
 }
 
@@ -176,7 +165,7 @@ void Master::LevelCompleted() {
 tr::Sequence Master::GoToNextLevel() {
   co_await tr::Wait(1.0f);
   stage += 1;
-  if (Transition::instance) Transition::instance->Action("Scene_minigame", "", true);
+  if (Transition::instance) Transition::instance->Action(names::kSceneMinigame, "", true);
 }
 
 void Master::GameOver() {
@@ -205,7 +194,7 @@ void Master::AdSkipped() {
 }
 
 void Master::Restart() {
-  if (Transition::instance) Transition::instance->Action("Scene_title", "", false);
+  if (Transition::instance) Transition::instance->Action(names::kSceneTitle, "", false);
 }
 
 void Master::BossOver() {
@@ -222,10 +211,7 @@ void Master::AddScore(int howmuch, float xx, float yy, tr::Color c) {
   if (mainCanvas && scorePrefab) {
     tr::SceneObject* o = GetWorld().Instantiate(scorePrefab, {xx, yy, 0});
     if (o)
-      if (auto* sp = o->GetComponent<ScorePrefab>()) {
-        sp->number = howmuch;
-        sp->color = c;
-      }
+      if (auto* sp = o->GetComponent<PopupView>()) sp->Show(howmuch, c);
   }
 }
 
@@ -295,81 +281,4 @@ tr::Sequence Master::Tone(bool to) {
 
 void Master::StopBossMusic() {
   if (asoMusic && asoMusic->IsPlaying() && asoMusic->clip == musicBoss) asoMusic->Stop();
-}
-
-bool Master::CallOperation(std::string_view op) {
-  if (op == "StopBossMusic")
-    StopBossMusic();
-  else if (op == "LevelCompleted")
-    LevelCompleted();
-  else if (op == "GameOver")
-    GameOver();
-  else if (op == "Respawn")
-    Respawn();
-  else if (op == "AdSkipped")
-    AdSkipped();
-  else if (op == "Restart")
-    Restart();
-  else if (op == "BossOver")
-    BossOver();
-  else if (op == "AddHp")
-    AddHp();
-  else if (op == "LoseHp")
-    LoseHp();
-  else if (op == "ResetVars")
-    ResetVars();
-  else if (op == "LoadPrefs")
-    LoadPrefs();
-  else if (op == "FillMinigameList")
-    FillMinigameList();
-  else
-    return false;
-  return true;
-}
-
-void Master::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, IN_DEV_MODE);
-  TR_FIELD(v, stage);
-  TR_FIELD(v, score);
-  TR_FIELD(v, hp);
-  TR_FIELD(v, items);
-  TR_FIELD(v, distance);
-  TR_FIELD(v, beamCooldown);
-  TR_FIELD(v, enemiesDefeated);
-  TR_FIELD(v, bestCombo);
-  TR_FIELD(v, bossHp);
-  TR_FIELD(v, move);
-  TR_FIELD(v, gameOver);
-  TR_FIELD(v, respawnAdWatched);
-  TR_FIELD(v, hpWasInLevel);
-  TR_FIELD(v, inviWasInLevel);
-  TR_FIELD(v, beamUnlocked);
-  TR_FIELD(v, transitionInProgress);
-  TR_FIELD(v, bonus);
-  TR_FIELD(v, boss);
-  TR_FIELD(v, loadingScreenDone);
-  TR_FIELD(v, oldVersion);
-  TR_FIELD(v, streetSpeed);
-  TR_FIELD(v, targetSpeed);
-  TR_FIELD(v, endTimer);
-  TR_FIELD(v, previousDecoration);
-  v.Label("possibleDecorSprites", tr::NamesOf(possibleDecorSprites));
-  TR_FIELD(v, shake);
-  v.Label("stats", NameOf(stats));
-  v.Label("mainCanvas", NameOf(mainCanvas));
-  v.Label("currentPlayer", NameOf(currentPlayer));
-  v.Label("asoMusic", NameOf(asoMusic));
-  v.Label("aso", NameOf(aso));
-  v.Label("asoStomp", NameOf(asoStomp));
-  v.Label("musicMain", musicMain ? musicMain->name : std::string());
-  v.Label("musicBoss", musicBoss ? musicBoss->name : std::string());
-  v.Label("scorePrefab", scorePrefab ? scorePrefab->name : std::string());
-  TR_FIELD(v, scoreColorDefault);
-  TR_FIELD(v, scoreColorHurt);
-  TR_FIELD(v, prefsPreviousScore);
-  TR_FIELD(v, optionsSounds);
-  TR_FIELD(v, optionsMusic);
-  TR_FIELD(v, secretWinner);
-  TR_FIELD(v, secretKey);
-  TR_FIELD(v, allMinigames);
 }

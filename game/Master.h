@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "game/HeroView.h"
+#include "game/HudView.h"
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
-
-class Statdrawer;
-class Player;
 
 class Master : public tr::Behaviour {
  public:
@@ -45,9 +45,9 @@ class Master : public tr::Behaviour {
   int previousDecoration = -1;
   std::vector<tr::SpriteRef> possibleDecorSprites;  // scene
   float shake = 0;
-  tr::Ref<Statdrawer> stats;
+  tr::Ref<HudView> stats;
   tr::Ref<tr::Canvas> mainCanvas;
-  tr::Ref<Player> currentPlayer;
+  tr::Ref<HeroView> currentPlayer;
   tr::Ref<tr::AudioSource> asoMusic;               // scene
   tr::Ref<tr::AudioSource> aso;                    // scene
   tr::Ref<tr::AudioSource> asoStomp;               // scene
@@ -104,9 +104,15 @@ class Master : public tr::Behaviour {
   tr::Sequence Shake();
   tr::Sequence Tone(bool to);
 
-  [[nodiscard]] const char* ClassName() const override { return "Master"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(Master,
+             TR_FIELDS(IN_DEV_MODE, stage, score, hp, items, distance, beamCooldown, enemiesDefeated, bestCombo, bossHp, move,
+                       gameOver, respawnAdWatched, hpWasInLevel, inviWasInLevel, beamUnlocked, transitionInProgress, bonus, boss,
+                       loadingScreenDone, oldVersion, streetSpeed, targetSpeed, endTimer, previousDecoration,
+                       possibleDecorSprites, shake, stats, mainCanvas, currentPlayer, asoMusic, aso, asoStomp, musicMain,
+                       musicBoss, scorePrefab, scoreColorDefault, scoreColorHurt, prefsPreviousScore, optionsSounds, optionsMusic,
+                       secretWinner, secretKey, allMinigames),
+             TR_OPS(StopBossMusic, LevelCompleted, GameOver, Respawn, AdSkipped, Restart, BossOver, AddHp, LoseHp, ResetVars,
+                    LoadPrefs, FillMinigameList));
 
  private:
   int sceneToken_ = 0;

@@ -1,14 +1,10 @@
 #include "game/Transition.h"
 
+#include "game/AdView.h"
 #include "game/Master.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
-// The advertising singleton is optional: until it is part of the build, transitions simply
-// never show an interstitial (the one-in-ten draw and its wait still happen).
-#if __has_include("online/AdMaster.h")
-#include "online/AdMaster.h"
-#define TR_HAVE_AD_MASTER 1
-#endif
+#include "platform/Singleton.h"
 
 tr::Ref<Transition> Transition::instance;
 
@@ -26,13 +22,7 @@ constexpr float kMiddleHeight = 0.5f;
 constexpr const char* kRoutine = "TransitionTo";
 }  // namespace
 
-void Transition::OnCreate() {
-  if (!instance)
-    instance = RefTo(this);
-  else if (!instance.Is(this))
-    GetWorld().Destroy(&Obj());
-  GetWorld().DontDestroyOnLoad(&Obj());
-}
+void Transition::OnCreate() { tr::ClaimInstance(this, instance); }
 
 void Transition::OnStart() {
   FindElements();
@@ -91,9 +81,8 @@ tr::Sequence Transition::TransitionTo(std::string where, std::string text, bool 
   }
 
   if (canAd && tr::Random::Range(0, kAdOneIn) == 0) {
-#ifdef TR_HAVE_AD_MASTER
-    if (AdMaster::instance) AdMaster::instance->ShowAdSingle();
-#endif
+    // Without advertising the draw and its wait still happen.
+    if (AdView::current) AdView::current->ShowAdSingle();
     co_await tr::Wait(kAdTime);
   }
 
@@ -114,9 +103,4 @@ tr::Sequence Transition::TransitionTo(std::string where, std::string text, bool 
 
   if (img) img->SetEnabled(false);
   if (Master::instance) Master::instance->transitionInProgress = false;
-}
-
-void Transition::Reflect(tr::FieldVisitor& v) {
-  v.Label("img", img ? img->Obj().name : std::string());
-  v.Label("txt", txt ? txt->Obj().name : std::string());
 }

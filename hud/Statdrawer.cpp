@@ -5,18 +5,17 @@
 #include <cstdint>
 #include <string>
 
+#include "boss/Boss.h"
+#include "game/AdView.h"
 #include "game/Master.h"
-#include "online/AdMaster.h"
 #include "platform/ColorUtil.h"
-#include "platform/Names.h"
-#include "platform/Reflect.h"
-
-using tr::NameOf;
 
 namespace {
 constexpr float kBeamBarHeight = 33;
 constexpr float kBonusHeight = 64;  // the badge eases towards this anchored height
 constexpr float kBonusEase = 0.1f;  // share of the remaining distance, per frame
+constexpr int kBossFlashes = 4;
+constexpr float kBossFlashRate = 3;  // red per second of frame time
 constexpr const char* kFinalScoreHead = "<color=#ffd800>FINAL SCORE: </color>";
 
 constexpr float kFadeTop = 0.5f;  // the darkening stops at half
@@ -81,14 +80,34 @@ void Statdrawer::OnStart() {
   // Only the button: the bar's look at level start is the scene's (it sits with the button).
   Show(buttonForBeam, Master::instance && Master::instance->beamUnlocked);
   if (hpAnimator) hpAnimator->Play(kAnimHurt, 1);
-  // On a boss level the boss introduction starts here; it arrives with the boss.
+  if (Master::instance && Master::instance->boss) StartSequence("BossIntro", BossIntro());
+}
+
+tr::Sequence Statdrawer::BossIntro() {
+  Show(bossPrompt, true);
+  for (int i = 0; i < kBossFlashes; ++i) {
+    // Green and blue keep the scene's values; the red may overshoot by one frame's step.
+    while (bossPrompt && bossPrompt->color.r < 1) {
+      tr::Color& c = bossPrompt->color;
+      c = {c.r + kBossFlashRate * GetWorld().DeltaTime(), c.g, c.b, 1};
+      co_await tr::NextFrame();
+    }
+    while (bossPrompt && bossPrompt->color.r > 0) {
+      tr::Color& c = bossPrompt->color;
+      c = {c.r - kBossFlashRate * GetWorld().DeltaTime(), c.g, c.b, 1};
+      co_await tr::NextFrame();
+    }
+  }
+  Show(bossPrompt, false);
+  Show(bossHpBar, true);
+  if (bossItself) bossItself->Activate();
 }
 
 void Statdrawer::OnFrame() {
   Master* m = Master::instance.get();
   if (m) ShowGameState(*m);
   // Every frame, offer up or not, so the button is live as soon as a video is.
-  if (gameoverAdButton) gameoverAdButton->interactable = AdMaster::instance && AdMaster::instance->rewardedAdIsReady;
+  if (gameoverAdButton) gameoverAdButton->interactable = AdView::current && AdView::current->RewardedAdIsReady();
 }
 
 void Statdrawer::ShowGameState(const Master& m) {
@@ -226,7 +245,7 @@ tr::Sequence Statdrawer::NewHighscore() {
 }
 
 void Statdrawer::ButtonAdButton() {
-  if (AdMaster::instance) AdMaster::instance->ShowAdRewarded();
+  if (AdView::current) AdView::current->ShowAdRewarded();
 }
 
 void Statdrawer::ButtonOk() {
@@ -252,53 +271,4 @@ void Statdrawer::ButtonOk() {
 
 void Statdrawer::ButtonNah() {
   if (Master::instance) Master::instance->Restart();
-}
-
-bool Statdrawer::CallOperation(std::string_view op) {
-  if (op == "ButtonAdButton")
-    ButtonAdButton();
-  else if (op == "ButtonOk")
-    ButtonOk();
-  else if (op == "ButtonNah")
-    ButtonNah();
-  else if (op == "Respawn")
-    Respawn();
-  else
-    return false;
-  return true;
-}
-
-void Statdrawer::Reflect(tr::FieldVisitor& v) {
-  v.Label("textScore", NameOf(textScore));
-  v.Label("textLevel", NameOf(textLevel));
-  v.Label("imageHealth", NameOf(imageHealth));
-  v.Label("hpSprites", tr::NamesOf(hpSprites));
-  v.Label("hpAnimator", NameOf(hpAnimator));
-  v.Label("bonus", NameOf(bonus));
-  v.Label("buttonForJump", NameOf(buttonForJump));
-  v.Label("buttonForBeam", NameOf(buttonForBeam));
-  v.Label("beamBar", NameOf(beamBar));
-  v.Label("bossItself", NameOf(bossItself));
-  v.Label("bossHpBar", NameOf(bossHpBar));
-  v.Label("bossPrompt", NameOf(bossPrompt));
-  v.Label("gameoverAdScreen", tr::NameOf(gameoverAdScreen));
-  v.Label("gameoverAdButton", NameOf(gameoverAdButton));
-  v.Label("gameoverFade", NameOf(gameoverFade));
-  v.Label("gameoverPrompt", NameOf(gameoverPrompt));
-  v.Label("gameoverItems", NameOf(gameoverItems));
-  v.Label("gameoverEnemies", NameOf(gameoverEnemies));
-  v.Label("gameoverCombo", NameOf(gameoverCombo));
-  v.Label("gameoverLevel", NameOf(gameoverLevel));
-  v.Label("gameoverFinalScore", NameOf(gameoverFinalScore));
-  v.Label("gameoverNewHighscore", NameOf(gameoverNewHighscore));
-  v.Label("gameoverButtonOk", NameOf(gameoverButtonOk));
-  v.Label("gameoverButtonNah", NameOf(gameoverButtonNah));
-  v.Label("submitscreenPrompt", NameOf(submitscreenPrompt));
-  v.Label("submitscreenInput", NameOf(submitscreenInput));
-  v.Label("submitIcon", NameOf(submitIcon));
-  v.Label("sndHighscore", tr::NameOf(sndHighscore));
-  v.Label("sndGameOverSmall", tr::NameOf(sndGameOverSmall));
-  TR_FIELD(v, over);
-  TR_FIELD(v, submitted);
-  TR_FIELD(v, canSubmit);
 }

@@ -1,21 +1,24 @@
 #pragma once
-// The run scene's HUD, on the object named "Statdrawer": score and level lines, the health
+// The run scene's HUD, on the object named names::kStatdrawer: score and level lines, the health
 // picture and its flashes, the beam button and charge bar, the bonus badge. It also carries the
 // boss warning and the game-over, continue and high-score screens, which it shows when needed.
 // It only reads the game state that Master keeps.
 #include <string_view>
 #include <vector>
 
+#include "game/HudView.h"
 #include "hud/UiImageAnimator.h"
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
+class Boss;
 class Master;
 
-class Statdrawer : public tr::Behaviour {
+class Statdrawer : public HudView {
  public:
   // ---- set in the scene; the code never assigns them ----
   tr::Ref<tr::UiText> textScore;
@@ -26,10 +29,10 @@ class Statdrawer : public tr::Behaviour {
   tr::Ref<tr::UiRect> bonus;             // the badge; starts hidden
   tr::Ref<tr::UiImage> buttonForJump;
   tr::Ref<tr::UiImage> buttonForBeam;
-  tr::Ref<tr::UiImage> beamBar;       // its UiRect height shows the charge
-  tr::Ref<tr::Behaviour> bossItself;  // the scene's boss, on an inactive object
-  tr::Ref<tr::UiImage> bossHpBar;     // starts hidden
-  tr::Ref<tr::UiText> bossPrompt;     // starts hidden
+  tr::Ref<tr::UiImage> beamBar;    // its UiRect height shows the charge
+  tr::Ref<Boss> bossItself;        // the scene's boss, on an inactive object
+  tr::Ref<tr::UiImage> bossHpBar;  // starts hidden
+  tr::Ref<tr::UiText> bossPrompt;  // starts hidden
   tr::Ref<tr::SceneObject> gameoverAdScreen;
   tr::Ref<tr::UiButton> gameoverAdButton;
   tr::Ref<tr::UiImage> gameoverFade;
@@ -58,18 +61,21 @@ class Statdrawer : public tr::Behaviour {
   void OnFrame() override;
 
   // 0: the hurt flash, 1: the healed flash, from their start; anything else does nothing.
-  void PlayHpAnim(int which);
+  void PlayHpAnim(int which) override;
   // The run has ended: darkens the screen, then offers the continue (forReal false) or shows
   // the final statistics (forReal true, the continue is spent or was refused by the ad).
-  void GameOver(bool forReal);
+  void GameOver(bool forReal) override;
   // Back to the run after a watched advertisement: the offer goes, the darkening fades out.
-  void Respawn();
+  void Respawn() override;
 
   // Click operations, bound in the scene to the buttons of the same names.
   void ButtonAdButton();  // the advertisement that buys the continue
   void ButtonOk();        // declines the offer; later leaves the statistics (title or name entry)
   void ButtonNah();       // back to the title
 
+  // The boss warning of a boss level: four flashes of its red, then the bar frame shows and the
+  // boss wakes. Started by the start-up; runs once and ends by itself.
+  tr::Sequence BossIntro();
   // The darkening, up to half and down to nothing, a step every 0.01 s.
   tr::Sequence GameOverFading();
   tr::Sequence RespawnFading();
@@ -83,9 +89,13 @@ class Statdrawer : public tr::Behaviour {
   [[nodiscard]] bool Over() const { return over; }
   [[nodiscard]] bool CanSubmit() const { return canSubmit; }
 
-  [[nodiscard]] const char* ClassName() const override { return "Statdrawer"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(Statdrawer,
+             TR_FIELDS(textScore, textLevel, imageHealth, hpSprites, hpAnimator, bonus, buttonForJump, buttonForBeam, beamBar,
+                       bossItself, bossHpBar, bossPrompt, gameoverAdScreen, gameoverAdButton, gameoverFade, gameoverPrompt,
+                       gameoverItems, gameoverEnemies, gameoverCombo, gameoverLevel, gameoverFinalScore, gameoverNewHighscore,
+                       gameoverButtonOk, gameoverButtonNah, submitscreenPrompt, submitscreenInput, submitIcon, sndHighscore,
+                       sndGameOverSmall, over, submitted, canSubmit),
+             TR_OPS(ButtonAdButton, ButtonOk, ButtonNah, Respawn));
 
  private:
   void HideRunControls();

@@ -4,17 +4,14 @@
 #include <array>
 
 #include "game/Master.h"
+#include "game/SceneNames.h"
+#include "game/Ticks.h"
 #include "game/Transition.h"
-#include "platform/Names.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
-
-using tr::NameOf;
 
 namespace {
-constexpr float kFramesPerSecond = 60;  // timeLoss is given per sixtieth of a second
-constexpr float kCountIn = 1.0f;        // seconds of "READY?", then of "GO!"
-constexpr float kPraiseDelay = 0.2f;    // seconds between the end and the success sound
+constexpr float kCountIn = 1.0f;      // seconds of "READY?", then of "GO!"
+constexpr float kPraiseDelay = 0.2f;  // seconds between the end and the success sound
 constexpr float kPopScale = 5;
 constexpr float kRestScale = 4;
 constexpr float kSettleStep = 0.1f;  // per frame
@@ -36,7 +33,7 @@ const std::vector<std::string>& MinigameMaster::PraiseTexts() {
 }
 
 const char* MinigameMaster::NextSceneFor(int stage) {
-  return stage == 3 || stage == 6 || stage == 10 ? "Scene_cutscene" : "Scene_run";
+  return stage == 3 || stage == 6 || stage == 10 ? names::kSceneCutscene : names::kSceneRun;
 }
 
 void MinigameMaster::OnEnable() { StartSequence("ReadyGo", ReadyGo()); }
@@ -58,7 +55,7 @@ void MinigameMaster::OnStart() {
 
 void MinigameMaster::OnFrame() {
   if (!over) {
-    time = std::clamp(time - timeLoss * kFramesPerSecond * GetWorld().DeltaTime(), 0.0f, 1.0f);
+    time = std::clamp(time - PerTick(timeLoss, GetWorld().DeltaTime()), 0.0f, 1.0f);
     if (time <= 0) {
       PopTimer();
       StartSequence("End", End());
@@ -104,18 +101,4 @@ tr::Sequence MinigameMaster::End() {
   if (!Master::instance) co_return;
   Master::instance->PlaySound(sndSuccess);
   if (Transition::instance) Transition::instance->Action(NextSceneFor(Master::instance->stage), text, false);
-}
-
-void MinigameMaster::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, time);
-  TR_FIELD(v, timeLoss);
-  TR_FIELD(v, over);
-  TR_FIELD(v, whichGame);
-  v.Label("allMinigames", tr::NamesOf(allMinigames));
-  v.Label("timerBack", NameOf(timerBack));
-  v.Label("timerTick", NameOf(timerTick));
-  v.Label("title", NameOf(title));
-  v.Label("prompt", NameOf(prompt));
-  v.Label("sndStart", sndStart ? sndStart->name : std::string());
-  v.Label("sndSuccess", sndSuccess ? sndSuccess->name : std::string());
 }

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "game/SceneNames.h"
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -28,7 +30,7 @@ class MinigameMaster : public tr::Behaviour {
   tr::SoundClip sndStart;                              // scene: played at "GO!"
   tr::SoundClip sndSuccess;                            // scene: played when the minigame is left
 
-  static constexpr const char* kObjectName = "MinigameMaster";
+  static constexpr const char* kObjectName = names::kMinigameMaster;
 
   // The title shown for a minigame number; nullptr for a number without one.
   [[nodiscard]] static const char* TitleFor(int game);
@@ -47,8 +49,8 @@ class MinigameMaster : public tr::Behaviour {
   tr::Sequence ReadyGo();
   tr::Sequence End();
 
-  [[nodiscard]] const char* ClassName() const override { return "MinigameMaster"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(MinigameMaster,
+             TR_FIELDS(time, timeLoss, over, whichGame, allMinigames, timerBack, timerTick, title, prompt, sndStart, sndSuccess));
 
  private:
   void PopTimer();

@@ -6,6 +6,7 @@
 
 #include "game/Master.h"
 #include "platform/Reflect.h"
+#include "platform/Singleton.h"
 
 // The game's identifier at the advertising service. A build setting, not a secret, and kept
 // here only: a build for another account configures with -DTR_AD_GAME_ID=NNNNNNN (the CMake
@@ -36,11 +37,7 @@ AdMaster::AdMaster() : adid(kAdGameId) {}
 const char* AdMaster::BuildGameId() { return kAdGameId; }
 
 void AdMaster::OnCreate() {
-  if (!instance)
-    instance = RefTo(this);
-  else if (!instance.Is(this))
-    GetWorld().Destroy(&Obj());
-  GetWorld().DontDestroyOnLoad(&Obj());
+  if (tr::ClaimInstance(this, instance)) current = instance;
 }
 
 void AdMaster::OnStart() {
@@ -74,23 +71,4 @@ void AdMaster::DidRewardedAdFinish(const std::string& result) {
     Master::instance->Respawn();
   else
     Master::instance->AdSkipped();
-}
-
-void AdMaster::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, adid);
-  TR_FIELD(v, videoad);
-  TR_FIELD(v, rewardedad);
-  TR_FIELD(v, rewardedAdIsReady);
-}
-
-bool AdMaster::CallOperation(std::string_view op) {
-  if (op == "ShowAdSingle") {
-    ShowAdSingle();
-    return true;
-  }
-  if (op == "ShowAdRewarded") {
-    ShowAdRewarded();
-    return true;
-  }
-  return false;
 }

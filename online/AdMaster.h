@@ -10,11 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "game/AdView.h"
 #include "online/AdClient.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/World.h"
 
-class AdMaster : public tr::Behaviour {
+class AdMaster : public AdView {
  public:
   static tr::Ref<AdMaster> instance;
 
@@ -29,18 +31,20 @@ class AdMaster : public tr::Behaviour {
 
   AdMaster();
 
-  // The first copy becomes the instance, later ones remove themselves; the object persists.
+  // The first copy becomes the instance (and the game's AdView::current), later ones remove
+  // themselves; the object persists.
   void OnCreate() override;
   // First activation: finds the client and starts it with `adid`, test mode off.
   void OnStart() override;
   // rewardedAdIsReady = is ready("rewardedVideo").
   void OnFrame() override;
+  [[nodiscard]] bool RewardedAdIsReady() const override { return rewardedAdIsReady; }
 
   // Shows the interstitial if it is ready; nobody waits for it and no result comes back.
-  void ShowAdSingle();
+  void ShowAdSingle() override;
   // Shows the rewarded video if it is ready; its result comes later to DidRewardedAdFinish.
   // When it is not ready nothing happens and no result follows.
-  void ShowAdRewarded();
+  void ShowAdRewarded() override;
   // "finished": Master.Respawn (the run continues); "skipped" or "failed": Master.AdSkipped.
   void DidRewardedAdFinish(const std::string& result);
 
@@ -55,9 +59,7 @@ class AdMaster : public tr::Behaviour {
   }
   static constexpr std::size_t kGameIdDigits = 7;
 
-  [[nodiscard]] const char* ClassName() const override { return "AdMaster"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(AdMaster, TR_FIELDS(adid, videoad, rewardedad, rewardedAdIsReady), TR_OPS(ShowAdSingle, ShowAdRewarded));
 
  private:
   // Shows the placement's video content when there is one ready; false when nothing was shown.

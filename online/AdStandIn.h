@@ -10,8 +10,8 @@
 // Results are delivered in this behaviour's frame step, so always on the main thread inside a
 // frame, whichever way the ad ended.
 //
-// The simulator's {"ad": result} lines arrive through World::onAdResult, which the instance
-// installs while it is enabled: they end the advertisement on screen with that result. Its
+// The simulator's {"ad": result} lines arrive through Report, which reaches the instance while it
+// is enabled: they end the advertisement on screen with that result. Its
 // readiness flags can be set with "set" (a load still running sets its flag when it completes).
 #include <string>
 #include <string_view>
@@ -20,6 +20,7 @@
 
 #include "online/AdClient.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -51,7 +52,7 @@ class AdStandIn : public tr::Behaviour, public AdClient {
 
   // The first copy becomes the instance, later ones remove themselves; the object persists.
   void OnCreate() override;
-  // The instance owns the world's advertisement hook while enabled.
+  // The instance takes Report's results while enabled.
   void OnEnable() override;
   void OnDisable() override;
   // First activation: the screen starts hidden unless something is already showing.
@@ -69,10 +70,15 @@ class AdStandIn : public tr::Behaviour, public AdClient {
   void ButtonCloseAd();
   // Ends the advertisement on screen with `result`; nothing happens when none is showing.
   void EndAd(const std::string& result);
+  // A script's or test's verdict ("finished", "skipped", "failed") on the advertisement on the
+  // screen of `w`: goes to the enabled instance living in `w`. False when there is none.
+  static bool Report(tr::World& w, const std::string& result);
 
-  [[nodiscard]] const char* ClassName() const override { return "AdStandIn"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(AdStandIn,
+             TR_FIELDS(initialized, gameId, testMode, videoReady, rewardedReady, videoLoad, rewardedLoad, failNextLoad, showing,
+                       placement, countdown, screen, textHeadline, textCountdown, textHint, onFinish,
+                       (pending, tr::Joined(pending, " ", [](const auto& due) { return due.second; })), hookInstalled),
+             TR_OPS(ButtonCloseAd));
 
  private:
   void StartLoad(const std::string& which);

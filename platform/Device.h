@@ -6,7 +6,11 @@
 
 namespace tr {
 
-inline constexpr const char* kAppVersion = "1.0.0";
+// The version of the build: the project's version in the top CMakeLists.txt.
+#ifndef TR_APP_VERSION
+#error "TR_APP_VERSION comes from the build (PROJECT_VERSION); build with CMake"
+#endif
+inline constexpr const char* kAppVersion = TR_APP_VERSION;
 
 struct Device {
   std::string deviceId;  // made once per data folder and kept (see DeviceIdFor)

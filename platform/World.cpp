@@ -479,89 +479,20 @@ void World::ApplyInput() {
   }
   auto events = std::move(pending_);
   pending_.clear();
-  for (InputEvent& e : events) {
+  for (const InputEvent& e : events) {
     switch (e.kind) {
-      case InputEvent::Kind::Touch: {
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
-        if (e.phase == TouchPhase::Began) {
-          if (it == touches_.end()) {
-            const bool primary = touches_.empty();
-            touches_.push_back({e.id, TouchPhase::Began, e.position, {}});
-            if (primary || e.id == 0) tap_ = true;
-          } else {
-            it->phase = TouchPhase::Began;
-            it->position = e.position;
-          }
-          if (UiInput* focus = FocusedInput(*this)) focus->focused = false;
-          if (UiInput* in = HitInput(*this, e.position)) in->focused = true;
-          if (UiButton* b = HitButton(*this, e.position)) {
-            touchButtons_[e.id] = b->RefTo(b);
-            b->Press();
-          }
-        } else if (it != touches_.end()) {
-          it->deltaPosition = {it->deltaPosition.x + e.position.x - it->position.x,
-                               it->deltaPosition.y + e.position.y - it->position.y};
-          it->position = e.position;
-          if (it->phase != TouchPhase::Began) it->phase = e.phase;
-          if (e.phase == TouchPhase::Ended) {
-            it->phase = TouchPhase::Ended;
-            auto bt = touchButtons_.find(e.id);
-            if (bt != touchButtons_.end()) {
-              Ref<UiButton> b = bt->second;
-              touchButtons_.erase(bt);
-              if (b) {
-                auto* r = b->Obj().GetComponent<UiRect>();
-                b->Release(r && r->ScreenBox().Contains(e.position));
-              }
-            }
-          }
-        }
+      case InputEvent::Kind::Touch:
+        ApplyTouch(e);
         break;
-      }
-      case InputEvent::Kind::Key: {
-        // While a text field has the focus, letters and space are typing, not controls.
-        if (e.down && e.name != "return" && e.name != "escape" && FocusedInput(*this)) break;
-        auto kb = keyBindings_.find(e.name);
-        if (e.down) {
-          if (keyButtons_.count(e.name) && keyButtons_[e.name]) break;  // key repeat
-          bool taken = false;
-          if (kb != keyBindings_.end()) {
-            for (const std::string& n : kb->second) {
-              SceneObject* o = Find(n);
-              UiButton* b = o ? o->GetComponent<UiButton>() : nullptr;
-              if (b && b->interactable && b->IsActiveAndEnabled() && Runs(*o)) {
-                keyButtons_[e.name] = b->RefTo(b);
-                b->Press();
-                taken = true;
-                break;
-              }
-            }
-          }
-          if (!taken && tapKeys_.count(e.name) && !Paused()) tap_ = true;
-        } else {
-          auto it = keyButtons_.find(e.name);
-          if (it != keyButtons_.end()) {
-            Ref<UiButton> b = it->second;
-            keyButtons_.erase(it);
-            if (b) b->Release(true);
-          }
-        }
+      case InputEvent::Kind::Key:
+        ApplyKey(e);
         break;
-      }
       case InputEvent::Kind::Button:
         PressButtonByName(e.name, e.action);
         break;
-      case InputEvent::Kind::Text: {
-        SceneObject* o = Find(e.name);
-        UiInput* in = o ? o->GetComponent<UiInput>() : nullptr;
-        if (!in) {
-          if (onInputError) onInputError("text input \"" + e.name + "\" (no active object of that name with an input)");
-          break;
-        }
-        in->SetText(e.text);
-        if (in->onEndEdit) in->onEndEdit(in->text);
+      case InputEvent::Kind::Text:
+        ApplyText(e);
         break;
-      }
       case InputEvent::Kind::Typed:
         if (UiInput* in = FocusedInput(*this)) in->SetText(in->text + e.text);
         break;
@@ -570,6 +501,78 @@ void World::ApplyInput() {
         break;
     }
   }
+}
+
+void World::ApplyTouch(const InputEvent& e) {
+  auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
+  if (e.phase == TouchPhase::Began) {
+    if (it == touches_.end()) {
+      const bool primary = touches_.empty();
+      touches_.push_back({e.id, TouchPhase::Began, e.position, {}});
+      if (primary || e.id == 0) tap_ = true;
+    } else {
+      it->phase = TouchPhase::Began;
+      it->position = e.position;
+    }
+    if (UiInput* focus = FocusedInput(*this)) focus->focused = false;
+    if (UiInput* in = HitInput(*this, e.position)) in->focused = true;
+    if (UiButton* b = HitButton(*this, e.position)) {
+      touchButtons_[e.id] = b->RefTo(b);
+      b->Press();
+    }
+    return;
+  }
+  if (it == touches_.end()) return;
+  it->deltaPosition = {it->deltaPosition.x + e.position.x - it->position.x, it->deltaPosition.y + e.position.y - it->position.y};
+  it->position = e.position;
+  if (it->phase != TouchPhase::Began) it->phase = e.phase;
+  if (e.phase != TouchPhase::Ended) return;
+  it->phase = TouchPhase::Ended;
+  auto bt = touchButtons_.find(e.id);
+  if (bt == touchButtons_.end()) return;
+  Ref<UiButton> b = bt->second;
+  touchButtons_.erase(bt);
+  if (b) {
+    auto* r = b->Obj().GetComponent<UiRect>();
+    b->Release(r && r->ScreenBox().Contains(e.position));
+  }
+}
+
+void World::ApplyKey(const InputEvent& e) {
+  // While a text field has the focus, letters and space are typing, not controls.
+  if (e.down && e.name != "return" && e.name != "escape" && FocusedInput(*this)) return;
+  if (!e.down) {
+    auto it = keyButtons_.find(e.name);
+    if (it == keyButtons_.end()) return;
+    Ref<UiButton> b = it->second;
+    keyButtons_.erase(it);
+    if (b) b->Release(true);
+    return;
+  }
+  if (keyButtons_.count(e.name) && keyButtons_[e.name]) return;  // key repeat
+  if (auto kb = keyBindings_.find(e.name); kb != keyBindings_.end()) {
+    for (const std::string& n : kb->second) {
+      SceneObject* o = Find(n);
+      UiButton* b = o ? o->GetComponent<UiButton>() : nullptr;
+      if (b && b->interactable && b->IsActiveAndEnabled() && Runs(*o)) {
+        keyButtons_[e.name] = b->RefTo(b);
+        b->Press();
+        return;
+      }
+    }
+  }
+  if (tapKeys_.count(e.name) && !Paused()) tap_ = true;
+}
+
+void World::ApplyText(const InputEvent& e) {
+  SceneObject* o = Find(e.name);
+  UiInput* in = o ? o->GetComponent<UiInput>() : nullptr;
+  if (!in) {
+    if (onInputError) onInputError("text input \"" + e.name + "\" (no active object of that name with an input)");
+    return;
+  }
+  in->SetText(e.text);
+  if (in->onEndEdit) in->onEndEdit(in->text);
 }
 
 }  // namespace tr

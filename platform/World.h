@@ -124,9 +124,6 @@ class World {
   // Names of unknown buttons or inputs met while applying script events (for clear errors).
   std::function<void(const std::string& what)> onInputError;
 
-  // A script's or test's verdict on the advertisement being shown ("finished", "skipped",
-  // "failed"); the advertising stand-in installs it.
-  std::function<void(const std::string& result)> onAdResult;
   // Every input event as it arrives (the recorder listens here).
   std::function<void(const InputEvent&)> onInputEvent;
 
@@ -159,7 +156,10 @@ class World {
   void DoLoadScene(const std::string& name);
   void DestroyNow(SceneObject* obj);
   void RunBuiltHooks(std::vector<SceneObject*>& built);
-  void ApplyInput();
+  void ApplyInput();  // the frame's input events, in order, one kind each below
+  void ApplyTouch(const InputEvent& e);
+  void ApplyKey(const InputEvent& e);
+  void ApplyText(const InputEvent& e);
   void PressButtonByName(const std::string& name, const std::string& action);
   void RunSequences();
   void ReportContacts();

@@ -3,12 +3,10 @@
 #include <cmath>
 
 #include "game/Master.h"
-#include "platform/Names.h"
+#include "game/Ticks.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
 
 namespace {
-constexpr float kFramesPerSecond = 60;  // speeds are per sixtieth of a second
 constexpr float kXStartDecoration = 8.5f;
 constexpr float kXStartPiece = 6.1f;
 constexpr float kWrapX = -3.5f;      // a piece this far left jumps back to xstart
@@ -36,7 +34,7 @@ void BackElement::OnFrame() {
     speed = street / (1 + kLayerFactor * speedLayer);
 
   tr::Vec3 p = Obj().Position();
-  float x = p.x - speed * kFramesPerSecond * GetWorld().DeltaTime();
+  float x = p.x - PerTick(speed, GetWorld().DeltaTime());
   if (x <= kWrapX) {
     // Keep the overshoot so a row of pieces stays seamless.
     x = xstart - (std::fabs(x) - kWrapOffset);
@@ -59,21 +57,4 @@ void BackElement::RandomizeSprite() {
   while (count > 1 && d == m->previousDecoration && d != kRepeatableA && d != kRepeatableB) d = tr::Random::Range(0, count);
   m->previousDecoration = d;
   if (sr) sr->sprite = m->possibleDecorSprites[static_cast<size_t>(d)];
-}
-
-bool BackElement::CallOperation(std::string_view op) {
-  if (op == "RandomizeSprite")
-    RandomizeSprite();
-  else
-    return false;
-  return true;
-}
-
-void BackElement::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, speedLayer);
-  TR_FIELD(v, isDecoration);
-  TR_FIELD(v, speed);
-  TR_FIELD(v, xstart);
-  TR_FIELD(v, locked);
-  v.Label("sr", tr::NameOf(sr));
 }

@@ -1,12 +1,8 @@
 #include "run/Effect.h"
 
 #include "game/Master.h"
-#include "platform/Names.h"
+#include "game/Ticks.h"
 #include "platform/Reflect.h"
-
-namespace {
-constexpr float kFramesPerSecond = 60;  // speeds are per sixtieth of a second
-}  // namespace
 
 void Effect::OnCreate() {
   // The animator must sit on this object: its events reach only this object's behaviours.
@@ -17,7 +13,7 @@ void Effect::OnCreate() {
 }
 
 void Effect::OnFrame() {
-  const float step = kFramesPerSecond * GetWorld().DeltaTime();
+  const float step = TicksIn(GetWorld().DeltaTime());
   tr::Vec3 p = Obj().Position();
   if (moveWithStreet && Master::instance) p.x -= Master::instance->streetSpeed * step;
   p.x += xspeed * step;
@@ -26,19 +22,3 @@ void Effect::OnFrame() {
 }
 
 void Effect::DeleteSelf() { GetWorld().Destroy(&Obj()); }
-
-bool Effect::CallOperation(std::string_view op) {
-  if (op == "DeleteSelf")
-    DeleteSelf();
-  else
-    return false;
-  return true;
-}
-
-void Effect::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, whichAnim);
-  TR_FIELD(v, moveWithStreet);
-  TR_FIELD(v, xspeed);
-  TR_FIELD(v, yspeed);
-  v.Label("animator", tr::NameOf(animator));
-}

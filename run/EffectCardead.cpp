@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/Ticks.h"
 #include "platform/Reflect.h"
 
 namespace {
-constexpr float kTicksPerSecond = 60.0f;
 constexpr float kRiseSpeed = 3.0f;  // units per second
 constexpr float kGoneAboveY = 1.5f;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
@@ -19,14 +19,9 @@ void EffectCardead::OnFrame() {
   // most a degree a frame on top of the spin. The angle is kept unwrapped, so the quaternion's
   // sign follows the turns as a composed rotation's would.
   const float qz = std::sin(o.localRotation * kDegToRad * 0.5f);
-  o.localRotation += qz - rotateSpeed * kTicksPerSecond * dt;
+  o.localRotation += qz - PerTick(rotateSpeed, dt);
 
   const tr::Vec3 p = o.Position();
-  o.SetPosition(tr::Vec3{p.x + xspeed * kTicksPerSecond * dt, p.y + kRiseSpeed * dt, 0});
+  o.SetPosition(tr::Vec3{p.x + PerTick(xspeed, dt), p.y + kRiseSpeed * dt, 0});
   if (o.Position().y > kGoneAboveY) GetWorld().Destroy(&o);
-}
-
-void EffectCardead::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, xspeed);
-  TR_FIELD(v, rotateSpeed);
 }

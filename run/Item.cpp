@@ -5,9 +5,8 @@
 #include <string>
 
 #include "game/Master.h"
-#include "platform/Names.h"
+#include "game/Ticks.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
 #include "run/Effect.h"
 
 namespace {
@@ -20,7 +19,6 @@ constexpr int kDiscPoints = 10;
 constexpr int kGoldPoints = 30;
 constexpr float kBobRate = 6.0f;  // share of the remaining distance per second
 constexpr float kBobTurn = 0.001f;
-constexpr float kTicksPerSecond = 60.0f;
 constexpr float kGoneAtX = -4.0f;
 constexpr int kSparkles = 10;
 constexpr float kSparkleSpeed = 0.05f;
@@ -67,17 +65,17 @@ void Item::OnFrame() {
   }
   if (p.x > kGoneAtX) {
     const float street = Master::instance ? Master::instance->streetSpeed : 0.0f;
-    o.SetPosition(tr::Vec3{p.x - street * kTicksPerSecond * dt, p.y, p.z});
+    o.SetPosition(tr::Vec3{p.x - PerTick(street, dt), p.y, p.z});
   } else {
     GetWorld().Destroy(&o);
   }
 }
 
-int Item::Collected() {
+Item::Kind Item::Collected() {
   Master* m = Master::instance.get();
   tr::World& w = GetWorld();
   const tr::Vec3 p = Obj().Position();
-  const int kind = type;  // kept: outside a frame the destroy below is immediate
+  const auto kind = static_cast<Kind>(type);  // kept: outside a frame the destroy below is immediate
 
   if (m) {
     m->items += 1;
@@ -118,29 +116,4 @@ int Item::Collected() {
   }
   w.Destroy(&Obj());
   return kind;
-}
-
-void Item::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, type);
-  v.Label("prefabEffect", tr::NameOf(prefabEffect));
-  v.Label("prefabEffectGold", tr::NameOf(prefabEffectGold));
-  v.Label("prefabEffectHp", tr::NameOf(prefabEffectHp));
-  v.Label("prefabSparkle", tr::NameOf(prefabSparkle));
-  v.Label("sr", tr::NameOf(sr));
-  v.Label("animator", tr::NameOf(animator));
-  TR_FIELD(v, ydir);
-  v.Label("sndCd", tr::NameOf(sndCd));
-  v.Label("sndCdGold", tr::NameOf(sndCdGold));
-  v.Label("sndHp", tr::NameOf(sndHp));
-  v.Label("sndHeadphones", tr::NameOf(sndHeadphones));
-}
-
-bool Item::CallOperation(std::string_view op) {
-  if (op == "Randomize")
-    Randomize();
-  else if (op == "Collected")
-    static_cast<void>(Collected());
-  else
-    return false;
-  return true;
 }

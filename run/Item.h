@@ -4,16 +4,14 @@
 
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
 
 class Item : public tr::Behaviour {
  public:
-  // Kinds of item.
-  static constexpr int kDisc = 0;
-  static constexpr int kHealth = 1;
-  static constexpr int kGoldDisc = 2;
-  static constexpr int kHeadphones = 3;
+  // Kinds of item; `type` keeps the number, which traces, --set and scripts use.
+  enum Kind : int { kDisc = 0, kHealth = 1, kGoldDisc = 2, kHeadphones = 3 };
 
   int type = kDisc;
   tr::TemplateRef prefabEffect;      // scene
@@ -33,10 +31,11 @@ class Item : public tr::Behaviour {
 
   // Chooses the kind; health and headphones at most once a level each.
   void Randomize();
-  // Applies the item's effect, removes it and returns its kind: 0 disc, 1 health, 2 gold disc, 3 headphones.
-  int Collected();
+  // Applies the item's effect, removes it and returns its kind.
+  Kind Collected();
 
-  [[nodiscard]] const char* ClassName() const override { return "Item"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(Item,
+             TR_FIELDS(type, prefabEffect, prefabEffectGold, prefabEffectHp, prefabSparkle, sr, animator, ydir, sndCd, sndCdGold,
+                       sndHp, sndHeadphones),
+             TR_OPS(Randomize, Collected));
 };

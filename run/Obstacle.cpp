@@ -4,14 +4,13 @@
 #include <string>
 
 #include "game/Master.h"
-#include "platform/Names.h"
+#include "game/Ticks.h"
 #include "platform/Reflect.h"
 #include "run/Car.h"
 #include "run/Granny.h"
 #include "run/Player.h"
 
 namespace {
-constexpr float kTicksPerSecond = 60.0f;
 constexpr float kStompDip = 0.05f;
 constexpr float kDipRecovery = 0.6f;  // per second: 0.01 per sixtieth
 constexpr float kRemoveLeft = -5.0f;
@@ -37,8 +36,8 @@ void Obstacle::OnFrame() {
   speed = staticSpeed > 0 ? staticSpeed : (m ? m->streetSpeed : 0.0f) + constantSpeed;
 
   tr::SceneObject& o = Obj();
-  const float x = o.Position().x - speed * kTicksPerSecond * dt;
-  o.SetPosition(tr::Vec3{x, ystart - yoffset * kTicksPerSecond * dt, 0});
+  const float x = o.Position().x - PerTick(speed, dt);
+  o.SetPosition(tr::Vec3{x, ystart - PerTick(yoffset, dt), 0});
 
   if (turnToPlayer && m && m->currentPlayer) {
     const float s = x >= m->currentPlayer->Obj().Position().x ? 1.0f : -1.0f;
@@ -81,32 +80,4 @@ void Obstacle::Donefor() {
     m->enemiesDefeated += 1;
   }
   GetWorld().Destroy(&o);
-}
-
-void Obstacle::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, constantSpeed);
-  TR_FIELD(v, staticSpeed);
-  TR_FIELD(v, turnToPlayer);
-  TR_FIELD(v, isGranny);
-  TR_FIELD(v, isCar);
-  TR_FIELD(v, giveScore);
-  v.Label("deathEffect", tr::NameOf(deathEffect));
-  TR_FIELD(v, usedAlready);
-  TR_FIELD(v, speed);
-  TR_FIELD(v, yoffset);
-  TR_FIELD(v, ystart);
-  v.Label("sr", tr::NameOf(sr));
-  v.Label("sndExplo", tr::NameOf(sndExplo));
-}
-
-bool Obstacle::CallOperation(std::string_view op) {
-  if (op == "JumpOn")
-    JumpOn();
-  else if (op == "GotHit")
-    GotHit();
-  else if (op == "Donefor")
-    Donefor();
-  else
-    return false;
-  return true;
 }

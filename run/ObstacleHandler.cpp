@@ -5,12 +5,10 @@
 #include <string>
 
 #include "game/Master.h"
-#include "platform/Names.h"
+#include "game/Ticks.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
 
 namespace {
-constexpr float kTicksPerSecond = 60.0f;  // the countdowns are in sixtieths of a second
 constexpr int kAllRowsFromStage = 3;
 constexpr int kMinIntervalBase = 100;
 constexpr float kMinIntervalLow = 12;
@@ -74,7 +72,7 @@ void ObstacleHandler::OnFrame() {
 void ObstacleHandler::StepObstacles() {
   const Master& m = *Master::instance;
   if (enemyInterval > 0) {
-    enemyInterval -= kTicksPerSecond * GetWorld().DeltaTime();
+    enemyInterval -= TicksIn(GetWorld().DeltaTime());
     return;
   }
   if (m.endTimer <= kEnemyCutoff) return;
@@ -93,7 +91,7 @@ void ObstacleHandler::StepObstacles() {
 
 void ObstacleHandler::StepItems() {
   if (itemInterval > 0) {
-    itemInterval -= kTicksPerSecond * GetWorld().DeltaTime();
+    itemInterval -= TicksIn(GetWorld().DeltaTime());
     return;
   }
   if (Master::instance->endTimer <= kItemCutoff) return;
@@ -113,16 +111,4 @@ void ObstacleHandler::SpawnSwitch(int i, float xoffset) {
   if (row.skippedInGameOver && Master::instance && Master::instance->gameOver) return;
   if (row.slot >= obstacles.size()) return;
   Spawn(obstacles[row.slot], xoffset, row.y);
-}
-
-void ObstacleHandler::Reflect(tr::FieldVisitor& v) {
-  v.Label("obstacles", tr::NamesOf(obstacles));
-  v.Label("itemScore", tr::NameOf(itemScore));
-  TR_FIELD(v, maxSpawnIndex);
-  TR_FIELD(v, previousObstacle);
-  TR_FIELD(v, minInterval);
-  TR_FIELD(v, maxInterval);
-  TR_FIELD(v, enemyInterval);
-  TR_FIELD(v, itemInterval);
-  v.Field("spawningOff", spawningOff_);
 }

@@ -1,21 +1,19 @@
 #include "run/Player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "game/Master.h"
-#include "platform/Names.h"
+#include "game/SceneNames.h"
+#include "game/Ticks.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
 #include "run/Effect.h"
 #include "run/Item.h"
 #include "run/Obstacle.h"
 
-using tr::NameOf;
-
 namespace {
 // Motion. Speeds are units per sixtieth of a second; gravity is per second of frame time.
-constexpr float kTicksPerSecond = 60;
 constexpr float kGravity = 0.18f;
 constexpr float kFloatTicks = 30;
 constexpr float kDoubleJumpDivisor = 1.1f;
@@ -45,9 +43,9 @@ constexpr float kRespawnTicks = 200;
 constexpr float kGoldTicks = 600;
 constexpr float kHurtTicks = 100;
 constexpr float kOverscoreLockoutTicks = 50;
+constexpr float kBeamLockoutTicks = 50;  // no shot this soon after a hurt, unless gold
 
 // Contacts.
-constexpr int kItemHeadphones = 3;
 constexpr int kOverscorePoints = 5;
 constexpr int kHurtPoints = -5;
 constexpr float kPopupX = -0.75f;
@@ -72,12 +70,6 @@ const char* const kFall = "Anim_tamu_fall";
 const char* const kHurt = "Anim_tamu_hurt";
 const char* const kShoot = "Anim_tamu_shoot";
 const char* const kGoldSuffix = "G";
-
-float Hold(float v, float a, float b) {
-  if (v < a) return a;
-  if (v > b) return b;
-  return v;
-}
 
 Master* M() { return Master::instance.get(); }
 }  // namespace
@@ -114,8 +106,8 @@ void Player::OnFrame() {
   if (!onGround) {
     if (jumpHeld && floatTimer > 0) {
       // Rises as usual, then hovers at speed 0 until the float runs out.
-      yspeed = Hold(yspeed - kGravity * dt, 0, kMaxHoverSpeed);
-      floatTimer -= kTicksPerSecond * dt;
+      yspeed = std::clamp(yspeed - kGravity * dt, 0.0f, kMaxHoverSpeed);
+      floatTimer -= TicksIn(dt);
     } else {
       yspeed -= kGravity * dt;
     }
@@ -142,7 +134,7 @@ void Player::OnFrame() {
   }
 
   pos = Obj().Position();
-  MoveTo(pos.x + finalspd * kTicksPerSecond * dt, pos.y + yspeed * kTicksPerSecond * dt);
+  MoveTo(pos.x + PerTick(finalspd, dt), pos.y + PerTick(yspeed, dt));
 
   // A press just before landing, still held, jumps again on touchdown.
   if (jumpHeld && jumpHelp && onGround) JumpPressed();
@@ -153,7 +145,7 @@ void Player::OnFrame() {
   }
 
   if (inviFrames > 0) {
-    inviFrames -= kTicksPerSecond * dt;
+    inviFrames -= TicksIn(dt);
     // Truncated in float: a designer's huge value must not overflow an int.
     if (std::fmod(std::trunc(inviFrames), static_cast<float>(kBlinkPeriod)) == 0 && sr) {
       if (sr->color.a == kDimAlpha || inviFrames == 0)
@@ -252,6 +244,23 @@ void Player::SwitchAnimGold(bool toGold) {
   }
 }
 
+// ------------------------------------------------------------------ beam
+
+void Player::Beam() {
+  Master* m = M();
+  if (!m || m->beamCooldown > 0 || shooting) return;
+  if (inviFrames >= kBeamLockoutTicks && !invincibility) return;
+  shooting = true;
+  m->PlaySound(sndBeamLoad);
+  // Straight to the pose: PlayAnim refuses while shooting.
+  if (animator) animator->Play(invincibility ? std::string(kShoot) + kGoldSuffix : std::string(kShoot), 0);
+}
+
+void Player::ShootingOver() {
+  shooting = false;
+  PlayAnim(onGround ? kRun : kJump);
+}
+
 // ------------------------------------------------------------------ level flow
 
 void Player::Respawn() {
@@ -271,20 +280,20 @@ void Player::OnContact(tr::Collider& other) {
   const std::string& tag = other.Tag();
   Master* m = M();
 
-  if (tag == "Collectible") {
+  if (tag == names::kTagCollectible) {
     Item* item = other.Obj().GetComponent<Item>();
-    if (item && item->Collected() == kItemHeadphones) {
+    if (item && item->Collected() == Item::kHeadphones) {
       inviFrames = kGoldTicks;
       invincibility = true;
       SwitchAnimGold(true);
     }
-  } else if (tag == "Overscore" && inviFrames < kOverscoreLockoutTicks) {
+  } else if (tag == names::kTagOverscore && inviFrames < kOverscoreLockoutTicks) {
     other.SetEnabled(false);  // counts once
     if (m) m->AddScore(kOverscorePoints, kPopupX, Obj().Position().y + kPopupAbove, m->scoreColorDefault);
-  } else if (tag == "Bounce" && obstacle && !obstacle->usedAlready && yspeed < 0 &&
+  } else if (tag == names::kTagBounce && obstacle && !obstacle->usedAlready && yspeed < 0 &&
              Obj().Position().y > obstacle->Obj().Position().y + kStompClearance) {
     Stomp(*obstacle);
-  } else if (tag == "Hurt" && (!obstacle || !obstacle->usedAlready)) {
+  } else if (tag == names::kTagHurt && (!obstacle || !obstacle->usedAlready)) {
     if (!invincibility)
       Hurt(obstacle);
     else if (obstacle)
@@ -356,55 +365,3 @@ void Player::Hurt(Obstacle* obstacle) {
 }
 
 // ------------------------------------------------------------------ simulator
-
-bool Player::CallOperation(std::string_view op) {
-  if (op == "JumpPressed")
-    JumpPressed();
-  else if (op == "JumpReleased")
-    JumpReleased();
-  else if (op == "Respawn")
-    Respawn();
-  else if (op == "LevelEnd")
-    LevelEnd();
-  else if (op == "SwitchAnimGold")
-    SwitchAnimGold(true);
-  else
-    return false;
-  return true;
-}
-
-void Player::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, yspeed);
-  TR_FIELD(v, ystart);
-  TR_FIELD(v, inviFrames);
-  TR_FIELD(v, invincibility);
-  TR_FIELD(v, finalspd);
-  TR_FIELD(v, bounceCombo);
-  TR_FIELD(v, bounceTimes);
-  TR_FIELD(v, clickTimes);
-  TR_FIELD(v, clickTimer);
-  TR_FIELD(v, jumpSpeed);
-  TR_FIELD(v, floatTimer);
-  TR_FIELD(v, jumpHeld);
-  TR_FIELD(v, doubleJump);
-  TR_FIELD(v, jumpHelp);
-  TR_FIELD(v, onGround);
-  TR_FIELD(v, shooting);
-  v.Label("animator", NameOf(animator));
-  v.Label("sr", NameOf(sr));
-  v.Label("shadow", NameOf(shadow));
-  v.Label("beamPrefab", NameOf(beamPrefab));
-  v.Label("prefabDustEffect", NameOf(prefabDustEffect));
-  v.Label("prefabSparkle", NameOf(prefabSparkle));
-  v.Label("prefabDead", NameOf(prefabDead));
-  v.Label("prefabJump", NameOf(prefabJump));
-  v.Label("prefabHit", NameOf(prefabHit));
-  v.Label("sndJump", NameOf(sndJump));
-  v.Label("sndJump2", NameOf(sndJump2));
-  v.Label("sndLanding", NameOf(sndLanding));
-  v.Label("sndBeam", NameOf(sndBeam));
-  v.Label("sndBeamLoad", NameOf(sndBeamLoad));
-  v.Label("sndHurt", NameOf(sndHurt));
-  v.Label("sndGameOver", NameOf(sndGameOver));
-  v.Label("sndWin", NameOf(sndWin));
-}

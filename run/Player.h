@@ -4,15 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "game/HeroView.h"
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/Physics.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
 
 class Obstacle;
 
-class Player : public tr::Behaviour {
+class Player : public HeroView {
  public:
   // Fields in declaration order. Other run behaviours read and write many of them, so all are
   // reachable; the scene designer sets inviFrames, jumpHelp, onGround, shooting and the
@@ -64,13 +66,22 @@ class Player : public tr::Behaviour {
   // Swaps the current state for its gold twin (or back) at the same point of its motion.
   void SwitchAnimGold(bool toGold);
   // The continue after game over.
-  void Respawn();
+  void Respawn() override;
   // Level complete: run off to the right at the street's last speed.
-  void LevelEnd();
+  void LevelEnd() override;
+  // Beam button down (bound to the HUD's beam button): the charging pose starts, unless the beam
+  // is recharging, a shot is already being prepared, or a recent hurt still protects him (the
+  // gold state fires regardless). A refused press makes no sound.
+  void Beam();
+  // Ends the charging pose; called as the shot leaves.
+  void ShootingOver();
 
-  [[nodiscard]] const char* ClassName() const override { return "Player"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(Player,
+             TR_FIELDS(yspeed, ystart, inviFrames, invincibility, finalspd, bounceCombo, bounceTimes, clickTimes, clickTimer,
+                       jumpSpeed, floatTimer, jumpHeld, doubleJump, jumpHelp, onGround, shooting, animator, sr, shadow,
+                       beamPrefab, prefabDustEffect, prefabSparkle, prefabDead, prefabJump, prefabHit, sndJump, sndJump2,
+                       sndLanding, sndBeam, sndBeamLoad, sndHurt, sndGameOver, sndWin),
+             TR_OPS(JumpPressed, JumpReleased, Respawn, LevelEnd, Beam, ShootingOver, (SwitchAnimGold, SwitchAnimGold(true))));
 
  private:
   void MoveTo(float x, float y);

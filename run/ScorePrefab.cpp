@@ -1,10 +1,9 @@
 #include "run/ScorePrefab.h"
 
-#include "platform/Names.h"
+#include "game/Ticks.h"
 #include "platform/Reflect.h"
 
 namespace {
-constexpr float kFramesPerSecond = 60;  // speeds are per sixtieth of a second
 constexpr float kRiseSpeed = 0.04f;
 constexpr float kGravity = 0.002f;  // per frame
 constexpr float kShrinkFromSpeed = -0.02f;
@@ -31,21 +30,12 @@ void ScorePrefab::OnFrame() {
   const float dt = GetWorld().DeltaTime();
   yspeed -= kGravity;
   tr::Vec3 p = Obj().Position();
-  p.x += xspeed * kFramesPerSecond * dt;
-  p.y += yspeed * kFramesPerSecond * dt;
+  p.x += PerTick(xspeed, dt);
+  p.y += PerTick(yspeed, dt);
   Obj().SetPosition(p);
   if (yspeed <= kShrinkFromSpeed) {
     Obj().localScale.x -= kShrinkRate * dt;
     Obj().localScale.y -= kShrinkRate * dt;
     if (Obj().localScale.x <= 0) GetWorld().Destroy(&Obj());
   }
-}
-
-void ScorePrefab::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, number);
-  TR_FIELD(v, color);
-  v.Label("numberPlaces", tr::NamesOf(numberPlaces));
-  v.Label("numberChars", tr::NamesOf(numberChars));
-  TR_FIELD(v, xspeed);
-  TR_FIELD(v, yspeed);
 }

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "game/PopupView.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/Types.h"
 #include "platform/World.h"
 
-class ScorePrefab : public tr::Behaviour {
+class ScorePrefab : public PopupView {
  public:
   static constexpr int kMinusChar = 10;  // index of the minus sign in numberChars
 
@@ -19,6 +21,10 @@ class ScorePrefab : public tr::Behaviour {
   // scene: the digits 0 to 9, then the minus sign
   std::vector<tr::SpriteRef> numberChars;
 
+  void Show(int n, tr::Color c) override {
+    number = n;
+    color = c;
+  }
   // First activation: writes `number` into the places from the left, in `color`.
   void OnStart() override;
   // Rise, fall, then shrink away and remove itself.
@@ -27,8 +33,7 @@ class ScorePrefab : public tr::Behaviour {
   [[nodiscard]] float XSpeed() const { return xspeed; }
   [[nodiscard]] float YSpeed() const { return yspeed; }
 
-  [[nodiscard]] const char* ClassName() const override { return "ScorePrefab"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(ScorePrefab, TR_FIELDS(number, color, numberPlaces, numberChars, xspeed, yspeed));
 
  private:
   float xspeed = 0;

@@ -3,11 +3,10 @@
 #include <string>
 
 #include "game/Master.h"
-#include "platform/Names.h"
+#include "game/Ticks.h"
 #include "platform/Reflect.h"
 
 namespace {
-constexpr float kTicksPerSecond = 60.0f;
 constexpr float kThrowUp = 0.01f;
 constexpr float kFasterThanStreet = 0.05f;
 constexpr float kGravityPerFrame = 0.001f;
@@ -37,7 +36,7 @@ void Tomato::OnFrame() {
     yspeed -= kGravityPerFrame;
 
   tr::Vec3 p = o.Position();
-  p = {p.x + xspeed * kTicksPerSecond * dt, p.y + yspeed * kTicksPerSecond * dt, 0};
+  p = {p.x + PerTick(xspeed, dt), p.y + PerTick(yspeed, dt), 0};
   if (p.y <= kStreetY && !onGround) {
     onGround = true;
     p.y = kStreetY;
@@ -50,17 +49,3 @@ void Tomato::OnFrame() {
 }
 
 void Tomato::Donefor() { GetWorld().Destroy(&Obj()); }
-
-void Tomato::Reflect(tr::FieldVisitor& v) {
-  v.Label("smellEffect", tr::NameOf(smellEffect));
-  TR_FIELD(v, xspeed);
-  TR_FIELD(v, yspeed);
-  TR_FIELD(v, onGround);
-  v.Label("animator", tr::NameOf(animator));
-}
-
-bool Tomato::CallOperation(std::string_view op) {
-  if (op != "Donefor") return false;
-  Donefor();
-  return true;
-}

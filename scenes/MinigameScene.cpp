@@ -8,6 +8,7 @@
 #include "minigames/MinigameMaster.h"
 #include "minigames/MinigamePlaceholder.h"
 #include "scenes/Content.h"
+#include "scenes/Layers.h"
 #include "scenes/Scenes.h"
 
 namespace scenes {
@@ -22,7 +23,6 @@ constexpr float kTitleFont = 5;
 constexpr float kPromptFont = 8;
 constexpr float kTimerY = 56;        // the timer plate's middle, above the bottom edge
 constexpr float kCardY = 2.0f / 72;  // the title card's middle, two art pixels above the screen's
-constexpr int kBackdropOrder = -10;
 // The bar's trough inside the timer plate, in the plate's art pixels (see MinigameArt).
 constexpr float kPlateW = 124, kPlateH = 12;
 constexpr float kTroughX = 14, kTroughY = 3, kTroughW = 106, kTroughH = 6;
@@ -67,7 +67,7 @@ void BuildMinigameScene(tr::World& w) {
   tr::SceneObject& backdrop = w.CreateObject("Backdrop");
   auto& br = backdrop.AddComponent<tr::SpriteRenderer>();
   br.sprite = SpriteFor("minigame_backdrop");
-  br.sortingOrder = kBackdropOrder;
+  br.sortingOrder = layer::kMinigameBackdrop;
 
   tr::SceneObject& frame = w.CreateObject(MinigameMaster::kObjectName);
   auto& mm = frame.AddComponent<MinigameMaster>();

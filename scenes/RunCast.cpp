@@ -8,6 +8,7 @@
 #include "run/ObstacleHandler.h"
 #include "run/Tomato.h"
 #include "scenes/Content.h"
+#include "scenes/Layers.h"
 #include "scenes/RunParts.h"
 
 namespace scenes::run {
@@ -15,7 +16,6 @@ namespace scenes::run {
 namespace {
 constexpr float kGrannyWalk = 0.006f;  // her own pace towards the hero, on top of the street's
 constexpr float kCarDrive = 0.018f;
-constexpr int kFigureOrder = 28;
 
 tr::Collider& Box(tr::World& w, tr::SceneObject& parent, const char* tag, tr::Vec2 size, tr::Vec2 offset) {
   tr::SceneObject& o = w.CreateObject(tag, &parent);
@@ -30,13 +30,13 @@ tr::SceneObject& Figure(tr::World& w, tr::SceneObject& root, const std::vector<s
   tr::SceneObject& fig = w.CreateObject("Figure", &root);
   fig.localPosition = {0, lift, 0};
   auto& r = fig.AddComponent<tr::SpriteRenderer>();
-  r.sortingOrder = kFigureOrder;
+  r.sortingOrder = layer::kFigure;
   AddAnimator(fig, states);
   return fig;
 }
 
 Obstacle& Root(tr::SceneObject& root) {
-  root.AddComponent<tr::SpriteRenderer>().sortingOrder = kFigureOrder - 1;
+  root.AddComponent<tr::SpriteRenderer>().sortingOrder = layer::kFigure - 1;
   auto& ob = root.AddComponent<Obstacle>();
   ob.sndExplo = SoundFor("explosion");
   ob.deathEffect = EffectTemplate("explo");
@@ -57,16 +57,16 @@ tr::TemplateRef GrannyTemplate() {
     tr::SceneObject& fig = Figure(w, root, {"Anim_granny_walk", "Anim_granny_angry"});
     fig.AddComponent<Granny>().sndGranny = SoundFor("granny");
     // Her boxes go with her as she walks down across the street.
-    Box(w, fig, "Bounce", {0.30f, 0.08f}, {0, 0.39f});
-    Box(w, fig, "Hurt", {0.20f, 0.28f}, {0, 0.16f});
-    Box(w, fig, "Overscore", {0.10f, 0.80f}, {0, 0.92f});
+    Box(w, fig, names::kTagBounce, {0.30f, 0.08f}, {0, 0.39f});
+    Box(w, fig, names::kTagHurt, {0.20f, 0.28f}, {0, 0.16f});
+    Box(w, fig, names::kTagOverscore, {0.10f, 0.80f}, {0, 0.92f});
   });
 }
 
 tr::TemplateRef WreckTemplate() {
   return Make("CarWreck", [](tr::SceneObject& root) {
     auto& r = root.AddComponent<tr::SpriteRenderer>();
-    r.sortingOrder = 41;
+    r.sortingOrder = layer::kWreck;
     // The car looks too: the destroyed car's own look is played on the wreck as it flies.
     AddAnimator(root, {"Anim_car_wreck", "Anim_car_0", "Anim_car_1", "Anim_car_2", "Anim_car_ninja"});
     root.AddComponent<EffectCardead>();
@@ -84,18 +84,18 @@ tr::TemplateRef CarTemplate() {
     auto& car = fig.AddComponent<Car>();
     car.allPossibleAnims = {"Anim_car_0", "Anim_car_1", "Anim_car_2"};
     car.deathEffect = WreckTemplate();
-    tr::Collider& bounce = Box(w, root, "Bounce", {1.0f, 0.08f}, {0, 0.36f});
+    tr::Collider& bounce = Box(w, root, names::kTagBounce, {1.0f, 0.08f}, {0, 0.36f});
     car.bounceCollider = bounce.RefTo(&bounce);
-    Box(w, root, "Hurt", {1.05f, 0.30f}, {0, 0.08f});
-    Box(w, root, "Overscore", {0.20f, 0.80f}, {0, 0.90f});
+    Box(w, root, names::kTagHurt, {1.05f, 0.30f}, {0, 0.08f});
+    Box(w, root, names::kTagOverscore, {0.20f, 0.80f}, {0, 0.90f});
   });
 }
 
 tr::TemplateRef TomatoTemplate() {
   return Make("Tomato", [](tr::SceneObject& root) {
-    root.tag = "Hurt";
+    root.tag = names::kTagHurt;
     auto& r = root.AddComponent<tr::SpriteRenderer>();
-    r.sortingOrder = 33;
+    r.sortingOrder = layer::kTomato;
     AddAnimator(root, {"Anim_tomato"});
     auto& c = root.AddComponent<tr::Collider>();
     c.shape = tr::Collider::Shape::Circle;
@@ -120,16 +120,16 @@ tr::TemplateRef NinjaTemplate(bool tomato) {
     n.smellEffect = EffectTemplate("smell");
     n.sndThrowTomato = SoundFor("tomato_throw");
     n.sndNinjaJump = SoundFor("ninja_jump");
-    tr::Collider& bounce = Box(w, root, "Bounce", {0.30f, 0.08f}, {0, 0.44f});
-    Box(w, fig, "Hurt", {0.22f, 0.34f}, {0, 0.19f});
-    tr::Collider& over = Box(w, root, "Overscore", {0.10f, 0.80f}, {0, 0.97f});
+    tr::Collider& bounce = Box(w, root, names::kTagBounce, {0.30f, 0.08f}, {0, 0.44f});
+    Box(w, fig, names::kTagHurt, {0.22f, 0.34f}, {0, 0.19f});
+    tr::Collider& over = Box(w, root, names::kTagOverscore, {0.10f, 0.80f}, {0, 0.97f});
     n.bouncer = bounce.Obj().RefTo();
     n.overScore = over.Obj().RefTo();
     if (!tomato) {
       tr::SceneObject& sh = w.CreateObject("Shadow", &root);
       auto& sr = sh.AddComponent<tr::SpriteRenderer>();
       sr.sprite = SpriteFor("shadow");
-      sr.sortingOrder = 10;
+      sr.sortingOrder = layer::kShadow;
       n.shadow = sh.RefTo();
     }
   });
@@ -138,9 +138,9 @@ tr::TemplateRef NinjaTemplate(bool tomato) {
 tr::TemplateRef ItemTemplate() {
   return Make("Item", [](tr::SceneObject& root) {
     auto& r = root.AddComponent<tr::SpriteRenderer>();
-    r.sortingOrder = 26;
+    r.sortingOrder = layer::kItem;
     AddAnimator(root, {"Anim_item_disc", "Anim_item_disc2", "Anim_item_hp", "Anim_item_headphones"});
-    root.tag = "Collectible";
+    root.tag = names::kTagCollectible;
     auto& c = root.AddComponent<tr::Collider>();
     c.shape = tr::Collider::Shape::Circle;
     c.radius = 0.12f;

@@ -4,6 +4,7 @@
 
 #include "run/Effect.h"
 #include "scenes/Content.h"
+#include "scenes/Layers.h"
 #include "scenes/RunParts.h"
 
 namespace scenes::run {
@@ -37,20 +38,22 @@ std::shared_ptr<const tr::AnimState> Dropped(const std::shared_ptr<const tr::Ani
 // removing its object, except the remains ("dead"), which stay for the scene.
 const std::map<std::string, EffectLook, std::less<>>& Looks() {
   static const std::map<std::string, EffectLook, std::less<>> looks = {
-      {"dust", {"Anim_fx_dust", 35, true}},
-      {"jump", {"Anim_fx_jump", 35, true}},
-      {"hit", {"Anim_fx_hit", 45, true}},
-      {"sparkle", {"Anim_fx_sparkle", 45, false}},
-      {"gold", {"Anim_fx_gold", 45, false}},
-      {"particle", {"Anim_fx_particle", 44, true}},
-      {"explo", {"Anim_fx_explo", 46, true}},
-      {"splat", {"Anim_fx_splat", 36, true}},
-      {"smell", {"Anim_fx_smell", 37, true}},
-      {"collect", {"Anim_fx_collect", 45, false}},
-      {"collect_gold", {"Anim_fx_collect_gold", 45, false}},
-      {"collect_hp", {"Anim_fx_collect_hp", 45, false}},
-      {"beamhit", {"Anim_fx_beamhit", 46, true}},
-      {"dead", {"Anim_tamu_dead", 29, true, kRemainsDrop}},
+      {"dust", {"Anim_fx_dust", layer::kPuff, true}},
+      {"jump", {"Anim_fx_jump", layer::kPuff, true}},
+      {"hit", {"Anim_fx_hit", layer::kFlash, true}},
+      {"sparkle", {"Anim_fx_sparkle", layer::kFlash, false}},
+      {"gold", {"Anim_fx_gold", layer::kFlash, false}},
+      {"particle", {"Anim_fx_particle", layer::kParticle, true}},
+      {"beam_particle", {"Anim_fx_beam_particle", layer::kParticle, true}},
+      {"explo", {"Anim_fx_explo", layer::kBlast, true}},
+      {"boss_explo", {"Anim_fx_explo", layer::kBlast, false}},  // stays on the boss, who does not scroll
+      {"splat", {"Anim_fx_splat", layer::kSplat, true}},
+      {"smell", {"Anim_fx_smell", layer::kSmell, true}},
+      {"collect", {"Anim_fx_collect", layer::kFlash, false}},
+      {"collect_gold", {"Anim_fx_collect_gold", layer::kFlash, false}},
+      {"collect_hp", {"Anim_fx_collect_hp", layer::kFlash, false}},
+      {"beamhit", {"Anim_fx_beamhit", layer::kBlast, true}},
+      {"dead", {"Anim_tamu_dead", layer::kRemains, true, kRemainsDrop}},
   };
   return looks;
 }
@@ -60,7 +63,7 @@ tr::TemplateRef EffectTemplate(const char* name) {
   static std::map<std::string, tr::TemplateRef, std::less<>> made;
   if (auto it = made.find(name); it != made.end()) return it->second;
   auto look = Looks().find(name);
-  const EffectLook l = look != Looks().end() ? look->second : EffectLook{"Anim_fx_hit", 45, true};
+  const EffectLook l = look != Looks().end() ? look->second : EffectLook{"Anim_fx_hit", layer::kFlash, true};
   auto t = std::make_shared<tr::Template>(tr::Template{std::string("Effect_") + name, [l](tr::SceneObject& root) {
                                                          auto& r = root.AddComponent<tr::SpriteRenderer>();
                                                          r.sortingOrder = l.sortingOrder;

@@ -1,6 +1,8 @@
 // Tamu, his picture and his shadow.
 #include "run/Player.h"
 #include "scenes/Content.h"
+#include "scenes/Layers.h"
+#include "scenes/RunBoss.h"
 #include "scenes/RunParts.h"
 
 namespace scenes::run {
@@ -16,10 +18,10 @@ void BuildHero(tr::World& w) {
   shadow.localPosition = {kHeroX - 0.02f, kGround, 0};
   auto& shr = shadow.AddComponent<tr::SpriteRenderer>();
   shr.sprite = SpriteFor("shadow");
-  shr.sortingOrder = 10;
+  shr.sortingOrder = layer::kShadow;
 
-  tr::SceneObject& hero = w.CreateObject("Player");
-  hero.tag = "Player";
+  tr::SceneObject& hero = w.CreateObject(names::kPlayer);
+  hero.tag = names::kTagPlayer;
   hero.localPosition = {kHeroX, kGround, 0};
   auto& col = hero.AddComponent<tr::Collider>();
   col.size = kHeroBox;
@@ -27,9 +29,10 @@ void BuildHero(tr::World& w) {
 
   tr::SceneObject& pic = w.CreateObject("TamuSprite", &hero);
   auto& r = pic.AddComponent<tr::SpriteRenderer>();
-  r.sortingOrder = 30;
+  r.sortingOrder = layer::kHero;
   AddAnimator(pic, {"Anim_tamu_run", "Anim_tamu_jump", "Anim_tamu_fall", "Anim_tamu_hurt", "Anim_tamu_shoot", "Anim_tamu_runG",
                     "Anim_tamu_jumpG", "Anim_tamu_fallG", "Anim_tamu_hurtG", "Anim_tamu_shootG"});
+  AddBeamShooter(pic);
 
   auto& p = hero.AddComponent<Player>();
   p.shadow = shadow.RefTo();

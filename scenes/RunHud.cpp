@@ -110,7 +110,7 @@ tr::UiText& Line(tr::World& w, tr::SceneObject& parent, const char* name, float 
   return Text(o, fontPixel, c);
 }
 
-Player* Hero() { return Master::instance && Master::instance->currentPlayer ? Master::instance->currentPlayer.get() : nullptr; }
+Player* Hero() { return Master::instance ? dynamic_cast<Player*>(Master::instance->currentPlayer.get()) : nullptr; }
 }  // namespace
 
 namespace {
@@ -199,7 +199,7 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
 
 void BuildHud(tr::World& w) {
   tr::SceneObject& canvas = AddCanvas(w);
-  tr::SceneObject& root = AddUi(w, canvas, "Statdrawer", {0.5f, 0.5f}, {0, 0}, {1280, 720});
+  tr::SceneObject& root = AddUi(w, canvas, names::kStatdrawer, {0.5f, 0.5f}, {0, 0}, {1280, 720});
   root.GetComponent<tr::UiRect>()->anchorMin = {0, 0};
   root.GetComponent<tr::UiRect>()->anchorMax = {1, 1};
   root.GetComponent<tr::UiRect>()->sizeDelta = {0, 0};
@@ -240,7 +240,7 @@ void BuildHud(tr::World& w) {
   bonus.SetActive(false);
   sd.bonus = bonus.GetComponent<tr::UiRect>()->RefTo(bonus.GetComponent<tr::UiRect>());
 
-  tr::SceneObject& jump = AddUi(w, root, "ButtonJump", {1, 0}, {-kMargin * 2, kMargin * 2},
+  tr::SceneObject& jump = AddUi(w, root, names::kButtonJump, {1, 0}, {-kMargin * 2, kMargin * 2},
                                 {kButtonArt * kButtonScale, kButtonArt * kButtonScale}, {1, 0});
   auto& ji = Image(jump, "hud_button_jump");
   auto& jb = jump.AddComponent<tr::UiButton>();
@@ -253,13 +253,13 @@ void BuildHud(tr::World& w) {
   };
   sd.buttonForJump = ji.RefTo(&ji);
 
-  tr::SceneObject& beam = AddUi(w, root, "ButtonBeam", {0, 0}, {kMargin * 2, kMargin * 2},
+  tr::SceneObject& beam = AddUi(w, root, names::kButtonBeam, {0, 0}, {kMargin * 2, kMargin * 2},
                                 {kButtonArt * kButtonScale, kButtonArt * kButtonScale}, {0, 0});
   auto& bi = Image(beam, "hud_button_beam");
   auto& bb = beam.AddComponent<tr::UiButton>();
   bb.pressedSprite = SpriteFor("hud_button_beam_down");
   bb.onPress = [] {
-    if (Player* p = Hero()) p->CallOperation("Beam");
+    if (Player* p = Hero()) p->Beam();
   };
   sd.buttonForBeam = bi.RefTo(&bi);
 
@@ -274,17 +274,7 @@ void BuildHud(tr::World& w) {
   gi.color = {0.45f, 0.95f, 1.0f, 1};
   sd.beamBar = gi.RefTo(&gi);
 
-  tr::SceneObject& warn = AddUi(w, root, "BossPrompt", {0.5f, 0.62f}, {0, 0}, {900, 64});
-  auto& wt = Text(warn, 8, {1, 0.35f, 0.3f, 1});
-  wt.text = "WARNING!";
-  warn.SetActive(false);
-  sd.bossPrompt = wt.RefTo(&wt);
-  tr::SceneObject& bossBar = AddUi(w, root, "BossHpBar", {0.5f, 1}, {-176, -kMargin - 20}, {88 * kArtPx, 4 * kArtPx}, {0, 1});
-  auto& bhi = Image(bossBar, "hud_bossbar_fill");
-  bhi.filled = true;
-  bossBar.SetActive(false);
-  sd.bossHpBar = bhi.RefTo(&bhi);
-
+  // The boss warning and bar come with the boss (RunBoss.cpp).
   BuildGameOverScreens(w, root, sd);
   sd.sndHighscore = SoundFor("highscore");
   sd.sndGameOverSmall = SoundFor("gameover_small");

@@ -1,5 +1,6 @@
 #pragma once
 // Pieces of "Scene_run", one file each: the street, the HUD, the hero, the spawner and its cast.
+#include "game/SceneNames.h"
 #include "platform/World.h"
 
 namespace scenes::run {

@@ -1,6 +1,8 @@
 // "Scene_run": the street, the hero, the spawner, the HUD.
 #include "run/ScorePrefab.h"
 #include "scenes/Content.h"
+#include "scenes/Layers.h"
+#include "scenes/RunBoss.h"
 #include "scenes/RunParts.h"
 #include "scenes/Scenes.h"
 
@@ -17,6 +19,7 @@ void BuildRunScene(tr::World& w) {
   run::BuildHero(w);
   run::BuildSpawner(w);
   run::BuildHud(w);
+  run::BuildBoss(w);
 }
 
 tr::TemplateRef ScorePopupTemplate() {
@@ -31,7 +34,7 @@ tr::TemplateRef ScorePopupTemplate() {
                                                       tr::SceneObject& place = w.CreateObject("Place" + std::to_string(i), &root);
                                                       place.localPosition = {(i - 1) * kDigitAdvance, 0, 0};
                                                       auto& r = place.AddComponent<tr::SpriteRenderer>();
-                                                      r.sortingOrder = 40;
+                                                      r.sortingOrder = layer::kScorePopup;
                                                       r.SetEnabled(false);
                                                       sp.numberPlaces.push_back(r.RefTo(&r));
                                                     }

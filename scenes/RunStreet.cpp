@@ -2,6 +2,7 @@
 #include "game/Master.h"
 #include "run/BackElement.h"
 #include "scenes/Content.h"
+#include "scenes/Layers.h"
 #include "scenes/RunParts.h"
 
 namespace scenes::run {
@@ -44,12 +45,12 @@ void BuildStreet(tr::World& w) {
   sky.localPosition = {kViewLeft, 1.25f + kLift, 0};
   auto& sr = sky.AddComponent<tr::SpriteRenderer>();
   sr.sprite = SpriteFor("bg_sky");
-  sr.sortingOrder = -100;
+  sr.sortingOrder = layer::kSky;
 
-  AddLayer(w, {"bg_far", 0.589f + kLift, 4, -90});
-  AddLayer(w, {"bg_mid", 0.533f + kLift, 2, -80});
-  AddLayer(w, {"bg_near", 0.089f + kLift, 1, -70});
-  AddLayer(w, {"street", kStreetTop, 0, -60});
+  AddLayer(w, {"bg_far", 0.589f + kLift, 4, layer::kFarSkyline});
+  AddLayer(w, {"bg_mid", 0.533f + kLift, 2, layer::kMidSkyline});
+  AddLayer(w, {"bg_near", 0.089f + kLift, 1, layer::kNearSkyline});
+  AddLayer(w, {"street", kStreetTop, 0, layer::kStreet});
   // Below the street picture the road goes on in plain asphalt.
   tr::SceneObject& road = w.CreateObject("Road");
   road.localPosition = {kViewLeft, kStreetTop - 0.5f, 0};
@@ -57,14 +58,14 @@ void BuildStreet(tr::World& w) {
   rr.sprite = SpriteWithPivot("white", 0, 0);
   rr.color = {50 / 255.0f, 50 / 255.0f, 66 / 255.0f, 1};
   rr.size = {2 * -kViewLeft, 1.0f};
-  rr.sortingOrder = -61;
+  rr.sortingOrder = layer::kRoad;
 
   for (int i = 0; i < kDecorCount; ++i) {
     tr::SceneObject& o = w.CreateObject("Decoration_" + std::to_string(i));
     o.localPosition = {-3.0f + i * kDecorSpacing, kStreetTop, 0};
     auto& r = o.AddComponent<tr::SpriteRenderer>();
     r.sprite = SpriteFor("decor_bin");
-    r.sortingOrder = -50;
+    r.sortingOrder = layer::kDecoration;
     auto& be = o.AddComponent<BackElement>();
     be.speedLayer = 0;
     be.isDecoration = true;

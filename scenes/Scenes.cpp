@@ -1,60 +1,38 @@
 #include "scenes/Scenes.h"
 
-#include "game/Master.h"
-#include "platform/ClassRegistry.h"
-#if __has_include("game/GameClasses.h")
+#include "boss/BossClasses.h"
 #include "game/GameClasses.h"
-#define TR_HAVE_GAME_CLASSES 1
-#endif
-#if __has_include("run/RunClasses.h")
-#include "run/RunClasses.h"
-#define TR_HAVE_RUN_CLASSES 1
-#endif
-#if __has_include("online/OnlineClasses.h")
-#include "online/OnlineClasses.h"
-#define TR_HAVE_ONLINE_CLASSES 1
-#endif
-#if __has_include("minigames/MinigameClasses.h")
-#include "minigames/MinigameClasses.h"
-#define TR_HAVE_MINIGAME_CLASSES 1
-#endif
-#if __has_include("hud/HudClasses.h")
+#include "game/Master.h"
+#include "game/SceneNames.h"
 #include "hud/HudClasses.h"
-#define TR_HAVE_HUD_CLASSES 1
-#endif
+#include "minigames/MinigameClasses.h"
+#include "online/OnlineClasses.h"
+#include "platform/ClassRegistry.h"
+#include "run/RunClasses.h"
 
 namespace scenes {
 
 void RegisterAllClasses() {
   tr::RegisterClass<Master>();
-#ifdef TR_HAVE_GAME_CLASSES
   RegisterGameClasses();
-#endif
-#ifdef TR_HAVE_RUN_CLASSES
   RegisterRunClasses();
-#endif
-#ifdef TR_HAVE_HUD_CLASSES
+  RegisterBossClasses();
   RegisterHudClasses();
-#endif
-#ifdef TR_HAVE_ONLINE_CLASSES
   RegisterOnlineClasses();
-#endif
-#ifdef TR_HAVE_MINIGAME_CLASSES
   RegisterMinigameClasses();
-#endif
 }
 
 void RegisterScenes(tr::World& world) {
   RegisterAllClasses();
-  world.RegisterScene(kTitle, BuildTitleScene);
-  world.RegisterScene(kRun, BuildRunScene);
-  world.RegisterScene(kCutscene, BuildCutsceneScene);
-  world.RegisterScene(kMinigame, BuildMinigameScene);
+  world.RegisterScene(names::kSceneTitle, BuildTitleScene);
+  world.RegisterScene(names::kSceneRun, BuildRunScene);
+  world.RegisterScene(names::kSceneCutscene, BuildCutsceneScene);
+  world.RegisterScene(names::kSceneMinigame, BuildMinigameScene);
   // Keyboard and gamepad reach the on-screen buttons; the first active one listed is pressed.
-  world.BindKey("space", {"ButtonJump", "ButtonGo", "ButtonAdButton", "ButtonNext"});
-  world.BindKey("up", {"ButtonJump"});
-  world.BindKey("f", {"ButtonBeam"});
-  world.BindKey("x", {"ButtonBeam"});
+  world.BindKey("space", {names::kButtonJump, "ButtonGo", "ButtonAdButton", "ButtonNext"});
+  world.BindKey("up", {names::kButtonJump});
+  world.BindKey("f", {names::kButtonBeam});
+  world.BindKey("x", {names::kButtonBeam});
   world.BindKey("return", {"ButtonCloseAd", "ButtonOk", "ButtonGo", "ButtonContinue", "ButtonNext"});
   world.BindKeyTap("space");
   world.BindKeyTap("return");

@@ -1,13 +1,10 @@
 #pragma once
 // The game's four scenes and every behaviour class, as the app boots them.
+#include "game/SceneNames.h"
 #include "platform/World.h"
+#include "scenes/Layers.h"
 
 namespace scenes {
-
-inline constexpr const char* kTitle = "Scene_title";
-inline constexpr const char* kCutscene = "Scene_cutscene";
-inline constexpr const char* kRun = "Scene_run";
-inline constexpr const char* kMinigame = "Scene_minigame";
 
 // Registers the four scenes and the keyboard bindings of the on-screen buttons.
 void RegisterScenes(tr::World& world);
@@ -22,8 +19,8 @@ void BuildMinigameScene(tr::World& w);
 
 // Shared pieces.
 tr::SceneObject& AddCamera(tr::World& w);
-// A full-screen canvas object named "Canvas" (the one the master finds).
-tr::SceneObject& AddCanvas(tr::World& w, const char* name = "Canvas", int sortingOrder = 0);
+// A full-screen canvas object, by default the one the master finds.
+tr::SceneObject& AddCanvas(tr::World& w, const char* name = names::kCanvas, int sortingOrder = layer::kCanvas);
 // A UI child with a layout rectangle.
 tr::SceneObject& AddUi(tr::World& w, tr::SceneObject& parent, const std::string& name, tr::Vec2 anchor, tr::Vec2 pos,
                        tr::Vec2 size, tr::Vec2 pivot = {0.5f, 0.5f});

@@ -6,6 +6,7 @@
 #include "online/AdMaster.h"
 #include "online/AdStandIn.h"
 #include "scenes/Content.h"
+#include "scenes/Layers.h"
 #include "scenes/Scenes.h"
 
 namespace scenes {
@@ -52,7 +53,7 @@ void AddMaster(tr::World& w) {
 }
 
 void AddTransition(tr::World& w) {
-  tr::SceneObject& o = AddCanvas(w, "Transition", 1000);
+  tr::SceneObject& o = AddCanvas(w, "Transition", layer::kTransition);
   o.AddComponent<Transition>();
   // Wide enough that a horizontal scale of 11 covers the screen from either edge.
   tr::SceneObject& cover = AddUi(w, o, "Cover", {1, 0.5f}, {0, 0}, {kCoverWidth, 760}, {0, 0.5f});
@@ -68,7 +69,6 @@ void AddTransition(tr::World& w) {
 // its own advertisement screen: a persistent canvas over everything (the transition included),
 // hidden until an advertisement plays. Its full-screen backdrop is a button, so no pointer press
 // reaches the game beneath while it shows.
-constexpr int kAdCanvasOrder = 1100;  // above the transition's 1000
 constexpr int kAdTapeBlocks = 16;
 constexpr float kAdTapeHeight = 18;
 constexpr float kAdBannerHeight = 88;
@@ -87,7 +87,7 @@ void AddAdvertising(tr::World& w) {
     t.text = text;
     return t;
   };
-  tr::SceneObject& root = AddCanvas(w, "AdScreen", kAdCanvasOrder);
+  tr::SceneObject& root = AddCanvas(w, "AdScreen", layer::kAdScreen);
   auto& ads = root.AddComponent<AdStandIn>();
   tr::SceneObject& screen = AddUi(w, root, "AdContent", {0.5f, 0.5f}, {0, 0}, {tr::kCanvasWidth, tr::kCanvasHeight});
   ads.screen = screen.RefTo();
@@ -201,7 +201,7 @@ void BuildTitleScene(tr::World& w) {
   ri.color = {0.16f, 0.45f, 0.2f, 1};
   auto& gb = go.AddComponent<tr::UiButton>();
   gb.onClick = [] {
-    if (Transition::instance) Transition::instance->Action("Scene_cutscene", "", false);
+    if (Transition::instance) Transition::instance->Action(names::kSceneCutscene, "", false);
   };
   tr::SceneObject& gl = AddUi(w, go, "Label", {0.5f, 0.5f}, {0, 0}, {320, 110});
   auto& glt = gl.AddComponent<tr::UiText>();

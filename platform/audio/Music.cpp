@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 #include <sstream>
-#include <stdexcept>
 
+#include "platform/Device.h"
 #include "platform/audio/Oscillator.h"
 
 namespace tr::audio {
@@ -30,7 +30,8 @@ struct NoteEvent {
 bool IsNoiseTrack(const Track& track) { return track.wave == Wave::Noise; }
 
 // The track's notes, each as one event spanning its held steps; returns the track's length in steps.
-int ParseTrack(const Track& track, int rate, std::vector<NoteEvent>& events) {
+// An unknown step is a rest; `badStep` gets the first one's index (or stays -1) and `badToken` it.
+int ParseTrack(const Track& track, int rate, std::vector<NoteEvent>& events, int& badStep, std::string& badToken) {
   std::istringstream in(track.notes);
   std::string token;
   int step = 0;
@@ -52,7 +53,14 @@ int ParseTrack(const Track& track, int rate, std::vector<NoteEvent>& events) {
       e.noise = true;
     } else {
       e.hz = NoteHz(token);
-      if (e.hz <= 0) throw std::invalid_argument("unknown note step '" + token + "'");
+      if (e.hz <= 0) {
+        if (badStep < 0) {
+          badStep = step;
+          badToken = token;
+        }
+        sounding = false;
+        continue;
+      }
       e.noise = IsNoiseTrack(track);
     }
     events.push_back(e);
@@ -127,17 +135,36 @@ float NoteHz(std::string_view name) {
   return static_cast<float>(440.0 * std::exp2((midi - 69) / 12.0));
 }
 
+std::string CheckSong(const Song& song) {
+  if (!(song.bpm > 0)) return "song '" + song.name + "' needs a positive tempo";
+  for (std::size_t t = 0; t < song.tracks.size(); ++t) {
+    std::vector<NoteEvent> events;
+    int badStep = -1;
+    std::string badToken;
+    ParseTrack(song.tracks[t], kSampleRate, events, badStep, badToken);
+    if (badStep >= 0)
+      return "song '" + song.name + "' track " + std::to_string(t + 1) + " step " + std::to_string(badStep + 1) +
+             ": unknown note step '" + badToken + "'";
+  }
+  return {};
+}
+
 SampleBuffer RenderSong(const Song& song, int rate) {
-  if (!(song.bpm > 0)) throw std::invalid_argument("song '" + song.name + "' needs a positive tempo");
   SampleBuffer buffer;
   buffer.name = song.name;
   buffer.rate = rate > 0 ? rate : kSampleRate;
+  if (std::string fault = CheckSong(song); !fault.empty()) {
+    Log::Error(fault);
+    if (!(song.bpm > 0)) return buffer;
+  }
 
   std::vector<std::vector<NoteEvent>> events(song.tracks.size());
   std::vector<int> lengths(song.tracks.size());
   int steps = 0;
   for (std::size_t t = 0; t < song.tracks.size(); ++t) {
-    lengths[t] = ParseTrack(song.tracks[t], buffer.rate, events[t]);
+    int badStep = -1;
+    std::string badToken;
+    lengths[t] = ParseTrack(song.tracks[t], buffer.rate, events[t], badStep, badToken);
     steps = std::max(steps, lengths[t]);
   }
   // Whole samples per step, so every pass of the loop lines up with the first to the sample.

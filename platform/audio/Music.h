@@ -30,9 +30,15 @@ struct Song {
   std::vector<Track> tracks;  // tracks shorter than the longest repeat
 };
 
+// The first fault of a song's content, naming the song, track and step; empty when it has none.
+// A step that is none of the above and a tempo that is not positive are faults. The game's tests
+// check every tune it ships with this.
+[[nodiscard]] std::string CheckSong(const Song& song);
+
 // Renders exactly one pass of the song, built so that playing it in a loop has no click at the seam:
 // the tails of the last notes wrap around onto the start. A step lasts a whole number of samples.
-// Throws std::invalid_argument for a step that is none of the above.
+// Never throws: a faulty step is played as a rest and a song without a positive tempo is silent
+// (empty), each logged as an error with CheckSong's text.
 [[nodiscard]] SampleBuffer RenderSong(const Song& song, int rate = kSampleRate);
 
 // Frequency of a note name such as "A4" (440), "C#5" or "Eb3"; 0 for anything else.

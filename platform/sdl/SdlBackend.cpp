@@ -55,18 +55,21 @@ std::int64_t TicksToNs(std::uint64_t ticks, std::uint64_t freq) {
 
 }  // namespace
 
-SdlBackend::SdlBackend() = default;
+void SdlRelease::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+void SdlRelease::operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+void SdlRelease::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+void SdlRelease::operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
 
-SdlBackend::~SdlBackend() {
-  if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);  // the callback stops before the mixer goes
-  mixer_.reset();
-  for (int id : controllers_)
-    if (SDL_GameController* c = SDL_GameControllerFromInstanceID(id)) SDL_GameControllerClose(c);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  if (sdlStarted_) SDL_Quit();
+SdlSession::~SdlSession() {
+  if (started_) SDL_Quit();
 }
+
+AudioDevice::~AudioDevice() {
+  if (id_ != 0) SDL_CloseAudioDevice(id_);
+}
+
+SdlBackend::SdlBackend() = default;
+SdlBackend::~SdlBackend() = default;
 
 bool SdlBackend::Open(const WindowOptions& o, std::string& error) {
   if (window_) {
@@ -84,7 +87,7 @@ bool SdlBackend::Open(const WindowOptions& o, std::string& error) {
             "the headless run on machines without a display";
     return false;
   }
-  sdlStarted_ = true;
+  sdl_.Started();
   // SDL falls back to an invisible window when there is no display; only take that when asked for.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
@@ -98,19 +101,19 @@ bool SdlBackend::Open(const WindowOptions& o, std::string& error) {
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int w = o.width > 0 ? o.width : kDefaultWidth;
   const int h = o.height > 0 ? o.height : kDefaultHeight;
-  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  window_.reset(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
   if (!window_) {
     error = std::string("could not open a window (") + SDL_GetError() +
             "); check that the display is reachable (DISPLAY or WAYLAND_DISPLAY) or ask for a smaller window";
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+  SDL_SetWindowMinimumSize(window_.get(), kMinWindowWidth, kMinWindowHeight);
 
   const Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
   if (!renderer_) {
     Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   }
   if (!renderer_) {
     error = std::string("could not create a renderer, not even in software (") + SDL_GetError() +
@@ -144,15 +147,16 @@ void SdlBackend::OpenAudio() {
   want.userdata = mixer.get();
   SDL_AudioSpec have{};
   // No allowed changes: SDL converts to whatever the device really takes.
-  audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (audioDevice_ == 0) {
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) {
     Log::Info(std::string("no sound device (") + SDL_GetError() + "); playing silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   mixer_ = std::move(mixer);
+  audioDevice_.Hold(device);
   mixer_->SetMasterGain(Focused() ? 1.0f : 0.0f);
-  SDL_PauseAudioDevice(audioDevice_, 0);
+  SDL_PauseAudioDevice(device, 0);
 }
 
 void SdlBackend::Attach(World& world) {
@@ -208,7 +212,7 @@ bool SdlBackend::Pump(World& world) {
           it = fingers_.emplace(key, std::make_pair(NewTouchId(), Vec2{})).first;
         if (it == fingers_.end()) break;  // a finger that went down before we were looking
         int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
         const Vec2 pos = OutputToScreen(e.tfinger.x * ow, e.tfinger.y * oh);
         it->second.second = pos;
         const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
@@ -327,23 +331,20 @@ void SdlBackend::LetGoOfEverything(World& world) {
 
 void SdlBackend::OpenController(int deviceIndex) {
   if (!SDL_IsGameController(deviceIndex)) return;
-  SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+  SdlOwner<SDL_GameController> c(SDL_GameControllerOpen(deviceIndex));
   if (!c) {
     Log::Info(std::string("could not open a game controller (") + SDL_GetError() + ")");
     return;
   }
-  const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-  if (!controllers_.insert(id).second) {
-    SDL_GameControllerClose(c);  // already ours; SDL counts opens
-    return;
-  }
-  const char* name = SDL_GameControllerName(c);
+  const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c.get()));
+  const char* name = SDL_GameControllerName(c.get());
+  // Already ours: the second open goes with `c` (SDL counts opens).
+  if (!controllers_.try_emplace(id, std::move(c)).second) return;
   Log::Info(std::string("game controller connected: ") + (name ? name : "unnamed"));
 }
 
 void SdlBackend::CloseController(int instanceId, World& world) {
-  if (!controllers_.erase(instanceId)) return;
-  if (SDL_GameController* c = SDL_GameControllerFromInstanceID(instanceId)) SDL_GameControllerClose(c);
+  if (!controllers_.erase(instanceId)) return;  // closes it
   for (std::string& name : held_.ReleaseGroup(static_cast<std::uint32_t>(instanceId) + 1))
     world.PushInput(KeyEvent(std::move(name), false));
   Log::Info("game controller disconnected");
@@ -357,8 +358,8 @@ int SdlBackend::NewTouchId() const {
 
 Vec2 SdlBackend::WindowToScreen(float wx, float wy) const {
   int ww = 0, wh = 0, ow = 0, oh = 0;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_GetWindowSize(window_.get(), &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
   // On high-density displays the renderer has more pixels than the window has points.
   const float sx = ww > 0 ? static_cast<float>(ow) / ww : 1.0f;
   const float sy = wh > 0 ? static_cast<float>(oh) / wh : 1.0f;
@@ -367,7 +368,7 @@ Vec2 SdlBackend::WindowToScreen(float wx, float wy) const {
 
 Vec2 SdlBackend::OutputToScreen(float px, float py) const {
   int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
   return Letterbox::Fit(ow, oh, static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)).ToContent(px, py);
 }
 
@@ -375,44 +376,44 @@ void SdlBackend::Present(const draw::Image& frame) {
   if (!renderer_) return;
   if (!frame.Empty()) {
     if (!texture_ || texW_ != frame.w || texH_ != frame.h) {
-      if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.w, frame.h);
+      texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.w, frame.h));
       texW_ = texture_ ? frame.w : 0;
       texH_ = texture_ ? frame.h : 0;
       if (!texture_) {
         Log::Error(std::string("could not make the frame texture (") + SDL_GetError() + "); try SDL_RENDER_DRIVER=software");
       } else {
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(texture_,
+        SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(texture_.get(),
                                 SDL_BLENDMODE_NONE);  // the frame is opaque whatever its alpha says
       }
     }
-    if (texture_) SDL_UpdateTexture(texture_, nullptr, frame.px.data(), frame.w * static_cast<int>(sizeof(Rgba)));
+    if (texture_) SDL_UpdateTexture(texture_.get(), nullptr, frame.px.data(), frame.w * static_cast<int>(sizeof(Rgba)));
   }
   DrawFrame();
-  SDL_RenderPresent(renderer_);
+  SDL_RenderPresent(renderer_.get());
 }
 
 void SdlBackend::DrawFrame() const {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
   if (!texture_) return;
   int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
   const IntRect r = Letterbox::Fit(ow, oh, texW_, texH_).Rect();
   const SDL_Rect dst{r.x, r.y, r.w, r.h};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst);
 }
 
 draw::Image SdlBackend::ReadWindow() const {
   if (!renderer_) return {};
   int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
   draw::Image img(ow, oh);
   if (img.Empty()) return img;
   // What follows a present is undefined, so draw the last frame again and read that.
   DrawFrame();
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.px.data(), ow * static_cast<int>(sizeof(Rgba))) != 0)
+  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, img.px.data(),
+                           ow * static_cast<int>(sizeof(Rgba))) != 0)
     return {};
   for (Rgba& p : img.px) p.a = 255;
   return img;
@@ -454,11 +455,13 @@ audio::Mixer* SdlBackend::Mixer() { return mixer_.get(); }
 
 void SdlBackend::SetFullscreen(bool on) {
   if (!window_) return;
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+  if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     Log::Error(std::string("could not switch fullscreen (") + SDL_GetError() + ")");
 }
 
-bool SdlBackend::Fullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool SdlBackend::Fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
 void SdlBackend::OpenUrl(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0)

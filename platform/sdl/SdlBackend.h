@@ -20,9 +20,47 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct _SDL_GameController;  // SDL's own name for SDL_GameController
 union SDL_Event;
 
 namespace tr::sdl {
+
+// Releases the SDL handles the backend holds, so each goes when its owner does.
+struct SdlRelease {
+  void operator()(SDL_Window* w) const;
+  void operator()(SDL_Renderer* r) const;
+  void operator()(SDL_Texture* t) const;
+  void operator()(_SDL_GameController* c) const;
+};
+template <class T>
+using SdlOwner = std::unique_ptr<T, SdlRelease>;
+
+// SDL itself, started by Open: quits when it goes (after everything made with it).
+class SdlSession {
+ public:
+  SdlSession() = default;
+  ~SdlSession();
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+  void Started() { started_ = true; }
+
+ private:
+  bool started_ = false;
+};
+
+// An open audio device: closes it when it goes, which stops the callback.
+class AudioDevice {
+ public:
+  AudioDevice() = default;
+  ~AudioDevice();
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+  void Hold(std::uint32_t id) { id_ = id; }
+  [[nodiscard]] std::uint32_t Id() const { return id_; }
+
+ private:
+  std::uint32_t id_ = 0;
+};
 
 struct WindowOptions {
   std::string title = "Tamu Run";
@@ -64,7 +102,7 @@ class SdlBackend {
              const std::string& text);  // copy text to clipboard + log
 
   // Points the world's mixer and its device's open-address and share actions at this backend, which must
-  // outlive the world's use of them.
+  // outlive the world's use of them. Call after Open.
   void Attach(World& world);
   // Desktop fullscreen on or off (F11 and Alt+Enter do this from the keyboard).
   void SetFullscreen(bool on);
@@ -86,13 +124,16 @@ class SdlBackend {
   [[nodiscard]] Vec2 OutputToScreen(float px, float py) const;  // renderer pixels to the logical screen
   [[nodiscard]] int NewTouchId() const;
 
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int texW_ = 0, texH_ = 0;
-  std::uint32_t audioDevice_ = 0;
+  // Released in the reverse order: the audio device (its callback stops before the mixer goes), the
+  // mixer, the controllers, the texture, the renderer, the window, then SDL itself.
+  SdlSession sdl_;
+  SdlOwner<SDL_Window> window_;
+  SdlOwner<SDL_Renderer> renderer_;
+  SdlOwner<SDL_Texture> texture_;
+  std::map<int, SdlOwner<_SDL_GameController>> controllers_;  // by instance id
   std::unique_ptr<audio::Mixer> mixer_;
-  bool sdlStarted_ = false;
+  AudioDevice audioDevice_;
+  int texW_ = 0, texH_ = 0;
   bool quit_ = false;
 
   bool hasFocus_ = true;  // some window managers (and virtual displays) never report focus: assume it
@@ -105,7 +146,6 @@ class SdlBackend {
   std::map<std::pair<std::int64_t, std::int64_t>, std::pair<int, Vec2>> fingers_;  // -> touch id, last position
   HeldKeys held_;
   std::set<int> swallowedKeys_;  // scancodes of fullscreen toggles, whose key-up is not the game's
-  std::set<int> controllers_;    // instance ids of the open controllers
 
   std::uint64_t lastCounter_ = 0;
   std::uint64_t deadline_ = 0;  // performance counter at which the paced frame should end

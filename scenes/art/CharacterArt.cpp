@@ -1,5 +1,5 @@
 #include "scenes/art/ArtSets.h"
-#include "scenes/art/CharacterArtKit.h"
+#include "scenes/art/CharacterArtParts.h"
 
 namespace tr::art {
 

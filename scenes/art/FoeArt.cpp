@@ -2,7 +2,7 @@
 // and the ninjas. They all come from the right, so they face left.
 #include <algorithm>
 
-#include "scenes/art/CharacterArtKit.h"
+#include "scenes/art/CharacterArtParts.h"
 
 namespace tr::art {
 
@@ -40,133 +40,45 @@ constexpr float kCarFps = 10;
 constexpr float kWreckFps = 8;
 
 const Grid& GrannyHead() {
-  static const Grid g = ToGrid(R"(
-.........kkk....
-........kgwgk...
-.....kkkkgggGk..
-...kkggwwkkGk...
-..kgwwggggggGk..
-.kgwgggggggggGk.
-.kgssssssgggggk.
-kkssssssssSgggk.
-kwckSssssSSgGk..
-kcckssssssSSk...
-.kssPPssssSSk...
-.kskkssssSSk....
-..kssssSSSk.....
-...kkkkkkk......
-)");
+  static const Grid g = Picture("foes/granny", "head");
   return g;
 }
 
 const Grid& GrannyHeadAngry() {
-  static const Grid g = ToGrid(R"(
-.........kkk....
-........kgwgk...
-.....kkkkgggGk..
-...kkggwwkkGk...
-..kgwwggggggGk..
-.kgwgggggggggGk.
-.kkkPPPPPgggggk.
-kkPPkkPPPSgggGk.
-kwckPPPPSSgGk...
-kcckPPPPPSSk....
-.kPPrrPPPSSk....
-.kkkkPPPSSk.....
-..kRkPSSSk......
-...kkkkkkk......
-)");
+  static const Grid g = Picture("foes/granny", "head_angry");
   return g;
 }
 
 // Cardigan and skirt.
 const Grid& GrannyBody() {
-  static const Grid g = ToGrid(R"(
-...kkkkkkk...
-..kiiiiPPPk..
-.kPPiiPPPmmk.
-.kPPPPPPPmmk.
-.kPPPPPPPmmk.
-.kPPPPPPPmmk.
-.kppppppppvk.
-.kppppppppvk.
-kpppppppppvvk
-kppppppppvvvk
-kpppppppvvvvk
-kkkkkkkkkkkkk
-)");
+  static const Grid g = Picture("foes/granny", "body");
   return g;
 }
 
 const Grid& GrannyLegA() {
-  static const Grid g = ToGrid(R"(
-.kSk...kSk
-.kSk...kSk
-.kSk...kSk
-kNNk..kNNk
-kkkk..kkkk
-)");
+  static const Grid g = Picture("foes/granny", "leg_a");
   return g;
 }
 
 const Grid& GrannyLegB() {
-  static const Grid g = ToGrid(R"(
-..kSk.kSk.
-..kSk.kSk.
-.kSk..kSk.
-kNNk..kNNk
-kkkk..kkkk
-)");
+  static const Grid g = Picture("foes/granny", "leg_b");
   return g;
 }
 
 const Grid& GrannyLegC() {
-  static const Grid g = ToGrid(R"(
-...kSkSk..
-...kSkSk..
-...kSkSk..
-..kNNNNk..
-..kkkkkk..
-)");
+  static const Grid g = Picture("foes/granny", "leg_c");
   return g;
 }
 
 // The arm carrying the handbag in front of her.
 const Grid& GrannyBagArm() {
-  static const Grid g = ToGrid(R"(
-....kkk..
-...kPPmk.
-...kPmmk.
-..kkPmk..
-.kykssk..
-kyk.kk...
-knnnnnk..
-knyynNk..
-knnnnNk..
-kNNNNNk..
-.kkkkk...
-)");
+  static const Grid g = Picture("foes/granny", "bag_arm");
   return g;
 }
 
 // Fist up, shaken at the hero.
 const Grid& GrannyFist() {
-  static const Grid g = ToGrid(R"(
-.kkkk....
-kssssk...
-ksskSk...
-kkSSkk...
-.kPmk....
-.kPmk....
-.kPPmk...
-..kPmk...
-..kPPmk..
-...kPmk..
-...kPPmk.
-....kPmk.
-....kPPmk
-.....kkk.
-)");
+  static const Grid g = Picture("foes/granny", "fist");
   return g;
 }
 
@@ -180,196 +92,74 @@ Grid Granny(const Grid& head, const Grid& legs, const Grid& arm, int armX, int a
 }
 
 const Grid& NinjaHead() {
-  static const Grid g = ToGrid(R"(
-....kkkkkk.....
-..kkGGdddddk...
-.kGGdddddddhk..
-.kGdddddddddhk.
-kGdddddddddddhk
-krrrrrrrrrrrrrk
-kRRRRRRRRRRRRRk
-kskwwssssSdddhk
-kskwwsssSSdddhk
-kdddddddddddhhk
-.kddddddddddhk.
-..kdddddddhhk..
-...kkkkkkkkk...
-)");
+  static const Grid g = Picture("foes/ninja", "head");
   return g;
 }
 
 // The ends of the headband, fluttering behind.
 const Grid& BandTails() {
-  static const Grid g = ToGrid(R"(
-kkk....
-rrrkk..
-RrrrRk.
-kRRkRrk
-.kk.kRk
-.....k.
-)");
+  static const Grid g = Picture("foes/ninja", "band_tails");
   return g;
 }
 
 const Grid& BandTails2() {
-  static const Grid g = ToGrid(R"(
-kk.....
-rrkkkk.
-RrrrrRk
-kRRRkRk
-.kkk.k.
-)");
+  static const Grid g = Picture("foes/ninja", "band_tails2");
   return g;
 }
 
 const Grid& NinjaBody() {
-  static const Grid g = ToGrid(R"(
-..kkkkkkkk..
-.kGdddddddk.
-kGGdddddddhk
-kGdddddddhhk
-kGdddddddhhk
-kGdddddddhhk
-kddddddddhhk
-krrrrrrrrRRk
-kdddddddddhk
-kddddddddhhk
-.kkkkkkkkkk.
-)");
+  static const Grid g = Picture("foes/ninja", "body");
   return g;
 }
 
 const Grid& NinjaStance() {
-  static const Grid g = ToGrid(R"(
-.kddhk..kddhk.
-.kddhk..kddhk.
-.kddhk..kddhk.
-kddhk....kddhk
-kddhk....kddhk
-kdGGk....kGGhk
-kGGGk....kGGGk
-kGGGk....kGGGk
-kGGGk....kGGGk
-khhhhk..khhhhk
-khhhhk..khhhhk
-kkkkkk..kkkkkk
-)");
+  static const Grid g = Picture("foes/ninja", "stance");
   return g;
 }
 
 // Arms, from the shoulder. The carrying hand is where the tomato sits.
 const Grid& ArmCarry() {
-  static const Grid g = ToGrid(R"(
-.....kkkk
-....kGddk
-...kGddk.
-..kdddk..
-.kdddk...
-ksssk....
-kkkk.....
-)");
+  static const Grid g = Picture("foes/ninja", "arm_carry");
   return g;
 }
 
 const Grid& ArmBackFist() {
-  static const Grid g = ToGrid(R"(
-kkkk...
-khhhk..
-.khhhk.
-..khhk.
-..khhk.
-..kssk.
-...kk..
-)");
+  static const Grid g = Picture("foes/ninja", "arm_back_fist");
   return g;
 }
 
 const Grid& ArmWindUp() {
-  static const Grid g = ToGrid(R"(
-......kkk
-.....ksskk
-.....kssSk
-....kdddk.
-...kdddk..
-..kdddk...
-.kdddk....
-kdddk.....
-kkkk......
-)");
+  static const Grid g = Picture("foes/ninja", "arm_wind_up");
   return g;
 }
 
 const Grid& ArmBackLow() {
-  static const Grid g = ToGrid(R"(
-kkk.....
-kddkk...
-.kdddkk.
-..kkdddk
-....kssk
-....kssk
-.....kk.
-)");
+  static const Grid g = Picture("foes/ninja", "arm_back_low");
   return g;
 }
 
 const Grid& ArmRelease() {
-  static const Grid g = ToGrid(R"(
-kkk.........
-ksskkkkkkkk.
-kssGGddddddk
-ksskkkkkdddk
-kkk.....kkk.
-)");
+  static const Grid g = Picture("foes/ninja", "arm_release");
   return g;
 }
 
 const Grid& ArmFollow() {
-  static const Grid g = ToGrid(R"(
-.......kkkk
-.....kkGddk
-...kkGdddk.
-..kGdddkk..
-.kddkk.....
-ksskk......
-kssk.......
-.kk........
-)");
+  static const Grid g = Picture("foes/ninja", "arm_follow");
   return g;
 }
 
 const Grid& ArmsCrossed() {
-  static const Grid g = ToGrid(R"(
-.kkkkkkkk.
-kGGdddddhk
-kssGddddsk
-kkkkkkkkkk
-)");
+  static const Grid g = Picture("foes/ninja", "arms_crossed");
   return g;
 }
 
 const Grid& ArmGuard() {
-  static const Grid g = ToGrid(R"(
-.kk.....
-kssk.kkk
-kssGkddk
-.kGdddk.
-..kkkk..
-)");
+  static const Grid g = Picture("foes/ninja", "arm_guard");
   return g;
 }
 
 const Grid& Tomato() {
-  static const Grid g = ToGrid(R"(
-...kkk...
-..kelek..
-.kteEetk.
-ktwttttRk
-ktwtttttk
-kttttttRk
-kttttRRRk
-.ktRRRRk.
-..kkkkk..
-)");
+  static const Grid g = Picture("foes/tomato", "whole");
   return g;
 }
 
@@ -401,24 +191,7 @@ Grid Ninja(const NinjaParts& p, char band, char bandShade) {
 
 // A ninja curled up for the leap, turned a quarter per frame.
 const Grid& NinjaBall() {
-  static const Grid g = ToGrid(R"(
-.....kkkkkkk.........
-...kkGGdddddkk.......
-..kGGdddddddddk......
-.kGdddddddddddhk.....
-.krrrrrrrrrrrrrkkk...
-kkRRRRRRRRRRRRRRrrk..
-kskwwsssssdddddkRRrk.
-kskwwssssSddddhk.kRk.
-kkddddddddddddhk..k..
-kssdkdddddddddhk.....
-kssGkdddddddddhk.....
-.kkkGddddddddhhk.....
-..kGGGddddddhhk......
-..kGGddddddhhhk......
-...khhhhhhhhhk.......
-....kkkkkkkkk........
-)");
+  static const Grid g = Picture("foes/ninja", "ball");
   return g;
 }
 
@@ -489,282 +262,62 @@ void AddNinja(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
 
 // Look 0: a red hatchback.
 const Grid& CarBodyHatchback() {
-  static const Grid g = ToGrid(R"(
-........................................................................................
-..................................kkkkkkkkkkkkkkkkkkkkkkkkkkkkk.........................
-...............................kkkPPPPPPPPPPPPPPPPPPPPPPPPPPPPPkkk......................
-............................kkkPPPrrrrrrrrrrrrrrrrrrrrrrrrrrrrrPPPkkk...................
-...........................kPPPrrkkkkkkkkkkkkrrrkkkkkkkkkkkkkkrrrrPPPk..................
-..........................kPrkkkkuuuuuuwzuuuukrkuuwzuuuuuuuuuwkkkrrrrPk.................
-.........................kPrkuuuuuuuuuwzuuuuukrkuwzuuuuuuuuuwzuuukkrrrPk................
-........................kPrkuuuuuuuuuwzuuuuuukrkwzuuuuuuuuuwzuuuuuukrrrPk...............
-.......................kPrkuuuuuuuuuwzuuuuuuukrkzuuuuuuuuuwzuuuuuuuukrrrPk..............
-......................kPrkuuuuuuuuuwzuuuuuuuukrkuuuuuuuuuwzuuuuuuuuuwkrrrPk.............
-.....................kPrkuuuuuuuuuwzuuuuuuuuukrkuuuuuuuuwzuuuuuuuuuwzukrrrPk............
-....................kPrkuuuuuuuuuwzuuuuuuuuuwkrkuuuuuuuwzuuuuuuuuuwzuuukrrrPk...........
-...................kPrkuuuuuuuuuwzuuuuuuuuuwzkrkuuuuuuwzuuuuuuuuuwzuuuuukrrrPk..........
-................kkkPrkUUUUUUUUUwzUUUUUUUUUwzUkrkUUUUUwzUUUUUUUUUwzUUUUUUUkrrrPkk........
-...........kkkkkPPPrrrkkkkkkkkkkkkkkkkkkkkkkkrrrkkkkkkkkkkkkkkkkkkkkkkkkkrrrrrPPkk......
-......kkkkkPPPPPrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrPPkk....
-....kkPPPPPrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrPPk...
-.kkkPPrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrPkk.
-.kiykrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrkrk
-.kyYkPPPPPPPPPPPPPPkPPPPPPPPPPPPPPPPPPPPPPPPPPRPPPPPPPPPPPPPPPPPPPPPkPPPPPPPPPPPPPPPkRRk
-.kkkrrrrrrrrrrrkkkkhkkkkrrrrrrrrrrrrrrrrrrrrrrRrrrrrrrrrrrrrrrrrkkkkhkkkkrrrrrrrrrrrrkk.
-.krrrrrrrrrrrrkhhhhhhhhhkrrrrrrrrrrrrrrrrrrrrrRrrgggrrrrrrrrrrrkhhhhhhhhhkrrrrrrrrrrrk..
-.krrrrrrrrrrrkhhhhhhhhhhhkrrrrrrrrrrrrrrrrrrrrRrrkkkrrrrrrrrrrkhhhhhhhhhhhkrrrrrrrrrrk..
-.krrrrrrrrrrkhhhhhhhhhhhhhkrrrrrrrrrrrrrrrrrrrRrrrrrrrrrrrrrrkhhhhhhhhhhhhhkrrrrrrrrrPk.
-kkkkkkrrrrrkhhhhhhhhhhhhhhhkrrrrrrrrrrrrrrrrrrRrrrrrrrrrrrrrkhhhhhhhhhhhhhhhkrrrrrkkkkkk
-kggggkRRRRRkhhhhhhhhhhhhhhhkRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRkhhhhhhhhhhhhhhhkRRRRRkggggk
-kgGGGkRRRRRkhhhhhhhhhhhhhhhkRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRkhhhhhhhhhhhhhhhkRRRRRkGGGgk
-kkkkkkRRRRRkhhhhhhhhhhhhhhhkRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRkhhhhhhhhhhhhhhhkRRRRRkkkkkk
-.kRRRRRRRRkhhhhhhhhhhhhhhhhhkRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRkhhhhhhhhhhhhhhhhhkRRRRRRRRk.
-..kkkkkkkk.hhhhhhhhhhhhhhhhh.kkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.hhhhhhhhhhhhhhhhh.kkkkkkkk..
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-)");
+  static const Grid g = Picture("foes/car", "body_hatchback");
   return g;
 }
 
 // Look 1: a blue saloon.
 const Grid& CarBodySedan() {
-  static const Grid g = ToGrid(R"(
-........................................................................................
-........................................................................................
-...................................kkkkkkkkkkkkkkkkkkkkkkk..............................
-................................kkkccccccccccccccccccccccckkk...........................
-...............................kcccbbbbbbbbbbbbbbbbbbbbbbbccckk.........................
-..............................kcbbbkkkkkkkkkkbbbkkkkkkkkkbbbbcck........................
-.............................kcbkkkuuuwzuuuuukbkuwzuuuuuukkkbbbck.......................
-............................kcbkuuuuuwzuuuuuukbkwzuuuuuuuuuwkbbbck......................
-...........................kcbkuuuuuwzuuuuuuukbkzuuuuuuuuuwzukbbbk......................
-..........................kcbkuuuuuwzuuuuuuuukbkuuuuuuuuuwzuuukbbck.....................
-..........................kbkuuuuuwzuuuuuuuuukbkuuuuuuuuwzuuuuukbbck....................
-.........................kcbkuuuuwzuuuuuuuuuwkbkuuuuuuuwzuuuuuukbbbck...................
-........................kcbkuuuuwzuuuuuuuuuwzkbkuuuuuuwzuuuuuuuukbbbk...................
-.......................kcbkuuuuwzuuuuuuuuuwzukbkuuuuuwzuuuuuuuuuwkbbck..................
-..................kkkkkcbkUUUUwzUUUUUUUUUwzUUkbkUUUUwzUUUUUUUUUwzUkbbckkkkkkk...........
-........kkkkkkkkkkcccccbbbkkkkkkkkkkkkkkkkkkkbbbkkkkkkkkkkkkkkkkkkbbbbccccccckkkkkkkk...
-...kkkkkccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbcccccccck..
-.kkkccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbkk.
-.kiykbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbkrk
-.kyYkcccccccccccccckccccccccccccccccccccccccccBccccccccccccccccccccckccccccccccccccckRRk
-kkkkbbbbbbbbbbbkkkkhkkkkbbbbbbbbbbbbbbbbbbbbbbBbbbbbbbbbbbbbbbbbkkkkhkkkkbbbbbbbbbbbbkk.
-kbbbbbbbbbbbbbkhhhhhhhhhkbbbbbbbbbbbbbbbbbbbbbBbbgggbbbbbbbbbbbkhhhhhhhhhkbbbbbbbbbbbk..
-kbbbbbbbbbbbbkhhhhhhhhhhhkbbbbbbbbbbbbbbbbbbbbBbbkkkbbbbbbbbbbkhhhhhhhhhhhkbbbbbbbbbbk..
-kbbbbbbbbbbbkhhhhhhhhhhhhhkbbbbbbbbbbbbbbbbbbbBbbbbbbbbbbbbbbkhhhhhhhhhhhhhkbbbbbbbbbck.
-kkkkkkbbbbbkhhhhhhhhhhhhhhhkbbbbbbbbbbbbbbbbbbBbbbbbbbbbbbbbkhhhhhhhhhhhhhhhkbbbbbkkkkkk
-kggggkBBBBBkhhhhhhhhhhhhhhhkBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBkhhhhhhhhhhhhhhhkBBBBBkggggk
-kgGGGkBBBBBkhhhhhhhhhhhhhhhkBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBkhhhhhhhhhhhhhhhkBBBBBkGGGgk
-kkkkkkBBBBBkhhhhhhhhhhhhhhhkBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBkhhhhhhhhhhhhhhhkBBBBBkkkkkk
-kBBBBBBBBBkhhhhhhhhhhhhhhhhhkBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBkhhhhhhhhhhhhhhhhhkBBBBBBBBk.
-.kkkkkkkkk.hhhhhhhhhhhhhhhhh.kkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.hhhhhhhhhhhhhhhhh.kkkkkkkk..
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-)");
+  static const Grid g = Picture("foes/car", "body_sedan");
   return g;
 }
 
 // Look 2: a green delivery van with a heart on its side.
 const Grid& CarBodyVan() {
-  static const Grid g = ToGrid(R"(
-.....................kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...
-....................kllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllk..
-...................kleeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeek..
-..................klkkkkkkkkkkeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeelk.
-.................klkuuuuuuuuuwkeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeek.
-................klkuuuuuuuuuwzkeeeeeeeeeeeekkkkkkkkkkkkkkkkkkkkeeeeeeeeeeeeeeeeeeeeeeek.
-...............klkuuuuuuuuuwzukeeeeeeeeeeekiiiiiiiiiiiiiiiiiiiikeeeeeeeeeeeeeeeeeeeeeek.
-...............kkuuuuuuuuuwzuukeeeeeeeeeeekiiiiiikkikkiiiiiiiiikeeeeeeeeeeeeeeeeeeeeeek.
-..............klkuuuuuuuuwzuuukeeeeeeeeeeekiiiiikrrkrrkiiiiiiiikeeeeeeeeeeeeeeeeeeeeeek.
-.............klkuuuuuuuuwzuuuukeeeeeeeeeeekiiiiikrwrrrRkiiiiiiikeeeeeeeeeeeeeeeeeeeeeek.
-............klkuuuuuuuuwzuuuuukeeeeeeeeeeekiiiiikrrrrRRkiiiiiiikeeeeeeeeeeeeeeeeeeeeeek.
-............kekuuuuuuuwzuuuuuukeeeeeeeeeeekiiiiiikrrRRkiiiiiiiikeeeeeeeeeeeeeeeeeeeeeek.
-...........klkuuuuuuuwzuuuuuuukeeeeeeeeeeekiiiiiiikrRkiiiiiiiiikeeeeeeeeeeeeeeeeeeeeeek.
-.........kklkUUUUUUUwzUUUUUUUUkeeeeeeeeeeekiiiiiiiikkiiiiiiiiigkeeeeeeeeeeeeeeeeeeeeeek.
-.....kkkklleekkkkkkkkkkkkkkkkkeeeeeeeeeeeekggiiiiiiiiiiiiiiiiggkeeeeeeeeeeeeeeeeeeeeeek.
-...kklllleeeeeeeeeeeeeeeeeeeeeeEeeeeeeeeeeekkkkkkkkkkkkkkkkkkkkeeeeeeeeeeeeeeeeeeeeeeek.
-..klleeeeeeeeeeeeeeeeeeeeeeeeeeEeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeek.
-.kkkeeeeeeeeeeeeeeeeeeeeeeeeeeeEeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeekk.
-.kiykeeeeeeeeeeeeeeeeeeeeeeeeeeEeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeekrk
-kkyYkeeeeeeeeeeeeeekeeeeeeeeeeeEeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeekeeeeeeeeeeeeeeekRRk
-kkkkeeeeeeeeeeekkkkhkkkkeeeeeeeEeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeekkkkhkkkkeeeeeeeeeeeekk.
-keeeeeeeeeeeeekhhhhhhhhhkeeeeeeEeegggeeeeeeeeeeeeeeeeeeeeeeeeeekhhhhhhhhhkeeeeeeeeeeeek.
-keeeeeeeeeeeekhhhhhhhhhhhkeeeeeEeekkkeeeeeeeeeeeeeeeeeeeeeeeeekhhhhhhhhhhhkeeeeeeeeeeek.
-keeeeeeeeeeekhhhhhhhhhhhhhkeeeeEeeeeeeeeeeeeeeeeeeeeeeeeeeeeekhhhhhhhhhhhhhkeeeeeeeeeek.
-kkkkkkeeeeekhhhhhhhhhhhhhhhkeeeEeeeeeeeeeeeeeeeeeeeeeeeeeeeekhhhhhhhhhhhhhhhkeeeeekkkkkk
-kggggkEEEEEkhhhhhhhhhhhhhhhkEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEkhhhhhhhhhhhhhhhkEEEEEkggggk
-kgGGGkEEEEEkhhhhhhhhhhhhhhhkEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEkhhhhhhhhhhhhhhhkEEEEEkGGGgk
-kkkkkkEEEEEkhhhhhhhhhhhhhhhkEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEkhhhhhhhhhhhhhhhkEEEEEkkkkkk
-kEEEEEEEEEkhhhhhhhhhhhhhhhhhkEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEkhhhhhhhhhhhhhhhhhkEEEEEEEEk.
-.kkkkkkkkk.hhhhhhhhhhhhhhhhh.kkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.hhhhhhhhhhhhhhhhh.kkkkkkkk..
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-)");
+  static const Grid g = Picture("foes/car", "body_van");
   return g;
 }
 
 // The ninja's car: black, open-topped, a red stripe down its side.
 const Grid& CarBodyOpenTop() {
-  static const Grid g = ToGrid(R"(
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-..................kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...........
-........kkkkkkkkkkGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGkkkkkkkk...
-...kkkkkGGGGGGGGGGddddddddddddddddddddddddddddhddddddddddddddddddddddddddddddGGGGGGGGk..
-.kkkGGGGddddddddddddddddddddddddddddddddddddddhddddddddddddddddddddddddddddddddddddddkk.
-.kiykrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrhrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrkrk
-.kyYkRRRRRRRRRRRRRRkRRRRRRRRRRRRRRRRRRRRRRRRRRhRRRRRRRRRRRRRRRRRRRRRkRRRRRRRRRRRRRRRkRRk
-kkkkrrrrrrrrrrrkkkkhkkkkrrrrrrrrrrrrrrrrrrrrrrhrrrrrrrrrrrrrrrrrkkkkhkkkkrrrrrrrrrrrrkk.
-kdddddddddddddkhhhhhhhhhkdddddddddddddddddddddhddgggdddddddddddkhhhhhhhhhkdddddddddddk..
-kddddddddddddkhhhhhhhhhhhkddddddddddddddddddddhddkkkddddddddddkhhhhhhhhhhhkddddddddddk..
-kdddddddddddkhhhhhhhhhhhhhkdddddddddddddddddddhddddddddddddddkhhhhhhhhhhhhhkdddddddddGk.
-kkkkkkdddddkhhhhhhhhhhhhhhhkddddddddddddddddddhdddddddddddddkhhhhhhhhhhhhhhhkdddddkkkkkk
-kggggkhhhhhkhhhhhhhhhhhhhhhkhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhkhhhhhhhhhhhhhhhkhhhhhkggggk
-kgGGGkhhhhhkhhhhhhhhhhhhhhhkhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhkhhhhhhhhhhhhhhhkhhhhhkGGGgk
-kkkkkkhhhhhkhhhhhhhhhhhhhhhkhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhkhhhhhhhhhhhhhhhkhhhhhkkkkkk
-khhhhhhhhhkhhhhhhhhhhhhhhhhhkhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhkhhhhhhhhhhhhhhhhhkhhhhhhhhk.
-.kkkkkkkkk.hhhhhhhhhhhhhhhhh.kkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.hhhhhhhhhhhhhhhhh.kkkkkkkk..
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-........................................................................................
-)");
+  static const Grid g = Picture("foes/car", "body_open_top");
   return g;
 }
 
 // The wheels turn by swapping the bolt pattern between two frames.
 const Grid& WheelA() {
-  static const Grid g = ToGrid(R"(
-.....kkkkk.....
-...kkhhhhhkk...
-..khhddddhhhk..
-.khddkkkkkhhhk.
-.khdkggGggkhhk.
-khdkgwgGggGkhhk
-khdkggkkkgGkhhk
-khdkGGkdkGGkhhk
-khdkggkkkgGkhhk
-khhkgGgGgGGkhhk
-.khhkGGGGGkhhk.
-.khhhkkkkkhhhk.
-..khhhhhhhhhk..
-...kkhhhhhkk...
-.....kkkkk.....
-)");
+  static const Grid g = Picture("foes/car", "wheel_a");
   return g;
 }
 
 const Grid& WheelB() {
-  static const Grid g = ToGrid(R"(
-.....kkkkk.....
-...kkhhhhhkk...
-..khhddddhhhk..
-.khddkkkkkhhhk.
-.khdkGgggGkhhk.
-khdkgGwggGGkhhk
-khdkggkkkgGkhhk
-khdkggkdkgGkhhk
-khdkggkkkgGkhhk
-khhkgGgggGGkhhk
-.khhkGGGGGkhhk.
-.khhhkkkkkhhhk.
-..khhhhhhhhhk..
-...kkhhhhhkk...
-.....kkkkk.....
-)");
+  static const Grid g = Picture("foes/car", "wheel_b");
   return g;
 }
 
 const Grid& Windscreen() {
-  static const Grid g = ToGrid(R"(
-....kk.
-...kuk.
-...kwk.
-..kuzk.
-..kuUk.
-.kuUk..
-.kUUk..
-kUUk...
-kkk....
-)");
+  static const Grid g = Picture("foes/car", "windscreen");
   return g;
 }
 
 const Grid& SteeringWheel() {
-  static const Grid g = ToGrid(R"(
-.k.
-kGk
-kdk
-kdk
-khk
-.k.
-)");
+  static const Grid g = Picture("foes/car", "steering_wheel");
   return g;
 }
 
 // The driver above the door: shoulders and both hands on the wheel.
 const Grid& DriverShoulders() {
-  static const Grid g = ToGrid(R"(
-.......kkkkkkkkkk..
-kkk..kkGdddddddddk.
-ksskkGGdddddddddhhk
-kssGGdddddddddddhhk
-)");
+  static const Grid g = Picture("foes/car", "driver_shoulders");
   return g;
 }
 
 const Grid& Smoke() {
-  static const Grid g = ToGrid(R"(
-..........kkk.........
-.....kkk.kGGGk........
-...kkGGGkGgGGdk.kkk...
-..kGgGGGGGGGGdkkGGGk..
-.kGgGGGGGdGGddGGGGddk.
-.kGGGGddddGddddGGddk..
-..kkddddkkkddkkkkkk...
-....kkkk...kk.........
-)");
+  static const Grid g = Picture("foes/car", "smoke");
   return g;
 }
 
 const Grid& Smoke2() {
-  static const Grid g = ToGrid(R"(
-.....kkk..............
-...kkGGGk...kkk.......
-..kGgGGGGkkkGGGkk.....
-.kGgGGGGGGGGgGGddk....
-.kGGGGdGGGGGGGdddk....
-..kkGGddddGGddddk.....
-....kkkkddddkkkk......
-........kkkk..........
-)");
+  static const Grid g = Picture("foes/car", "smoke2");
   return g;
 }
 
@@ -807,28 +360,9 @@ void AddCars(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
             WheelA(), 0),
         0, 6);
   // soot, a cracked screen and flames licking out of the bonnet
-  Stamp(wreck, ToGrid(R"(
-.k.....k..............kk.............
-..k...k..............khhk..........k.
-...k.k..............khhhhk........k..
-....k................khhk........k...
-...k.k................kk........k.k..
-)"),
-        30, 12);
-  Stamp(wreck, ToGrid(R"(
-.......kk.........
-......kyok....k...
-..k..kyiyok..kok..
-.kok.koyyok.koyok.
-kooyk.kook.kooyok.
-)"),
-        4, 16);
-  Stamp(wreck, ToGrid(R"(
-.kk....kkk...
-khhk..khhhk..
-.kk....kkk...
-)"),
-        12, 25);
+  Stamp(wreck, Picture("foes/car", "wreck_soot"), 30, 12);
+  Stamp(wreck, Picture("foes/car", "wreck_screen_crack"), 4, 16);
+  Stamp(wreck, Picture("foes/car", "wreck_flames"), 12, 25);
   Grid wreck2 = wreck;
   Stamp(wreck, Smoke(), 30, 0);
   Stamp(wreck2, Smoke2(), 32, 0);
@@ -841,36 +375,8 @@ void AddTomato(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   // The flying tomato stands still (its animator is stopped in flight) and squashes flat once it
   // lands, then lies there.
   const Grid& t = Tomato();
-  const std::vector<Grid> splat = {t, ToGrid(R"(
-...............
-.....kkkkk.....
-...kktwwttkk...
-..ktwtttttRRk..
-.kttttttttRRRk.
-..kkkkkkkkkkk..
-)"),
-                                   ToGrid(R"(
-.................
-.................
-.................
-.......kk........
-..k..kkttkk...k..
-.ktk.ktwttRk.ktk.
-kttkktttttRRkktRk
-.kkttttttttttRRk.
-..kkkkkkkkkkkkk..
-)"),
-                                   ToGrid(R"(
-.................
-.................
-.................
-.................
-.................
-..kk..kkkkk..kk..
-.ktRkkttwtRkkRtk.
-.kttttttttttRRRk.
-..kkkkkkkkkkkkk..
-)")};
+  const std::vector<Grid> splat = {t, Picture("foes/tomato", "squash_1"), Picture("foes/tomato", "squash_2"),
+                                   Picture("foes/tomato", "squash_3")};
   std::vector<std::string> names;
   for (size_t i = 0; i < splat.size(); ++i) {
     names.push_back("tomato_" + std::to_string(i));

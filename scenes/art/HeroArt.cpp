@@ -1,7 +1,7 @@
 // Tamu, the hero: a young musician in a red cap with headphones round his neck, facing right.
 // Frames are stamped together from hand-drawn parts so the head and body stay the same in
 // every pose; the far limbs are a darker copy of the near ones.
-#include "scenes/art/CharacterArtKit.h"
+#include "scenes/art/CharacterArtParts.h"
 
 namespace tr::art {
 
@@ -24,313 +24,111 @@ constexpr int kShadowPivotX = 11;
 constexpr int kShadowPivotY = 4;
 
 const Grid& Head() {
-  static const Grid g = ToGrid(R"(
-......kkkkkkk........
-....kkrrrrrrrkk......
-...krrwwrrrrrrrk.....
-..krrwrrrrrrrrrrk....
-..krrrrrrrrrrrrrRk...
-.kRrrrrrrrrrrrrrRkkkk
-.kRRRRRRRRRRRRRRRrrrk
-.khhhhssssssssssRRRRk
-.khhhssssssssssskkkk.
-khhhsssssssssskwsk...
-khhSkSSssssssskksk...
-.khSSSsssssssssssk...
-.khhSsssssssPPsssk...
-..khssssssssssskk....
-..kSssssssssskkk.....
-...kSSSssssssSk......
-....kkkkkkkkkk.......
-)");
+  static const Grid g = Picture("hero", "head");
   return g;
 }
 
 // T-shirt with the headphones resting on the collar.
 const Grid& Torso() {
-  static const Grid g = ToGrid(R"(
-...kkkkkkkk...
-..kdGGGGGGGk..
-.kldddddddddk.
-kllleeeeeeeek.
-klleeeeeeeeEk.
-klleeeeeeeeEk.
-.kleeeeeeeeEk.
-.kleeeeeeeEEk.
-.kleeeeeeeEEk.
-.keeeeeeeEEEk.
-.kUUUUUUUUUBk.
-.kkkkkkkkkkkk.
-)");
+  static const Grid g = Picture("hero", "torso");
   return g;
 }
 
 // Legs, drawn from the hip down. Names say where the foot is.
 const Grid& LegForward() {
-  static const Grid g = ToGrid(R"(
-kUUUk........
-kUUUUk.......
-.kUUUUk......
-..kUUUUk.....
-...kUUUBk....
-....kUUBk....
-....kUUBk....
-....kUUBkk...
-....kwwwwwk..
-....kwwwwggk.
-....krrrrrrk.
-.....kkkkkk..
-)");
+  static const Grid g = Picture("hero", "leg_forward");
   return g;
 }
 
 const Grid& LegBack() {
-  static const Grid g = ToGrid(R"(
-....kUUUk
-...kUUUBk
-...kUUUBk
-..kUUUBk.
-..kUUUBk.
-.kUUUBk..
-.kUUBk...
-kwwwBk...
-kwwwwk...
-kggwwk...
-krrrk....
-kkkk.....
-)");
+  static const Grid g = Picture("hero", "leg_back");
   return g;
 }
 
 const Grid& LegUnder() {
-  static const Grid g = ToGrid(R"(
-kUUUUk...
-kUUUUBk..
-.kUUUBk..
-.kUUUBk..
-.kUUUBk..
-.kUUUBk..
-.kUUUBkk.
-.kwwwwwk.
-.kwwwwggk
-.krrrrrrk
-..kkkkkk.
-)");
+  static const Grid g = Picture("hero", "leg_under");
   return g;
 }
 
 const Grid& LegRaised() {
-  static const Grid g = ToGrid(R"(
-......kUUUk
-....kkUUUBk
-..kkUUUUBk.
-.kUUUUUBk..
-kwUUBBkk...
-kwwwkk.....
-kgwwk......
-krrk.......
-.kk........
-)");
+  static const Grid g = Picture("hero", "leg_raised");
   return g;
 }
 
 const Grid& LegKneeUp() {
-  static const Grid g = ToGrid(R"(
-kUUUUkk....
-kUUUUUUkk..
-.kUUUUUUUk.
-..kkkUUUUBk
-....kUUUBk.
-...kUUUBk..
-..kwwwBk...
-.kwwwwgk...
-.krrrrk....
-..kkkk.....
-)");
+  static const Grid g = Picture("hero", "leg_knee_up");
   return g;
 }
 
 // Arms from the shoulder.
 const Grid& ArmBack() {
-  static const Grid g = ToGrid(R"(
-....keek
-...keeEk
-..kssEk.
-.kssk...
-ksssk...
-kkkk....
-)");
+  static const Grid g = Picture("hero", "arm_back");
   return g;
 }
 
 const Grid& ArmForward() {
-  static const Grid g = ToGrid(R"(
-keek......
-keeEk.....
-.kEEkkkkk.
-..ksssssk.
-..kkksssk.
-.....kkk..
-)");
+  static const Grid g = Picture("hero", "arm_forward");
   return g;
 }
 
 // The near ear cup of the headphones, resting under the chin.
 const Grid& Cup() {
-  static const Grid g = ToGrid(R"(
-.kkk.
-kPmmk
-kmmpk
-kmppk
-.kkk.
-)");
+  static const Grid g = Picture("hero", "cup");
   return g;
 }
 
 const Grid& ArmMid() {
-  static const Grid g = ToGrid(R"(
-keek...
-keeEk..
-kEEk...
-kssk...
-ksskkk.
-.kssssk
-..kkkk.
-)");
+  static const Grid g = Picture("hero", "arm_mid");
   return g;
 }
 
 // Squeezed eyes and an open mouth for the hurt pose; the same head otherwise.
 const Grid& HeadHurt() {
-  static const Grid g = ToGrid(R"(
-......kkkkkkk........
-....kkrrrrrrrkk......
-...krrwwrrrrrrrk.....
-..krrwrrrrrrrrrrk....
-..krrrrrrrrrrrrrRk...
-.kRrrrrrrrrrrrrrRkkkk
-.kRRRRRRRRRRRRRRRrrrk
-.khhhhssssssssssRRRRk
-.khhhssssssssskssskk.
-khhhsssssssssssksk...
-khhSkSSsssssssksssk..
-.khSSSsssssssssssk...
-.khhSsssssssPPsssk...
-..khsssssssssskkk....
-..kSsssssssssRRk.....
-...kSSSsssssskk......
-....kkkkkkkkkk.......
-)");
+  static const Grid g = Picture("hero", "head_hurt");
   return g;
 }
 
 // Thrown out backwards at shoulder height, for balance in the air.
 const Grid& ArmOut() {
-  static const Grid g = ToGrid(R"(
-kkk......
-ksskkkkk.
-ksssseeek
-.kkkkeeEk
-.....kkk.
-)");
+  static const Grid g = Picture("hero", "arm_out");
   return g;
 }
 
 // Both hands pushed forward at the hip, where the beam leaves.
 const Grid& ArmPush() {
-  static const Grid g = ToGrid(R"(
-keek.......
-keeEkkkkk..
-.kEEksssskk
-..kkkssssSk
-.....kkkkk.
-)");
+  static const Grid g = Picture("hero", "arm_push");
   return g;
 }
 
 // The light gathering between the hands while the beam charges.
 const Grid& OrbSmall() {
-  static const Grid g = ToGrid(R"(
-.c.
-cwc
-.c.
-)");
+  static const Grid g = Picture("hero", "orb_small");
   return g;
 }
 
 const Grid& OrbMid() {
-  static const Grid g = ToGrid(R"(
-..c..
-.cwc.
-cwwwc
-.cwc.
-..c..
-)");
+  static const Grid g = Picture("hero", "orb_mid");
   return g;
 }
 
 const Grid& OrbBig() {
-  static const Grid g = ToGrid(R"(
-...z...
-..cwc..
-.cwwwc.
-zwwwwwz
-.cwwwc.
-..cwc..
-...z...
-)");
+  static const Grid g = Picture("hero", "orb_big");
   return g;
 }
 
 const Grid& OrbFlash() {
-  static const Grid g = ToGrid(R"(
-z...z...z
-.z..c..z.
-..zcwcz..
-.zcwwwcz.
-zcwwwwwcz
-.zcwwwcz.
-..zcwcz..
-.z..c..z.
-z...z...z
-)");
+  static const Grid g = Picture("hero", "orb_flash");
   return g;
 }
 
 // Knocked out: crossed eyes, mouth open.
 const Grid& HeadOut() {
-  static const Grid g = ToGrid(R"(
-......kkkkkkk........
-....kkrrrrrrrkk......
-...krrwwrrrrrrrk.....
-..krrwrrrrrrrrrrk....
-..krrrrrrrrrrrrrRk...
-.kRrrrrrrrrrrrrrRkkkk
-.kRRRRRRRRRRRRRRRrrrk
-.khhhhssssssssssRRRRk
-.khhhsssssssskskkkkk.
-khhhssssssssssksk....
-khhSkSSsssssskskk....
-.khSSSsssssssssssk...
-.khhSsssssssPPsssk...
-..khsssssssssskkk....
-..kSsssssssssRRk.....
-...kSSSsssssskk......
-....kkkkkkkkkk.......
-)");
+  static const Grid g = Picture("hero", "head_out");
   return g;
 }
 
 const Grid& Stars() {
-  static const Grid g = ToGrid(R"(
-..k.......k....
-.kyk.....kyk...
-kyiyk...kyiyk..
-.kyk.....kyk...
-..k..k....k....
-....kyk........
-....kkk........
-)");
+  static const Grid g = Picture("hero", "stars");
   return g;
 }
 
@@ -429,13 +227,7 @@ void AddHeroArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   AddPiece(art, "tamu_dead_1", deadPivotX, deadPivotY + kStarsRise, dizzy);
   anims.push_back(AnimDef{"Anim_tamu_dead", {"tamu_dead", "tamu_dead_1"}, kDeadFps, true, {}});
 
-  AddPiece(art, "shadow", kShadowPivotX, kShadowPivotY, ToGrid(R"(
-.....xxxxxxxxxxxx.....
-..xxxxxxxxxxxxxxxxxx..
-xxxxxxxxxxxxxxxxxxxxxx
-..xxxxxxxxxxxxxxxxxx..
-.....xxxxxxxxxxxx.....
-)"));
+  AddPiece(art, "shadow", kShadowPivotX, kShadowPivotY, Picture("hero", "shadow"));
   anims.push_back(AnimDef{"Anim_shadow", {"shadow"}, 1, true, {}});
 }
 

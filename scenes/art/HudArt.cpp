@@ -2,14 +2,13 @@
 // the bonus badge, on-screen buttons, bars, panels and the transition cover.
 #include <cmath>
 
-#include "scenes/art/WorldArtCanvas.h"
+#include "scenes/art/Canvas.h"
+#include "scenes/art/Pictures.h"
 #include "scenes/art/WorldArtParts.h"
 
 namespace tr::art {
 
 namespace {
-
-using Grid = std::vector<std::string>;
 
 constexpr int kHearts = 6;
 constexpr int kHeartW = 10;
@@ -19,28 +18,20 @@ constexpr float kFlashFps = 15;
 constexpr int kButtonSize = 28;
 constexpr int kButtonLip = 2;  // how far the face sinks when pressed
 
-ArtPiece Centred(const char* name, const Grid& rows) {
-  return ArtPiece{name, static_cast<int>(rows.front().size()) / 2, static_cast<int>(rows.size()) / 2, rows};
-}
-
 // ---------------------------------------------------------------- hearts
 
-const Grid kHeartFull = {
-    ".kkk..kkk.", "kwwrkkrrrk", "kwrrrrrrrk", "krrrrrrrRk", "krrrrrrrRk", ".krrrrrRk.", "..krrrRk..", "...krRk...", "....kk....",
-};
-const Grid kHeartEmpty = {
-    ".kkk..kkk.", "kGddkkdddk", "kGdddddddk", "kddddddddk", "kdddddddAk", ".kdddddAk.", "..kdddAk..", "...kdAk...", "....kk....",
-};
+const Grid kHeartFull = Picture("hud/icons", "heart_full");
+const Grid kHeartEmpty = Picture("hud/icons", "heart_empty");
 
 // One cell of room on every side, for the flash ring and the drop shadow.
-WorldArtCanvas HeartRow(int full) {
-  WorldArtCanvas c(2 + kHearts * kHeartW + (kHearts - 1) * kHeartGap + 1, static_cast<int>(kHeartFull.size()) + 2);
+Canvas HeartRow(int full) {
+  Canvas c(2 + kHearts * kHeartW + (kHearts - 1) * kHeartGap + 1, static_cast<int>(kHeartFull.size()) + 2);
   for (int i = 0; i < kHearts; ++i) c.Stamp(1 + i * (kHeartW + kHeartGap), 1, i < full ? kHeartFull : kHeartEmpty);
   return c;
 }
 
 ArtPiece HealthPicture(int full) {
-  WorldArtCanvas c = HeartRow(full);
+  Canvas c = HeartRow(full);
   c.DropShadow('x');
   return Centred(("hud_hp_" + std::to_string(full)).c_str(), c.Rows());
 }
@@ -48,8 +39,8 @@ ArtPiece HealthPicture(int full) {
 // A flash laid over the whole heart row: the heart shapes filled with `fill` and ringed with
 // `ring` ('.' leaves either out). The last frame is empty, so a finished flash shows nothing.
 ArtPiece Flash(const std::string& name, char fill, char ring) {
-  const WorldArtCanvas shape = HeartRow(0);
-  WorldArtCanvas c(shape.Width(), shape.Height());
+  const Canvas shape = HeartRow(0);
+  Canvas c(shape.Width(), shape.Height());
   for (int y = 0; y < c.Height(); ++y)
     for (int x = 0; x < c.Width(); ++x)
       if (shape.Get(x, y) != '.') c.Set(x, y, fill == '.' ? '#' : fill);
@@ -86,15 +77,15 @@ void AddHealth(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
 
 // Hand-drawn capitals for the warning plate, and bold ones for buttons.
 const Grid& Letter(char ch) {
-  static const Grid kW = {"w...w", "w...w", "w...w", "w.w.w", "w.w.w", "wwwww", ".w.w."};
-  static const Grid kA = {".www.", "w...w", "w...w", "wwwww", "w...w", "w...w", "w...w"};
-  static const Grid kR = {"wwww.", "w...w", "w...w", "wwww.", "w.w..", "w..w.", "w...w"};
-  static const Grid kN = {"w...w", "ww..w", "w.w.w", "w.w.w", "w..ww", "w...w", "w...w"};
-  static const Grid kI = {"www", ".w.", ".w.", ".w.", ".w.", ".w.", "www"};
-  static const Grid kG = {".www.", "w...w", "w....", "w.www", "w...w", "w...w", ".www."};
-  static const Grid kOBold = {".wwww.", "ww..ww", "ww..ww", "ww..ww", "ww..ww", "ww..ww", ".wwww."};
-  static const Grid kKBold = {"ww..ww", "ww.ww.", "wwww..", "www...", "wwww..", "ww.ww.", "ww..ww"};
-  static const Grid kBlank = {"..", "..", "..", "..", "..", "..", ".."};
+  static const Grid kW = Picture("hud/letters", "w");
+  static const Grid kA = Picture("hud/letters", "a");
+  static const Grid kR = Picture("hud/letters", "r");
+  static const Grid kN = Picture("hud/letters", "n");
+  static const Grid kI = Picture("hud/letters", "i");
+  static const Grid kG = Picture("hud/letters", "g");
+  static const Grid kOBold = Picture("hud/letters", "obold");
+  static const Grid kKBold = Picture("hud/letters", "kbold");
+  static const Grid kBlank = Picture("hud/letters", "blank");
   switch (ch) {
     case 'W':
       return kW;
@@ -118,7 +109,7 @@ const Grid& Letter(char ch) {
 }
 
 // Writes `word` in colour `c` with a shadow in `shadow`; returns the width used.
-int Lettering(WorldArtCanvas& canvas, int x, int y, const std::string& word, char c, char shadow, bool draw = true) {
+int Lettering(Canvas& canvas, int x, int y, const std::string& word, char c, char shadow, bool draw = true) {
   int cx = x;
   for (char ch : word) {
     Grid g = Letter(ch);
@@ -145,7 +136,7 @@ Grid Star() {
   const Grid shape = {
       "....#....", "...###...", "#########", ".#######.", "..#####..", "..##.##..", ".##...##.",
   };
-  WorldArtCanvas c(11, 9);
+  Canvas c(11, 9);
   c.Stamp(1, 1, shape);
   for (int y = 0; y < c.Height(); ++y)
     for (int x = 0; x < c.Width(); ++x) {
@@ -160,21 +151,10 @@ Grid Star() {
   return c.Rows();
 }
 
-// A rounded plate with a lit top-left rim: `base` body, `light` rim, `dark` bottom-right rim.
-void Plate(WorldArtCanvas& c, int x, int y, int w, int h, char base, char light, char dark) {
-  c.Fill(x + 1, y, w - 2, h, 'k');
-  c.Fill(x, y + 1, w, h - 2, 'k');
-  c.Fill(x + 1, y + 1, w - 2, h - 2, base);
-  c.Fill(x + 2, y + 1, w - 4, 1, light);
-  c.Fill(x + 1, y + 2, 1, h - 4, light);
-  c.Fill(x + 2, y + h - 2, w - 4, 1, dark);
-  c.Fill(x + w - 2, y + 2, 1, h - 4, dark);
-}
-
 ArtPiece Bonus() {
   constexpr int kW = 38;
   constexpr int kH = 14;
-  WorldArtCanvas c(kW, kH);
+  Canvas c(kW, kH);
   Plate(c, 3, 2, kW - 3, kH - 3, 'o', 'y', 'R');
   c.Stamp(0, 0, Star());
   DrawSmallCaps(c, 13, 5, "BONUS", 'w', 'R');
@@ -184,7 +164,7 @@ ArtPiece Bonus() {
 
 // A dark trough in a bevelled frame; the fill piece sits at (troughX, troughY) inside it.
 ArtPiece BarFrame(const char* name, int w, int h, int troughX, int troughY, int troughW, int troughH) {
-  WorldArtCanvas c(w, h);
+  Canvas c(w, h);
   Plate(c, 0, 0, w, h, 'd', 'G', 'k');
   c.Fill(troughX - 1, troughY - 1, troughW + 2, troughH + 2, 'k');
   c.Fill(troughX, troughY, troughW, troughH, 'A');
@@ -193,18 +173,16 @@ ArtPiece BarFrame(const char* name, int w, int h, int troughX, int troughY, int 
 }
 
 ArtPiece BarFill(const char* name, int w, const char* shades) {
-  WorldArtCanvas c(w, 4);
+  Canvas c(w, 4);
   for (int y = 0; y < 4; ++y) c.Fill(0, y, w, 1, shades[y]);
   c.Set(0, 0, shades[1]);
   return ArtPiece{name, 0, 0, c.Rows()};
 }
 
-const Grid kSkull = {
-    "..kkkk..", ".kwwwwk.", "kwwwwwgk", "kwkkwkgk", "kwkkwkgk", "kwwwwwgk", ".kgkgkk.", "..kkkk..",
-};
+const Grid kSkull = Picture("hud/icons", "skull");
 
 ArtPiece BossBarFrame() {
-  WorldArtCanvas c(100, 10);
+  Canvas c(100, 10);
   Plate(c, 0, 0, 100, 10, 'd', 'G', 'k');
   c.Fill(9, 2, 90, 6, 'k');
   c.Fill(10, 3, 88, 4, 'A');
@@ -216,7 +194,7 @@ ArtPiece BossWarning() {
   constexpr int kW = 80;
   constexpr int kH = 16;
   constexpr int kHazard = 10;
-  WorldArtCanvas c(kW, kH);
+  Canvas c(kW, kH);
   Plate(c, 0, 0, kW, kH, 'r', 'P', 'R');
   for (int side = 0; side < 2; ++side) {
     const int x0 = side == 0 ? 2 : kW - 2 - kHazard;
@@ -232,7 +210,7 @@ ArtPiece BossWarning() {
 ArtPiece Panel() {
   constexpr int kW = 80;
   constexpr int kH = 50;
-  WorldArtCanvas c(kW, kH);
+  Canvas c(kW, kH);
   c.Fill(2, 0, kW - 4, kH, 'z');
   c.Fill(1, 1, kW - 2, kH - 2, 'z');
   c.Fill(0, 2, kW, kH - 4, 'z');
@@ -251,7 +229,7 @@ struct ButtonLook {
 // A round button seen from the front: a face over a darker lip. Pressed, the face sinks onto
 // the lip and loses its shine.
 Grid RoundButton(const ButtonLook& look, bool pressed, const Grid& icon) {
-  WorldArtCanvas c(kButtonSize, kButtonSize);
+  Canvas c(kButtonSize, kButtonSize);
   const float r = (kButtonSize - kButtonLip) / 2.0f;
   const float cx = kButtonSize / 2.0f;
   const float faceY = r + (pressed ? kButtonLip : 0);
@@ -302,7 +280,7 @@ Grid RoundButton(const ButtonLook& look, bool pressed, const Grid& icon) {
 
 // A white icon with a grey shade and a dark outline.
 Grid Icon(const Grid& shape) {
-  WorldArtCanvas c(static_cast<int>(shape.front().size()) + 2, static_cast<int>(shape.size()) + 2);
+  Canvas c(static_cast<int>(shape.front().size()) + 2, static_cast<int>(shape.size()) + 2);
   c.Stamp(1, 1, shape);
   for (int y = 0; y < c.Height(); ++y)
     for (int x = 0; x < c.Width(); ++x)
@@ -322,7 +300,7 @@ const Grid kBolt = {
 ArtPiece OkButton() {
   constexpr int kW = 40;
   constexpr int kH = 18;
-  WorldArtCanvas c(kW, kH);
+  Canvas c(kW, kH);
   Plate(c, 0, 2, kW, kH - 2, 'E', 'E', 'E');
   Plate(c, 0, 0, kW, kH - 2, 'l', 'w', 'e');
   const int tw = Lettering(c, 0, 0, "OK", 'w', 'E', false);
@@ -336,7 +314,7 @@ constexpr int kCover = 64;
 constexpr int kCoverStripe = 8;  // 64 is a whole number of stripe pairs, so the cover tiles
 
 ArtPiece Cover() {
-  WorldArtCanvas c(kCover, kCover);
+  Canvas c(kCover, kCover);
   for (int y = 0; y < kCover; ++y)
     for (int x = 0; x < kCover; ++x) {
       const int band = (x + y) % (2 * kCoverStripe);

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "scenes/art/ArtSets.h"
-#include "scenes/art/CharacterArtKit.h"
-#include "scenes/art/WorldArtCanvas.h"
+#include "scenes/art/Canvas.h"
+#include "scenes/art/CharacterArtParts.h"
+#include "scenes/art/Pictures.h"
 #include "scenes/art/WorldArtParts.h"
 
 namespace tr::art {
@@ -42,21 +43,7 @@ constexpr int kCardBorder = 4;
 constexpr int kPicW = kCardW - 2 * kCardBorder;
 constexpr int kPicH = kCardH - 2 * kCardBorder;
 
-using Canvas = WorldArtCanvas;
-
-ArtPiece Centred(const std::string& name, const Grid& rows) {
-  return ArtPiece{name, static_cast<int>(rows.front().size()) / 2, static_cast<int>(rows.size()) / 2, rows};
-}
-
 // ---------------------------------------------------------------- drawing tools
-
-void Disc(Canvas& c, float cx, float cy, float r, char ch) {
-  for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
-    for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
-      const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
-      if (dx * dx + dy * dy <= r * r) c.Set(x, y, ch);
-    }
-}
 
 void Oval(Canvas& c, float cx, float cy, float rx, float ry, char ch) {
   for (int y = static_cast<int>(cy - ry) - 1; y <= static_cast<int>(cy + ry) + 1; ++y)
@@ -83,17 +70,6 @@ void Line(Canvas& c, int x0, int y0, int x1, int y1, char ch) {
       y0 += sy;
     }
   }
-}
-
-// A box with its corners cut, outlined in 'k', lit along the top-left and shaded bottom-right.
-void Plate(Canvas& c, int x, int y, int w, int h, char base, char light, char dark) {
-  c.Fill(x + 1, y, w - 2, h, 'k');
-  c.Fill(x, y + 1, w, h - 2, 'k');
-  c.Fill(x + 1, y + 1, w - 2, h - 2, base);
-  c.Fill(x + 2, y + 1, w - 4, 1, light);
-  c.Fill(x + 1, y + 2, 1, h - 4, light);
-  c.Fill(x + 2, y + h - 2, w - 4, 1, dark);
-  c.Fill(x + w - 2, y + 2, 1, h - 4, dark);
 }
 
 // A part drawn on its own, then outlined, so outlines never run into the picture behind.
@@ -196,18 +172,7 @@ ArtPiece PromptBurst() {
 }
 
 const Grid& Stopwatch() {
-  static const Grid g = ToGrid(R"(
-...kkk...
-....k....
-..kkkkk..
-.kwwwwwk.
-kwwwkwwgk
-kwwwkwwgk
-kwwwkkkgk
-kwwwwwwgk
-.kwwwggk.
-..kkkkk..
-)");
+  static const Grid g = Picture("minigame", "stopwatch");
   return g;
 }
 
@@ -258,34 +223,18 @@ Grid Card(const Grid& picture) {
 
 // Small parts shared by the cards.
 const Grid& HeartShape() {
-  static const Grid g = ToGrid(R"(
-.##.##.
-#######
-#######
-.#####.
-..###..
-...#...
-)");
+  static const Grid g = Picture("minigame", "heart_shape");
   return g;
 }
 
 const Grid& NoteShape() {
-  static const Grid g = ToGrid(R"(
-..##..
-..#.#.
-..#..#
-..#..#
-..#...
-###...
-###...
-.#....
-)");
+  static const Grid g = Picture("minigame", "note_shape");
   return g;
 }
 
-// A shape ('#') filled with `fill`, a light pixel at its top-left, outlined.
+// A shape drawn in 'w' filled with `fill`, a light pixel at its top-left, outlined.
 Grid Shape(const Grid& shape, char fill, char light = '.') {
-  Grid g = Swap(shape, {{'#', fill}});
+  Grid g = Swap(shape, {{'w', fill}});
   if (light != '.')
     for (size_t y = 0; y < g.size(); ++y) {
       const size_t x = g[y].find(fill);
@@ -298,41 +247,13 @@ Grid Shape(const Grid& shape, char fill, char light = '.') {
 }
 
 const Grid& FanHead() {
-  static const Grid g = ToGrid(R"(
-...kkkkkkkk...
-..knnnnnnnnk..
-.knnnnnnnnnnk.
-knnnnnnnnnnnnk
-knnnsnnnnsnnnk
-knnssssssssnnk
-knswksssswksnk
-knskksssskksnk
-knPssssssssPnk
-knnsssrrsssnnk
-.knnssssssnnk.
-..kkkkkkkkkk..
-)");
+  static const Grid g = Picture("minigame", "fan_head");
   return g;
 }
 
 // Holding up a notepad for an autograph.
 const Grid& FanBody() {
-  static const Grid g = ToGrid(R"(
-....kssssk....
-..kkPPPPPPkk..
-.kPPPPPPPPPPk.
-kPPkkkkkkkkPPk
-kPkwwwwwwwwkPk
-ksswggggggwssk
-.kkwwwwwwwwkk.
-..kwggggggwk..
-..kkkkkkkkkk..
-..kbbbbbbbbk..
-..kbbbkkbbbk..
-..kbbk..kbbk..
-..kbbk..kbbk..
-.kkkkk..kkkkk.
-)");
+  static const Grid g = Picture("minigame", "fan_body");
   return g;
 }
 
@@ -392,15 +313,7 @@ Grid AutographsPicture(const std::vector<ArtPiece>& art) {
   // Tamu, facing the fans, pen in hand.
   const Grid hero = Piece(art, "tamu_run_1");
   c.Stamp(dx + 56, feet - static_cast<int>(hero.size()) + 1, hero);
-  const Grid pen = ToGrid(R"(
-kk......
-kwk.....
-.kbk....
-..kbk...
-...kbk..
-....kyk.
-.....kkk
-)");
+  const Grid pen = Picture("minigame", "pen");
   c.Stamp(dx + 77, 69, pen);
   // Fresh ink on the notepad, and the fan's joy.
   Line(c, dx + 85, 77, dx + 87, 75, 'b');
@@ -485,14 +398,7 @@ Grid PhonePicture() {
     for (int x = 0; x < kPicW; ++x)
       if ((x + y * 2) % 24 < 3) c.Set(x, y, 'C');
   // Paper planes and envelopes drifting by.
-  const Grid envelope = ToGrid(R"(
-kkkkkkkkkk
-kwkwwwwkwk
-kwwkwwkwwk
-kwwwkkwwwk
-kwwwwwwwwk
-kkkkkkkkkk
-)");
+  const Grid envelope = Picture("minigame", "envelope");
   c.Stamp(12, 14, envelope);
   c.Stamp(126, 64, envelope);
   c.Stamp(18, 66, Shape(HeartShape(), 'r', 'w'));
@@ -529,20 +435,7 @@ kkkkkkkkkk
   phone.Fill(46, 74, 4, 3, 'w');
   c.Stamp(kPx, kPy, phone.Rows());
   // A thumb coming in from the bottom right onto a key.
-  const Grid thumb = ToGrid(R"(
-.....kkkk.........
-....kwsssk........
-...kssssssk.......
-..ksssssssSk......
-..ksssssssSSk.....
-..kSsssssSSSSk....
-...kSssssSSSSSk...
-...kSSssSSSSSSSk..
-....kSSSSSSSSSSSk.
-.....kSSSSSSSSSSSk
-......kSSSSSSSSSSS
-.......kSSSSSSSSSS
-)");
+  const Grid thumb = Picture("minigame", "thumb");
   c.Stamp(kPx + 33, kPy + 62, thumb);
   // Tap sparks round the pressed key.
   c.Set(kPx + 34, kPy + 59, 'y');
@@ -553,15 +446,7 @@ kkkkkkkkkk
 
 // ---- 3: bras. Tamu leaps on a stage while the crowd throws bras at him.
 Grid Bra(char cup, char light) {
-  const Grid g = ToGrid(R"(
-..k.......k..
-..k.......k..
-.kPk.....kPk.
-kPwPk...kPwPk
-kPwPPkkkPwPPk
-kPPPPPkPPPPPk
-.kkkkk.kkkkk.
-)");
+  const Grid g = Picture("minigame", "bra");
   return Swap(g, {{'P', cup}, {'w', light}});
 }
 
@@ -636,16 +521,8 @@ Grid Letter(char paper, char seal) {
 }
 
 Grid Arrow(bool left, char fill) {
-  const Grid right = ToGrid(R"(
-........#....
-........##...
-#############
-##############
-#############
-........##...
-........#....
-)");
-  Grid g = Swap(left ? MirrorX(right) : right, {{'#', fill}});
+  const Grid right = Picture("minigame", "right");
+  Grid g = Swap(left ? MirrorX(right) : right, {{'w', fill}});
   return Outlined(g);
 }
 

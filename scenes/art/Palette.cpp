@@ -65,4 +65,10 @@ const std::array<Rgba, 128>& Palette() {
   return palette;
 }
 
+bool InPalette(char c) {
+  for (const Entry& e : kEntries)
+    if (e.key == c) return true;
+  return false;
+}
+
 }  // namespace tr::art

@@ -7,5 +7,7 @@
 namespace tr::art {
 
 [[nodiscard]] const std::array<Rgba, 128>& Palette();
+// Whether `c` names a colour of the palette (the transparent '.' and ' ' do not).
+[[nodiscard]] bool InPalette(char c);
 
 }  // namespace tr::art

@@ -1,9 +1,10 @@
 // Where the story happens: the dark comic page, the backstage dressing room, Dot's workshop, the
 // baron's office, the night sky, a close look at the asphalt, the concert hall and the baron's
 // tower. Room backdrops are wider than any panel so a panel can show a part of them.
-#include "scenes/art/CharacterArtKit.h"
+#include "scenes/art/Canvas.h"
+#include "scenes/art/CharacterArtParts.h"
+#include "scenes/art/Pictures.h"
 #include "scenes/art/StoryArtParts.h"
-#include "scenes/art/WorldArtCanvas.h"
 #include "scenes/art/WorldArtParts.h"
 
 namespace tr::art {
@@ -16,17 +17,9 @@ constexpr int kRoomW = 180;
 constexpr int kRoomH = 84;
 constexpr int kFloorY = 70;  // rooms: the floor starts here; figures stand at about 79
 
-ArtPiece Piece(const char* name, const WorldArtCanvas& c) { return ArtPiece{name, 0, 0, c.Rows()}; }
-
-void Disc(WorldArtCanvas& c, int cx, int cy, int r, char colour) {
-  for (int y = cy - r; y <= cy + r; ++y)
-    for (int x = cx - r; x <= cx + r; ++x)
-      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r + r / 2) c.Set(x, y, colour);
-}
-
 // A dark page with a faint halftone that thickens towards the corners.
 ArtPiece Page() {
-  WorldArtCanvas c(kPageW, kPageH);
+  Canvas c(kPageW, kPageH);
   c.Fill(0, 0, kPageW, kPageH, 'h');
   for (int y = 1; y < kPageH; y += 4)
     for (int x = (y / 4) % 2 * 2 + 1; x < kPageW; x += 4) {
@@ -37,7 +30,7 @@ ArtPiece Page() {
   return Piece("story_page", c);
 }
 
-void Floor(WorldArtCanvas& c, char wood, char seam) {
+void Floor(Canvas& c, char wood, char seam) {
   c.Fill(0, kFloorY, kRoomW, kRoomH - kFloorY, wood);
   c.Fill(0, kFloorY, kRoomW, 1, 'k');
   for (int y = kFloorY + 4; y < kRoomH; y += 5) c.Fill(0, y, kRoomW, 1, seam);
@@ -47,14 +40,14 @@ void Floor(WorldArtCanvas& c, char wood, char seam) {
 
 // The dressing room behind the stage: a mirror ringed with bulbs and a star poster.
 ArtPiece Backstage() {
-  WorldArtCanvas c(kRoomW, kRoomH);
+  Canvas c(kRoomW, kRoomH);
   c.Fill(0, 0, kRoomW, kFloorY, 'D');
   for (int x = 11; x < kRoomW; x += 22) c.Fill(x, 0, 1, kFloorY, 'F');
   c.Fill(0, kFloorY - 6, kRoomW, 6, 'F');
   // Poster.
   c.Fill(10, 12, 26, 34, 'k');
   c.Fill(11, 13, 24, 32, 'r');
-  c.Stamp(16, 18, {"....y....", "...yyy...", "yyyyyyyyy", ".yyyyyyy.", "..yyyyy..", ".yyy.yyy.", ".yy...yy."});
+  c.Stamp(16, 18, Picture("story/places", "poster_star"));
   c.Fill(14, 32, 18, 2, 'i');
   c.Fill(16, 36, 14, 2, 'i');
   c.Fill(18, 40, 10, 2, 'y');
@@ -78,14 +71,14 @@ ArtPiece Backstage() {
 
 // Dot's workshop: a pegboard of tools, shelves of parts, a window to the street.
 ArtPiece Workshop() {
-  WorldArtCanvas c(kRoomW, kRoomH);
+  Canvas c(kRoomW, kRoomH);
   c.Fill(0, 0, kRoomW, kFloorY, 'S');
   for (int y = 3; y < kFloorY - 8; y += 5)
     for (int x = 3 + (y / 5) % 2 * 2; x < kRoomW; x += 5) c.Set(x, y, 'n');
   // Tools on the pegboard.
-  c.Stamp(8, 10, {".GGG.", "G...G", ".GGG.", "..G..", "..G..", "..G..", "..G..", "..G..", ".GGG."});
-  c.Stamp(20, 12, {"dddddd", "dddddd", "..nn..", "..nn..", "..nn..", "..nn..", "..nn.."});
-  c.Stamp(32, 10, {"..r..", ".rrr.", ".rrr.", "..g..", "..g..", "..g..", "..g..", "..g..", "..g.."});
+  c.Stamp(8, 10, Picture("story/places", "pegboard_wrench"));
+  c.Stamp(20, 12, Picture("story/places", "pegboard_hammer"));
+  c.Stamp(32, 10, Picture("story/places", "pegboard_screwdriver"));
   // Window.
   c.Fill(96, 8, 40, 30, 'k');
   c.Fill(97, 9, 38, 28, 'u');
@@ -109,7 +102,7 @@ ArtPiece Workshop() {
 
 // The baron's office at night: gold records on the wall, the lit city behind the glass.
 ArtPiece Office() {
-  WorldArtCanvas c(kRoomW, kRoomH);
+  Canvas c(kRoomW, kRoomH);
   c.Fill(0, 0, kRoomW, kFloorY, 'v');
   c.Fill(0, 0, kRoomW, 3, 'p');
   c.Fill(0, kFloorY - 8, kRoomW, 8, 'p');
@@ -129,9 +122,9 @@ ArtPiece Office() {
   for (int fx : {70, 106, 142}) {
     c.Fill(fx, 14, 26, 26, 'k');
     c.Fill(fx + 1, 15, 24, 24, 'B');
-    Disc(c, fx + 13, 27, 9, 'y');
-    Disc(c, fx + 13, 27, 6, 'Y');
-    Disc(c, fx + 13, 27, 2, 'i');
+    DiscOnPixel(c, fx + 13, 27, 9, 'y');
+    DiscOnPixel(c, fx + 13, 27, 6, 'Y');
+    DiscOnPixel(c, fx + 13, 27, 2, 'i');
     c.Set(fx + 13, 27, 'k');
     c.Set(fx + 8, 21, 'w');
   }
@@ -141,7 +134,7 @@ ArtPiece Office() {
 
 // A starry night over a dark skyline.
 ArtPiece Night() {
-  WorldArtCanvas c(kRoomW, kRoomH);
+  Canvas c(kRoomW, kRoomH);
   c.Fill(0, 0, kRoomW, kRoomH, 'B');
   for (int y = 40; y < kRoomH; ++y)
     for (int x = 0; x < kRoomW; ++x)
@@ -151,8 +144,8 @@ ArtPiece Night() {
     const int y = static_cast<int>(WorldArtHash(i, 9) % 50);
     c.Set(x, y, i % 5 == 0 ? 'y' : 'w');
   }
-  Disc(c, 150, 16, 8, 'i');
-  Disc(c, 146, 13, 7, 'B');
+  DiscOnPixel(c, 150, 16, 8, 'i');
+  DiscOnPixel(c, 146, 13, 7, 'B');
   for (int x = 0; x < kRoomW; ++x) {
     const int top = 58 + static_cast<int>(WorldArtHash(x / 9, 2) % 16);
     c.Fill(x, top, 1, kRoomH - top, 'h');
@@ -165,7 +158,7 @@ ArtPiece Night() {
 
 // The street close up: asphalt with grit, under a dusk light.
 ArtPiece Asphalt() {
-  WorldArtCanvas c(kRoomW, kRoomH);
+  Canvas c(kRoomW, kRoomH);
   c.Fill(0, 0, kRoomW, kRoomH, 'a');
   c.Fill(0, 0, kRoomW, 10, 'g');
   c.Fill(0, 10, kRoomW, 2, 'G');
@@ -184,12 +177,12 @@ ArtPiece Asphalt() {
 ArtPiece Hall() {
   constexpr int kW = 88;
   constexpr int kH = 64;
-  WorldArtCanvas c(kW, kH);
+  Canvas c(kW, kH);
   c.Fill(4, 8, 80, 56, 'r');
   c.Fill(4, 8, 80, 3, 'R');
   c.Fill(0, 4, 88, 5, 'i');
   c.Fill(30, 0, 28, 5, 'i');
-  c.Stamp(40, -1, {"..y..", ".yyy.", "yyyyy", ".y.y."});
+  c.Stamp(40, -1, Picture("story/places", "hall_crown"));
   for (int x = 10; x <= 78; x += 17) c.Fill(x, 11, 4, 53, 'R');
   // Marquee.
   c.Fill(8, 18, 72, 15, 'k');
@@ -216,15 +209,13 @@ ArtPiece Hall() {
 ArtPiece Tower() {
   constexpr int kW = 50;
   constexpr int kH = 86;
-  WorldArtCanvas c(kW, kH);
+  Canvas c(kW, kH);
   c.Fill(24, 0, 2, 8, 'G');
   c.Set(24, 0, 'r');
   c.Set(25, 0, 'r');
   c.Fill(12, 8, 26, 20, 'p');
   c.Fill(14, 10, 22, 16, 'v');
-  c.Stamp(19, 11,
-          {"yyyyyyyy..", "yyyyyyyyy.", "yyy...yyyy", "yyyyyyyyy.", "yyyyyyyyy.", "yyy...yyyy", "yyy....yyy", "yyyyyyyyyy",
-           "yyyyyyyyy."});
+  c.Stamp(19, 11, Picture("story/places", "tower_letter"));
   c.Fill(6, 28, 38, 58, 'v');
   c.Fill(38, 28, 6, 58, 'h');
   c.Fill(6, 28, 38, 2, 'p');

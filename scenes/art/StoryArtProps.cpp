@@ -2,9 +2,10 @@
 // boosted headphones, the baron's card, desk and screen, the robot's cannonball.
 #include <string_view>
 
-#include "scenes/art/CharacterArtKit.h"
+#include "scenes/art/Canvas.h"
+#include "scenes/art/CharacterArtParts.h"
+#include "scenes/art/Pictures.h"
 #include "scenes/art/StoryArtParts.h"
-#include "scenes/art/WorldArtCanvas.h"
 
 namespace tr::art {
 
@@ -30,72 +31,40 @@ const ArtPiece* Find(const std::vector<ArtPiece>& art, std::string_view name) {
 
 // Ten to eight: the show starts at eight.
 const Grid& Clock() {
-  static const Grid g = ToGrid(R"(
-.....kkkkk.....
-...kkwwwwwkk...
-..kwwwwkwwwwk..
-.kwwkwwkwwwkwk.
-.kwwwwwkwwwwwk.
-kwwwwwwkwwwwwwk
-kwwwwwwkwwwwwwk
-kwkwwwwrwwwwkwk
-kwwwwwrwwwwwwwk
-kwwwwrwwwwwwwwk
-.kwwrwwwwwwwwk.
-.kwkwwwwwwwkwk.
-..kwwwwkwwwwk..
-...kkwwwwwkk...
-.....kkkkk.....
-)");
+  static const Grid g = Picture("story/props", "clock");
   return g;
 }
 
 const Grid& Sweat() {
-  static const Grid g = ToGrid(R"(
-..k..
-.kck.
-kcwck
-kcwck
-kccck
-.kkk.
-)");
+  static const Grid g = Picture("story/props", "sweat");
   return g;
 }
 
 const Grid& SpeedLines() {
-  static const Grid g = ToGrid(R"(
-..........gggggwwwwwwww
-...............gggwwww.
-....gggggggggwwwwwwwwww
-......................
-..............ggggwww..
-.gggggggggggggwwwwwwww.
-......................
-.......gggggggwwwwwww..
-)");
+  static const Grid g = Picture("story/props", "speed_lines");
   return g;
 }
 
 // Dot's workbench, with a vice and a spread of tools.
 Grid Bench() {
-  WorldArtCanvas c(72, 26);
+  Canvas c(72, 26);
   c.Fill(2, 8, 68, 4, 'n');
   c.Fill(2, 8, 68, 1, 'o');
   c.Fill(2, 11, 68, 1, 'N');
   c.Fill(5, 12, 4, 13, 'N');
   c.Fill(63, 12, 4, 13, 'N');
   c.Fill(9, 18, 54, 2, 'N');
-  c.Stamp(52, 1, {"GGGGGG.", "GdddGG.", "..GG...", "..GG...", "GGGGGG.", "dddddd.", "..dd..."});
-  c.Stamp(6, 5, {"..gg......", "ggggggggrr", "..gg....rr"});
-  c.Stamp(18, 6, {"rrrrggggggg"});
-  c.Stamp(40, 4, {".g.g", ".ggg", "..g.", "..g.", "..g."});
+  c.Stamp(52, 1, Picture("story/props", "bench_vice"));
+  c.Stamp(6, 5, Picture("story/props", "bench_drill"));
+  c.Stamp(18, 6, Picture("story/props", "bench_drill_bit"));
+  c.Stamp(40, 4, Picture("story/props", "bench_tool"));
   c.Outline('k');
   return c.Rows();
 }
 
 // The headphones on the bench, twice the size of the street item, glowing with their new power.
 Grid BigHeadphones() {
-  WorldArtCanvas c(36, 28);
+  Canvas c(36, 28);
   for (int x = 8; x <= 27; ++x) {
     const int dx = x - 17;
     const int y = 3 + dx * dx / 14;
@@ -113,64 +82,34 @@ Grid BigHeadphones() {
   c.Set(7, 17, 'w');
   c.Set(28, 17, 'w');
   c.Outline('k');
-  c.Stamp(0, 14, {"c", ".", "c"});
-  c.Stamp(35, 14, {"c", ".", "c"});
+  c.Stamp(0, 14, Picture("story/props", "headphone_cup_left"));
+  c.Stamp(35, 14, Picture("story/props", "headphone_cup_right"));
   return c.Rows();
 }
 
 const Grid& Zap() {
-  static const Grid g = ToGrid(R"(
-....kkk
-...kyyk
-..kyyk.
-.kyyk..
-kyyyyk.
-.kkyyk.
-..kyk..
-.kyk...
-.kk....
-)");
+  static const Grid g = Picture("story/props", "zap");
   return g;
 }
 
 const Grid& Arrow() {
-  static const Grid g = ToGrid(R"(
-..........kk.....
-..........kyk....
-..........kyyk...
-kkkkkkkkkkkyyyk..
-kyyyyyyyyyyyyyyk.
-kyyyyyyyyyyyyyyyk
-kYYYYYYYYYYYYYYk.
-kkkkkkkkkkkYYYk..
-..........kYYk...
-..........kYk....
-..........kk.....
-)");
+  static const Grid g = Picture("story/props", "arrow");
   return g;
 }
 
 // The card the ninja dropped: cream, with the baron's purple band and big "B".
 Grid Card(bool small) {
   if (small) {
-    return ToGrid(R"(
-..kkkkkkkkkkkk
-.kiiiiiiiiiiik
-.kpppppppppppk
-kiiyyiiiiiiik.
-kiiiiiGGGGGik.
-kiiiiiiiiiiik.
-kkkkkkkkkkkkk.
-)");
+    return Picture("story/props", "card");
   }
-  WorldArtCanvas c(92, 40);
+  Canvas c(92, 40);
   c.Fill(1, 1, 90, 38, 'i');
   c.Fill(1, 1, 90, 7, 'p');
   c.Fill(1, 8, 90, 1, 'v');
   c.Fill(1, 36, 90, 3, 'g');
   // The "B" badge on the left; the words are painted on when the panel is made.
   c.Fill(6, 12, 18, 20, 'p');
-  c.Stamp(10, 15, {"yyyyyyy..", "yy....yy.", "yy....yy.", "yyyyyyy..", "yy.....yy", "yy.....yy", "yyyyyyyy."});
+  c.Stamp(10, 15, Picture("story/props", "card_badge"));
   c.Fill(30, 30, 54, 1, 'G');
   c.Outline('k');
   return c.Rows();
@@ -178,7 +117,7 @@ kkkkkkkkkkkkk.
 
 // The baron's monitor, showing the hero's face.
 Grid Screen(const std::vector<ArtPiece>& art) {
-  WorldArtCanvas c(38, 32);
+  Canvas c(38, 32);
   c.Fill(1, 1, 36, 24, 'd');
   c.Fill(3, 3, 32, 20, 'U');
   c.Fill(3, 3, 32, 2, 'u');
@@ -194,7 +133,7 @@ Grid Screen(const std::vector<ArtPiece>& art) {
 
 // The baron's desk, seen from the front: dark wood, gold trim, a gold record on the front.
 Grid Desk() {
-  WorldArtCanvas c(58, 24);
+  Canvas c(58, 24);
   c.Fill(1, 1, 56, 3, 'n');
   c.Fill(1, 1, 56, 1, 'o');
   c.Fill(3, 4, 52, 19, 'N');
@@ -208,19 +147,7 @@ Grid Desk() {
 }
 
 const Grid& Cannonball() {
-  static const Grid g = ToGrid(R"(
-....kkkkk....
-..kkdddddkk..
-.kdGGdddddAk.
-.kdGwddddddAk
-kddGdddddddAk
-kdddddddddAAk
-kddddddddAAAk
-kdddddddAAAAk
-.kddddAAAAAk.
-.kkAAAAAAAkk.
-...kkkkkkk...
-)");
+  static const Grid g = Picture("story/props", "cannonball");
   return g;
 }
 

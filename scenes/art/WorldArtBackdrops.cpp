@@ -1,6 +1,7 @@
 // The sky, the three skyline layers and the street. Every piece is one tile wide and wraps
 // horizontally; nothing crosses the tile edge, so the first and last columns match.
-#include "scenes/art/WorldArtCanvas.h"
+#include "scenes/art/Canvas.h"
+#include "scenes/art/Pictures.h"
 #include "scenes/art/WorldArtParts.h"
 
 namespace tr::art {
@@ -15,10 +16,8 @@ constexpr int kNearH = 64;
 constexpr int kStreetH = 40;
 constexpr char kNearOutline = 'v';
 
-ArtPiece Piece(const char* name, const WorldArtCanvas& c) { return ArtPiece{name, 0, 0, c.Rows()}; }
-
 // `rows` rows that fade colour `from` into `to` through an ordered (Bayer) dither.
-void BlendRows(WorldArtCanvas& c, int y, int rows, char from, char to) {
+void BlendRows(Canvas& c, int y, int rows, char from, char to) {
   static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
   for (int r = 0; r < rows; ++r) {
     const int level = (r + 1) * 16 / (rows + 1);
@@ -28,27 +27,13 @@ void BlendRows(WorldArtCanvas& c, int y, int rows, char from, char to) {
 
 // ---------------------------------------------------------------- sky
 
-const std::vector<std::string> kCloudBig = {
-    "...........wwwww.............", ".........wwwwwwwww...........", "...wwww.wwwwwwwwwww..wwww....",
-    "..wwwwwwwwwwwwwwwwwwwwwwwww..", ".wwwwwwwwwwwwwwwwwwwwwwwwwww.", "wwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-    "fwwwwwwwwwwwwwwwwwwwwwwwwwwwf", ".fffwwwwwffffwwwwwwwfffwwwff.", "...ffffff...ffffffff..ffff...",
-};
-const std::vector<std::string> kCloudSmall = {
-    "......wwww......", "..ww.wwwwwww....", ".wwwwwwwwwwwww..", "wwwwwwwwwwwwwwww", ".ffwwwwfffwwwff.", "...ffff...fff...",
-};
-const std::vector<std::string> kCloudWisp = {
-    "....wwwwww.......",
-    "wwwwwwwwwwwwwwww.",
-    ".ffffffwwwwwffffw",
-};
-const std::vector<std::string> kBird = {
-    "v...v",
-    ".v.v.",
-    "..v..",
-};
+const std::vector<std::string> kCloudBig = Picture("world/backdrops", "cloud_big");
+const std::vector<std::string> kCloudSmall = Picture("world/backdrops", "cloud_small");
+const std::vector<std::string> kCloudWisp = Picture("world/backdrops", "cloud_wisp");
+const std::vector<std::string> kBird = Picture("world/backdrops", "bird");
 
 ArtPiece Sky() {
-  WorldArtCanvas c(kW, kSkyH, true);
+  Canvas c(kW, kSkyH, true);
   // Deep blue overhead, paling towards a warm late-afternoon haze on the horizon.
   c.Fill(0, 0, kW, kSkyH, 'j');
   c.Fill(0, 0, kW, 4, 'b');
@@ -63,8 +48,8 @@ ArtPiece Sky() {
   c.Stamp(272, 40, kCloudWisp);
   c.Stamp(92, 44, kCloudWisp);
   c.Stamp(118, 18, kBird);
-  c.Stamp(126, 22, {"v.v", ".v."});
-  c.Stamp(186, 14, {"v.v", ".v."});
+  c.Stamp(126, 22, Picture("world/backdrops", "bird_2"));
+  c.Stamp(186, 14, Picture("world/backdrops", "bird_3"));
   return Piece("bg_sky", c);
 }
 
@@ -86,7 +71,7 @@ constexpr Tower kTowers[] = {
 };
 constexpr int kFarBaseH = 10;  // the haze at the foot of the skyline runs the whole width
 
-void DrawTower(WorldArtCanvas& c, const Tower& t) {
+void DrawTower(Canvas& c, const Tower& t) {
   const int top = kFarH - t.h;
   c.Fill(t.x, top, t.w, t.h, 'C');
   switch (t.top) {
@@ -125,7 +110,7 @@ void DrawTower(WorldArtCanvas& c, const Tower& t) {
 }
 
 ArtPiece Far() {
-  WorldArtCanvas c(kW, kFarH, true);
+  Canvas c(kW, kFarH, true);
   for (const Tower& t : kTowers) DrawTower(c, t);
   c.Fill(0, kFarH - kFarBaseH, kW, kFarBaseH, 'C');
   return Piece("bg_far", c);
@@ -149,7 +134,7 @@ constexpr Block kBlocks[] = {
     {250, 30, 54, 'D', 'F', Roof::WaterTank, 5}, {284, 32, 68, 'U', 'F', Roof::Plain, 7},
 };
 
-void DrawBlock(WorldArtCanvas& c, const Block& b) {
+void DrawBlock(Canvas& c, const Block& b) {
   const int top = kMidH - b.h;
   c.Fill(b.x, top, b.w, b.h, b.wall);
   c.Fill(b.x + b.w - 4, top, 4, b.h, b.shade);  // the side turned away from the light
@@ -188,7 +173,7 @@ void DrawBlock(WorldArtCanvas& c, const Block& b) {
       c.Fill(b.x + 7, top - 13, b.w - 14, 9, 'P');
       c.Fill(b.x + 7, top - 13, b.w - 14, 1, 'i');
       // a tomato on the ad, the city's favourite fruit
-      c.Stamp(b.x + 10, top - 12, {".et.", "tttt", "tttt", ".tt."});
+      c.Stamp(b.x + 10, top - 12, Picture("world/backdrops", "ad_tomato"));
       c.Fill(b.x + 17, top - 11, b.w - 27, 1, 'i');
       c.Fill(b.x + 17, top - 8, b.w - 30, 1, 'i');
       c.Fill(b.x + 10, top - 3, 1, 3, 'v');
@@ -211,7 +196,7 @@ void DrawBlock(WorldArtCanvas& c, const Block& b) {
 }
 
 ArtPiece Mid() {
-  WorldArtCanvas c(kW, kMidH, true);
+  Canvas c(kW, kMidH, true);
   for (const Block& b : kBlocks) DrawBlock(c, b);
   return Piece("bg_mid", c);
 }
@@ -238,13 +223,10 @@ constexpr Shop kShops[] = {
 };
 
 // A vinyl record standing on the music shop's roof.
-const std::vector<std::string> kRecordSign = {
-    "....kkkkkk....", "..kkddddddkk..", ".kddGddddddAk.", ".kdGddkkddddk.", "kddddkrrkddAAk", "kdddkrwrrkdAAk", "kdddkrrkrkdAAk",
-    "kdddkrrrrkdAAk", "kddddkrrkddAAk", ".kddddkkddAAk.", ".kddddddddAAk.", "..kkddddAAkk..", "....kkkkkk....", "....kGkkGk....",
-};
-void DrawShop(WorldArtCanvas& layer, const Shop& s) {
+const std::vector<std::string> kRecordSign = Picture("world/backdrops", "record_sign");
+void DrawShop(Canvas& layer, const Shop& s) {
   const int signH = s.sign == RoofSign::Record ? static_cast<int>(kRecordSign.size()) - 1 : 0;
-  WorldArtCanvas c(s.w + 2, s.h + 1 + signH);  // one cell of room for the outline
+  Canvas c(s.w + 2, s.h + 1 + signH);  // one cell of room for the outline
   const int x0 = 1;
   const int y0 = 1 + signH;
   const int w = s.w;
@@ -271,7 +253,7 @@ void DrawShop(WorldArtCanvas& layer, const Shop& s) {
   int textX = bx + (bw - SmallCapsWidth(s.name)) / 2;
   if (s.sign == RoofSign::Cup) {
     textX -= 7;
-    c.Stamp(textX + SmallCapsWidth(s.name) + 3, by + 1, {".w.w...", "kkkkk..", "kiiikk.", "kiiik.k", "kiiikk.", ".kkk..."});
+    c.Stamp(textX + SmallCapsWidth(s.name) + 3, by + 1, Picture("world/backdrops", "cafe_cup"));
   }
   DrawSmallCaps(c, textX, by + 2, s.name, s.lettering);
   // Awning: stripes, a lit top and a scalloped edge.
@@ -320,28 +302,17 @@ void DrawShop(WorldArtCanvas& layer, const Shop& s) {
   layer.Stamp(s.x - 1, kNearH - h - 1 - signH, c.Rows());
 }
 
-const std::vector<std::string> kTree = {
-    "............kkkkkkk.............", ".........kkklllllllkkk..........", ".......kkllllllllleeeekk........",
-    "......klllwwllllleeeeeeek.......", ".....kllllwllllleeeeeeeeek......", "....kllllllllleeeeeeeeeeeEk.....",
-    "...kllllllllleeeeeeeeeeeeEEk....", "...klllllllleeeeeeeeeeeeEEEk....", "..kllllllleeeeeeeeeeeeeeEEEEk...",
-    "..klllllleeeeeeeelleeeeeEEEEk...", ".kklllllleeeeeelllllleeEEEEEkk..", "kllllllleeeeeeellwllleeEEEEEEEk.",
-    "kllllllleeeeeeelllllleeeEEEEEEk.", "klllllleeeeeeeeeelleeeeeEEEEEEk.", "kllllleeeeeeeeeeeeeeeeeEEEEEEEk.",
-    ".kllleeeeeeeeeeeeeeeeeEEEEEEEk..", ".keeeeeeeeeeeeeeeeeeeEEEEEEEEk..", "..keeeeeEEEeeeeeeeeEEEEEEEEEk...",
-    "...kkeeEEEEEEEeeeEEEEEEEEEkk....", ".....kkkEEEEEEEEEEEEEEEkkk......", "........kkkkknnNkkkkkkk.........",
-    "............knnNk...............", "............knnNk...............", "............knnNk...............",
-    "............knnNk...............", "............knnNk...............", "............knnNk...............",
-    "............knnNk...............", "............knnNk...............", "...........knnnNNk..............",
-};
+const std::vector<std::string> kTree = Picture("world/backdrops", "tree");
 
 // A low picket fence in front of a little yard, the tree behind it.
 constexpr int kTreeExtraTrunk = 12;  // lifts the crown clear of the fence
 
-void DrawYard(WorldArtCanvas& layer, int x, int w) {
+void DrawYard(Canvas& layer, int x, int w) {
   std::vector<std::string> tree = kTree;
   tree.insert(tree.end() - 1, kTreeExtraTrunk, tree[tree.size() - 2]);
   layer.Stamp(x + w / 2 - 14, kNearH - static_cast<int>(tree.size()), tree);
   const int top = kNearH - 16;
-  WorldArtCanvas c(w + 2, 18);
+  Canvas c(w + 2, 18);
   for (int px = 1; px + 3 <= w; px += 5) {
     c.Fill(px, 2, 4, 15, 'i');
     c.Fill(px + 3, 2, 1, 15, 'g');
@@ -357,30 +328,15 @@ void DrawYard(WorldArtCanvas& layer, int x, int w) {
 }
 
 // A newspaper kiosk, small and bright.
-const std::vector<std::string> kKiosk = {
-    "...kkkkkkkkkkkkkkkkkkkkkkkkkkkk...", "..kwwwwwwwwwwwwwwwwwwwwwwwwwwwYk..", "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..",
-    "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..", "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..", "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..",
-    "..kyyyyyyyyyyyyyyyyyyyyyyyyyyyYk..", "..kYYYYYYYYYYYYYYYYYYYYYYYYYYYYk..", ".kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.",
-    "kelelelelelelelelelelelelelelelelk", "keEeEeEeEeEeEeEeEeEeEeEeEeEeEeEeEk", "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk",
-    ".keeeeeeeeeeeeeeeeeeeeeeeeeeeeeEk.", ".kekkkkkkkkkkkkkkkkkkkkkkkkkkkeEk.", ".kekwiiiiiibbbbkiiiiggPPPPPPkkeEk.",
-    ".kekiwiiiiibbbbkiiiigPPPPPPPkkeEk.", ".kekiiiiiiibbbbkggggiPPPPPPPkkeEk.", ".kekiRRiiiibbbbkiiiiiPmmPPPPkkeEk.",
-    ".kekiiiiiiiwwbbkRRRRiPPPPPPPkkeEk.", ".kekiRRRiiiibbbkiiiiiPPPPmmPkkeEk.", ".kekkkkkkkkkkkkkkkkkkkkkkkkkkkeEk.",
-    ".keeeeeeeeeeeeeeeeeeeeeeeeeeeeeEk.", "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk", "kyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyYYk",
-    "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk", ".keeeeeeeeeeeeeeeeeeeeeeeeeeeeeEk.", ".keEEEEEEEEEEEEEEEEEEEEEEEEEEEEEk.",
-    ".keeeeeeeeeeeeeeeeeeeeeeeeeeeeeEk.", ".keEEEEEEEEEEEEEEEEEEEEEEEEEEEEEk.", ".keeeeeeeeeeeeeeeeeeeeeeeeeeeeeEk.",
-    ".kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.",
-};
+const std::vector<std::string> kKiosk = Picture("world/backdrops", "kiosk");
 
-const std::vector<std::string> kHedge = {
-    "...kkkk.kkk..", "..klllkkleek.", ".kllwleeeeeEk", "kllleeeeleEEk", "klleeeeeeeEEk", "kleeeeeeeEEEk",
-    "keeeeeeEEEEEk", "kkkkkkkkkkkkk", "knnnnnnnnnnNk", "kNNNNNNNNNNNk", "kkkkkkkkkkkkk",
-};
+const std::vector<std::string> kHedge = Picture("world/backdrops", "hedge");
 
 ArtPiece Near() {
-  WorldArtCanvas c(kW, kNearH, true);
+  Canvas c(kW, kNearH, true);
   DrawYard(c, 78, 46);
   for (const Shop& s : kShops) DrawShop(c, s);
-  WorldArtCanvas kiosk(static_cast<int>(kKiosk.front().size()), static_cast<int>(kKiosk.size()));
+  Canvas kiosk(static_cast<int>(kKiosk.front().size()), static_cast<int>(kKiosk.size()));
   kiosk.Stamp(0, 0, kKiosk);
   DrawSmallCaps(kiosk, (kiosk.Width() - SmallCapsWidth("NEWS")) / 2, 2, "NEWS", 'r', 'Y');
   c.Stamp(197, kNearH - kiosk.Height(), kiosk.Rows());
@@ -398,7 +354,7 @@ constexpr int kDashLength = 22;
 constexpr int kDashRow = 21;
 
 ArtPiece Street() {
-  WorldArtCanvas c(kW, kStreetH, true);
+  Canvas c(kW, kStreetH, true);
   // Sidewalk: shadowed back edge, slabs lit along their top, then the kerb.
   c.Fill(0, 0, kW, 1, 'G');
   c.Fill(0, 1, kW, 1, 'w');

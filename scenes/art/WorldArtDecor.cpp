@@ -1,12 +1,11 @@
 // Street decorations that stand on the sidewalk, and the score pop-up digits.
-#include "scenes/art/WorldArtCanvas.h"
+#include "scenes/art/Canvas.h"
+#include "scenes/art/Pictures.h"
 #include "scenes/art/WorldArtParts.h"
 
 namespace tr::art {
 
 namespace {
-
-using Grid = std::vector<std::string>;
 
 // Stood on the sidewalk like the figures: the bottom row overlaps the street's top row.
 ArtPiece Standing(const char* name, const Grid& rows) {
@@ -15,26 +14,12 @@ ArtPiece Standing(const char* name, const Grid& rows) {
   return ArtPiece{name, w / 2, h - 1, rows};
 }
 
-const Grid kHydrant = {
-    ".....kkkk.....", "....kwrrrk....", "...kwrrrrRk...", "..kkkkkkkkkk..", "..kyyyyyyyYk..", "..kkkkkkkkkk..", "...kwrrrrRk...",
-    ".kkkwrrrrRkkk.", "kwrkwrrrrRkrRk", "krRkrrYYrRkRRk", ".kkkrrYYrRkkk.", "...kwrrrrRk...", "...kwrrrrRk...", "...krrrrrRk...",
-    "...krrrrrRk...", "..kkkkkkkkkk..", "..kwrrrrrRRk..", ".kkkkkkkkkkkk.", ".kRRRRRRRRRRk.", ".kkkkkkkkkkkk.",
-};
+const Grid kHydrant = Picture("world/decor", "hydrant");
 
-const Grid kLampHead = {
-    ".......k.......", "......kyk......", ".....kbBBk.....", "....kbbBBBk....", "..kkkkkkkkkkk..", ".kbbbbbbbbbBBk.",
-    "kkkkkkkkkkkkkkk", ".kBkiiiiiiykBk.", ".kBkiwiiiyykBk.", ".kBkiwiiyyykBk.", ".kBkiiiyyyykBk.", ".kBkiiyyyyokBk.",
-    ".kBkiyyyyyokBk.", ".kBkyyyyyookBk.", "kkkkkkkkkkkkkkk", ".kbbbbbbbbbBBk.", "..kkkbbbBBkkk..", "....kkbBBkk....",
-};
-const char* const kLampPole = ".....kbBBk.....";
-const Grid kLampBanner = {
-    ".....kbBBkkkkk.", ".....kbBBkrrrk.", ".....kbBBkrwrk.", ".....kbBBkrrrk.", ".....kbBBkrwrk.",
-    ".....kbBBkrrrk.", ".....kbBBkRrRk.", ".....kbBBkkRkk.", ".....kbBBk.k...",
-};
-const Grid kLampFoot = {
-    "....kkbBBkk....", "....kbbBBBk....", "...kkkkkkkkk...", "...kbbbbBBBk...",
-    "..kbbbbbbBBBk..", "..kkkkkkkkkkk..", ".kbbbbbbbbBBBk.", ".kkkkkkkkkkkkk.",
-};
+const Grid kLampHead = Picture("world/decor", "lamp_head");
+const std::string kLampPole = Picture("world/decor", "lamp_pole")[0];
+const Grid kLampBanner = Picture("world/decor", "lamp_banner");
+const Grid kLampFoot = Picture("world/decor", "lamp_foot");
 constexpr int kLampPoleTop = 6;
 constexpr int kLampPoleBottom = 19;
 
@@ -47,47 +32,15 @@ Grid Lamp() {
   return g;
 }
 
-const Grid kBench = {
-    "..kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk..", "..kooooooooooooooooooooooooooooonk..", "..knnnnnnnnnnnnnnnnnnnnnnnnnnnnnNk..",
-    "..kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk..", "...kGdk......................kGdk...", "..kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk..",
-    "..kooooooooooooooooooooooooooooonk..", "..knnnnnnnnnnnnnnnnnnnnnnnnnnnnnNk..", "..kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk..",
-    "...kGdk......................kGdk...", "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk", "kooooooooooooooooooooooooooooooooonk",
-    "knnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnNk", "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk", "...kGdk......................kGdk...",
-    "...kGdk......................kGdk...", "..kGGddk....................kGGddk..", "..kkkkkk....................kkkkkk..",
-};
+const Grid kBench = Picture("world/decor", "bench");
 
-const Grid kMailbox = {
-    "....kkkkkkkk....", "..kkuuuubbbbkk..", ".kuubbbbbbbbbBk.", ".kubbbbbbbbbbBk.", "kubbbbbbbbbbbBBk", "kubkkkkkkkkkkBBk",
-    "kubkgggggggBkBBk", "kubkBBBBBBBBkBBk", "kubkkkkkkkkkkBBk", "kubbbbbbbbbbbBBk", "kubbbbbbbbbbbBBk", "kubbkkkkkkkbbBBk",
-    "kubbkwwwwwkbbBBk", "kubbkwrrrwkbbBBk", "kubbkwwwwwkbbBBk", "kubbkwGGwwkbbBBk", "kubbkwwwwgkbbBBk", "kubbkkkkkkkbbBBk",
-    "kubbbbbbbbbbbBBk", "kkkkkkkkkkkkkkkk", "kBBBBBBBBBBBBBBk", "kkkkkkkkkkkkkkkk", ".kGdk......kGdk.", ".kGdk......kGdk.",
-    "kGGddk....kGGddk", "kkkkkk....kkkkkk",
-};
+const Grid kMailbox = Picture("world/decor", "mailbox");
 
-const Grid kPlantCrown = {
-    "........kkkkkk..........", "......kklllllkk.........", ".....kllwwllleekk.......", "....kllwlllleeeeek......",
-    "...kllllllleeeeeeek.....", "..klllllllleeeeeeeEk....", "..kllllllleeeeeeeeEEk...", ".kkllllleeeeeelleeEEk...",
-    "kllllleeeeeellllleEEEk..", "klllleeeeeeelwllleEEEEk.", "kllleeeeeeeeellleeEEEEk.", "klleeeeeeeeeeeeeeEEEEEk.",
-    ".kleeeeeeeeeeeeeEEEEEEk.", ".keeeeeeeeeeeeeEEEEEEEk.", "..keeeEEeeeeeEEEEEEEEk..", "...kkEEEEEeeEEEEEEEkk...",
-    ".....kkkEEEEEEEEkkk.....", "........kkknNkkk........", "..........knNk..........", "..........knNk..........",
-    "..........knNk..........", "..........knNk..........", "...kkkkkkkkkkkkkkkkkk...", "...kjjoooooooooooonnk...",
-    "...kkkkkkkkkkkkkkkkkk...", "....kjoooooooooonnnk....", "....kooooooooooonnnk....", "....koooooonnooonnnk....",
-    ".....kooooonnoonnnk.....", ".....koooooooooonnk.....", ".....kooooooooonnnk.....", "......koooooooonnk......",
-    "......kkkkkkkkkkkk......",
-};
+const Grid kPlantCrown = Picture("world/decor", "plant_crown");
 
-const Grid kSignTop = {
-    "kkkkkkkkkkkkkkkkk", "kuuuuuuuuuuuuuubk", "kubbbbbbbbbbbbbBk", "kubwwwwwwwwwwwbBk", "kubwcwcwcwcwccwBk", "kubwcwcwcwcwccwBk",
-    "kubrrrrrrrrrrrrBk", "kubwwwwwwwwwwwgBk", "kubbkkbbbbbkkbbBk", "kubbbbbbbbbbbbbBk", "kBBBBBBBBBBBBBBBk", "kkkkkkkkkkkkkkkkk",
-    ".......kgGk......", ".......kgGk......", "....kkkkkkkkk....", "....kiiiiiiik....", "....kiGGGGgik....", "....kiiiiiiik....",
-    "....kiGGGiGik....", "....kiiiiiiik....", "....kiGGGGGik....", "....kiiiiiiik....", "....kkkkkkkkk....",
-};
-const char* const kSignPole = ".......kgGk......";
-const Grid kSignFoot = {
-    "......kkgGkk.....",
-    ".....kgggGGGk....",
-    ".....kkkkkkkk....",
-};
+const Grid kSignTop = Picture("world/decor", "sign_top");
+const std::string kSignPole = Picture("world/decor", "sign_pole")[0];
+const Grid kSignFoot = Picture("world/decor", "sign_foot");
 constexpr int kSignPoleRows = 26;
 
 Grid Sign() {
@@ -101,16 +54,8 @@ Grid Sign() {
 constexpr int kBinW = 20;
 constexpr int kBinH = 30;
 Grid Bin() {
-  WorldArtCanvas c(kBinW, kBinH);
-  c.Stamp(0, 0,
-          {
-              "...kkkkkkkkkkkkkk...",
-              "..klllllllllllleek..",
-              ".klwwllllllllllleEk.",
-              "kkkkkkkkkkkkkkkkkkkk",
-              "keeeeeeeeeeeeeeeeeEk",
-              "kkkkkkkkkkkkkkkkkkkk",
-          });
+  Canvas c(kBinW, kBinH);
+  c.Stamp(0, 0, Picture("world/decor", "bin_lid"));
   for (int y = 6; y < kBinH - 1; ++y) {
     c.Set(1, y, 'k');
     c.Set(kBinW - 2, y, 'k');
@@ -122,7 +67,7 @@ Grid Bin() {
   }
   c.Fill(1, 16, kBinW - 2, 1, 'k');  // hoop
   c.Fill(2, 17, kBinW - 4, 1, 'E');
-  c.Stamp(6, 9, {"kkkkkkk", "kwwwwwk", "kwlwlwk", "kwwwwwk", "kkkkkkk"});
+  c.Stamp(6, 9, Picture("world/decor", "bin_label"));
   c.Fill(1, kBinH - 1, kBinW - 2, 1, 'k');
   c.Fill(2, kBinH - 2, kBinW - 4, 1, 'E');
   return c.Rows();
@@ -132,7 +77,7 @@ Grid Bin() {
 constexpr int kCrateW = 28;
 constexpr int kCrateH = 30;
 Grid Crate() {
-  WorldArtCanvas c(kCrateW, kCrateH);
+  Canvas c(kCrateW, kCrateH);
   c.Fill(0, 0, kCrateW, kCrateH, 'k');
   c.Fill(1, 1, kCrateW - 2, kCrateH - 2, 'Y');
   // planks between the frame boards
@@ -152,16 +97,7 @@ Grid Crate() {
   for (int y : {2, kCrateH - 3})
     for (int x : {2, kCrateW - 3}) c.Set(x, y, 'N');  // nails
   // the stencilled tomato label
-  c.Stamp(9, 9,
-          {
-              "....EE....",
-              "..ttEEtt..",
-              ".ttwttttt.",
-              ".twtttttt.",
-              ".ttttttRt.",
-              "..ttttRt..",
-              "...tttt...",
-          });
+  c.Stamp(9, 9, Picture("world/decor", "crate_label"));
   c.Fill(8, 17, 12, 1, 'N');
   c.Fill(10, 19, 8, 1, 'N');
   return c.Rows();
@@ -171,22 +107,15 @@ Grid Crate() {
 
 constexpr int kGlyphW = 5;
 const Grid kDigitGlyphs[] = {
-    {".www.", "ww.ww", "ww.ww", "ww.ww", "ww.ww", "ww.ww", "ww.ww", ".www."},
-    {"..ww.", ".www.", "..ww.", "..ww.", "..ww.", "..ww.", "..ww.", ".wwww"},
-    {".www.", "ww.ww", "...ww", "..ww.", ".ww..", "ww...", "ww...", "wwwww"},
-    {"wwww.", "...ww", "...ww", ".www.", "...ww", "...ww", "...ww", "wwww."},
-    {"...ww", "..www", ".wwww", "ww.ww", "wwwww", "...ww", "...ww", "...ww"},
-    {"wwwww", "ww...", "ww...", "wwww.", "...ww", "...ww", "ww.ww", ".www."},
-    {".www.", "ww...", "ww...", "wwww.", "ww.ww", "ww.ww", "ww.ww", ".www."},
-    {"wwwww", "...ww", "...ww", "..ww.", "..ww.", ".ww..", ".ww..", ".ww.."},
-    {".www.", "ww.ww", "ww.ww", ".www.", "ww.ww", "ww.ww", "ww.ww", ".www."},
-    {".www.", "ww.ww", "ww.ww", "ww.ww", ".wwww", "...ww", "...ww", ".www."},
+    Picture("world/digits", "0"), Picture("world/digits", "1"), Picture("world/digits", "2"), Picture("world/digits", "3"),
+    Picture("world/digits", "4"), Picture("world/digits", "5"), Picture("world/digits", "6"), Picture("world/digits", "7"),
+    Picture("world/digits", "8"), Picture("world/digits", "9"),
 };
-const Grid kMinusGlyph = {".....", ".....", ".....", "wwwww", "wwwww", ".....", ".....", "....."};
+const Grid kMinusGlyph = Picture("world/digits", "minus");
 
 // White strokes shaded grey underneath, in a chunky dark outline; the game tints them.
 ArtPiece Digit(const char* name, const Grid& glyph) {
-  WorldArtCanvas c(kGlyphW + 2, static_cast<int>(glyph.size()) + 2);
+  Canvas c(kGlyphW + 2, static_cast<int>(glyph.size()) + 2);
   c.Stamp(1, 1, glyph);
   for (int y = 1; y < c.Height() - 1; ++y)
     for (int x = 1; x < c.Width() - 1; ++x)

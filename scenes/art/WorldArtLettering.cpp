@@ -2,31 +2,30 @@
 // (N and W need more), drawn by hand.
 #include <string_view>
 
-#include "scenes/art/WorldArtCanvas.h"
+#include "scenes/art/Canvas.h"
+#include "scenes/art/Pictures.h"
 #include "scenes/art/WorldArtParts.h"
 
 namespace tr::art {
 
 namespace {
 
-using Grid = std::vector<std::string>;
-
 const Grid& Glyph(char ch) {
-  static const Grid kA = {".w.", "w.w", "www", "w.w", "w.w"};
-  static const Grid kB = {"ww.", "w.w", "ww.", "w.w", "ww."};
-  static const Grid kC = {".ww", "w..", "w..", "w..", ".ww"};
-  static const Grid kD = {"ww.", "w.w", "w.w", "w.w", "ww."};
-  static const Grid kE = {"www", "w..", "ww.", "w..", "www"};
-  static const Grid kF = {"www", "w..", "ww.", "w..", "w.."};
-  static const Grid kI = {"www", ".w.", ".w.", ".w.", "www"};
-  static const Grid kN = {"w..w", "ww.w", "w.ww", "w..w", "w..w"};
-  static const Grid kO = {".w.", "w.w", "w.w", "w.w", ".w."};
-  static const Grid kR = {"ww.", "w.w", "ww.", "w.w", "w.w"};
-  static const Grid kS = {".ww", "w..", ".w.", "..w", "ww."};
-  static const Grid kT = {"www", ".w.", ".w.", ".w.", ".w."};
-  static const Grid kU = {"w.w", "w.w", "w.w", "w.w", "www"};
-  static const Grid kW = {"w...w", "w...w", "w.w.w", "w.w.w", ".w.w."};
-  static const Grid kSpace = {"..", "..", "..", "..", ".."};
+  static const Grid kA = Picture("world/lettering", "a");
+  static const Grid kB = Picture("world/lettering", "b");
+  static const Grid kC = Picture("world/lettering", "c");
+  static const Grid kD = Picture("world/lettering", "d");
+  static const Grid kE = Picture("world/lettering", "e");
+  static const Grid kF = Picture("world/lettering", "f");
+  static const Grid kI = Picture("world/lettering", "i");
+  static const Grid kN = Picture("world/lettering", "n");
+  static const Grid kO = Picture("world/lettering", "o");
+  static const Grid kR = Picture("world/lettering", "r");
+  static const Grid kS = Picture("world/lettering", "s");
+  static const Grid kT = Picture("world/lettering", "t");
+  static const Grid kU = Picture("world/lettering", "u");
+  static const Grid kW = Picture("world/lettering", "w");
+  static const Grid kSpace = Picture("world/lettering", "space");
   switch (ch) {
     case 'A':
       return kA;
@@ -69,7 +68,7 @@ int SmallCapsWidth(std::string_view text) {
   return w > 0 ? w - 1 : 0;
 }
 
-int DrawSmallCaps(WorldArtCanvas& canvas, int x, int y, std::string_view text, char colour, char shadow) {
+int DrawSmallCaps(Canvas& canvas, int x, int y, std::string_view text, char colour, char shadow) {
   int cx = x;
   for (char ch : text) {
     const Grid& g = Glyph(ch);

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "scenes/art/Art.h"
-#include "scenes/art/WorldArtCanvas.h"
+#include "scenes/art/Canvas.h"
+#include "scenes/art/Pictures.h"
 
 namespace tr::art {
 
@@ -19,7 +20,7 @@ void AddHudArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);  // HUD
 // Tiny painted capitals (A-F, I, N, O, R-U, W and space); the shadow falls down-right unless it
 // is '.'. Both return the text's width in pixels.
 [[nodiscard]] int SmallCapsWidth(std::string_view text);
-int DrawSmallCaps(WorldArtCanvas& canvas, int x, int y, std::string_view text, char colour, char shadow = '.');
+int DrawSmallCaps(Canvas& canvas, int x, int y, std::string_view text, char colour, char shadow = '.');
 
 // A small stable hash for scattering details (lit windows, specks) the same way every build.
 [[nodiscard]] constexpr unsigned WorldArtHash(int a, int b, int salt = 0) {

@@ -78,7 +78,7 @@ struct GameoverTest : ::testing::Test {
   void WatchAd(const std::string& result) {
     Click("ButtonAdButton");
     ASSERT_TRUE(AdStandIn::instance->showing);
-    tw.world.onAdResult(result);
+    EXPECT_TRUE(AdStandIn::Report(tw.world, result));
     tw.Step(1);  // results arrive in the service's frame step
   }
 };
@@ -143,7 +143,7 @@ TEST(GameoverRunTest, AdResultDecidesBetweenContinuingAndTheStatistics) {
     PushClick(w.world, "ButtonAdButton");
     w.Step(1);
     ASSERT_TRUE(AdStandIn::instance->showing);
-    w.world.onAdResult(c.result);
+    EXPECT_TRUE(AdStandIn::Report(w.world, c.result));
     w.Step(1);
     EXPECT_EQ(sd->Over(), !c.continues);
     EXPECT_EQ(w.master->hp, c.continues ? 1 : 0);
@@ -281,7 +281,7 @@ TEST(GameoverRunTest, SkippedVideoEndsTheGameLikeDeclining) {
     if (viaAd) {
       PushClick(w.world, "ButtonAdButton");
       w.Step(1);
-      w.world.onAdResult("skipped");
+      EXPECT_TRUE(AdStandIn::Report(w.world, "skipped"));
     } else {
       PushClick(w.world, "ButtonOk");
       w.Step(1);

@@ -177,19 +177,19 @@ TEST(AdStandInTest, ScriptLinesSetReadinessAndEndTheAdvertisementOnScreen) {
   ASSERT_EQ(app::ParseScriptLine(R"({"frame": 3, "ad": "finished"})", 3, script), "");
   g.master->hp = 0;
   g.master->GameOver();
-  EXPECT_EQ(app::ApplyStep(g.w, script.steps[0], g.w.onAdResult), "");
+  EXPECT_EQ(app::ApplyStep(g.w, script.steps[0]), "");
   g.Step(1);
   ASSERT_TRUE(AdMaster::instance->rewardedAdIsReady);  // long before its load is done
 
   // A verdict with nothing on screen changes nothing.
-  EXPECT_EQ(app::ApplyStep(g.w, script.steps[1], g.w.onAdResult), "");
+  EXPECT_EQ(app::ApplyStep(g.w, script.steps[1]), "");
   g.Step(1);
   EXPECT_FALSE(g.master->respawnAdWatched);
   EXPECT_FALSE(g.stats->SequenceRunning("GameOverSequence"));
 
   AdMaster::instance->ShowAdRewarded();
   g.Step(30);
-  EXPECT_EQ(app::ApplyStep(g.w, script.steps[2], g.w.onAdResult), "");
+  EXPECT_EQ(app::ApplyStep(g.w, script.steps[2]), "");
   EXPECT_FALSE(g.ScreenUp());  // gone at once; the result follows in the frame
   EXPECT_EQ(g.master->hp, 0);
   g.Step(1);
@@ -198,7 +198,7 @@ TEST(AdStandInTest, ScriptLinesSetReadinessAndEndTheAdvertisementOnScreen) {
   // The hook belongs to the live stand-in only.
   g.w.Destroy(&g.ads->Obj());
   g.Step(1);
-  EXPECT_FALSE(g.w.onAdResult);
+  EXPECT_FALSE(AdStandIn::Report(g.w, "finished"));
 }
 
 TEST(AdStandInTest, TheInterstitialSitsAboveTheTransitionAndEndsByItselfTellingNobody) {
@@ -212,7 +212,7 @@ TEST(AdStandInTest, TheInterstitialSitsAboveTheTransitionAndEndsByItselfTellingN
   g.Step(60);
   ASSERT_TRUE(g.ads->showing);
   EXPECT_EQ(g.ads->placement, "video");
-  g.w.onAdResult("finished");  // an interstitial has no reward to give
+  EXPECT_TRUE(AdStandIn::Report(g.w, "finished"));  // an interstitial has no reward to give
   g.Step(1);
   EXPECT_FALSE(g.ads->showing);
   AdMaster::instance->ShowAdSingle();  // still loading: nothing

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <stdexcept>
 
 #include "platform/audio/Music.h"
 
@@ -73,9 +72,18 @@ TEST(AudioMusic, LoopingOnePassSoundsLikeTwoPassesInARow) {
   EXPECT_LT(worst, 1e-4f);
 }
 
-TEST(AudioMusic, BadPatternsAreRejected) {
-  EXPECT_THROW((void)RenderSong(Song{"t", 120, {{.notes = "C4 - Q4 ."}}}), std::invalid_argument);
-  EXPECT_THROW((void)RenderSong(Song{"t", 0, {{.notes = "C4"}}}), std::invalid_argument);
+TEST(AudioMusic, BadPatternsAreFoundByTheCheckAndPlayedSafely) {
+  const Song badStep{"t", 120, {{.notes = "A4 ."}, {.notes = "C4 - Q4 -"}}};
+  const Song noTempo{"t", 0, {{.notes = "C4"}}};
+  EXPECT_EQ(CheckSong(badStep), "song 't' track 2 step 3: unknown note step 'Q4'");
+  EXPECT_EQ(CheckSong(noTempo), "song 't' needs a positive tempo");
+  EXPECT_EQ(CheckSong(Song{"t", 120, {{.notes = "C4 - . x"}}}), "");
+
+  // The unknown step and its hold are a rest; the rest of the song plays as written.
+  const SampleBuffer b = RenderSong(badStep, kRate);
+  const SampleBuffer same = RenderSong(Song{"t", 120, {{.notes = "A4 ."}, {.notes = "C4 - . ."}}}, kRate);
+  EXPECT_EQ(b.samples, same.samples);
+  EXPECT_TRUE(RenderSong(noTempo, kRate).samples.empty());
   EXPECT_TRUE(RenderSong(Song{"t", 120, {}}).samples.empty());
 }
 

@@ -1,4 +1,3 @@
-#if defined(TR_HAVE_SDL)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,4 +89,3 @@ TEST(SdlHeldKeys, UnpluggingOrLosingFocusLetsGoOfWhatWasHeld) {
 }
 
 }  // namespace
-#endif

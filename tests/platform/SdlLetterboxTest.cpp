@@ -1,4 +1,3 @@
-#if defined(TR_HAVE_SDL)
 #include <gtest/gtest.h>
 
 #include "platform/sdl/Letterbox.h"
@@ -72,4 +71,3 @@ TEST(SdlLetterbox, WindowPixelsMapToTheLogicalScreenBottomLeftWithBarsClamped) {
 }
 
 }  // namespace
-#endif

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Singleton.h"
 #include "platform/World.h"
 
 namespace {
@@ -86,6 +87,35 @@ TEST_F(WorldTest, SceneLoadRunsHooksInOrderAndKeepsPersistentObjects) {
   log.clear();
   w.Frame(kFrame);
   EXPECT_EQ(log, (std::vector<std::string>{"b1.start", "child.start"}));
+}
+
+// A one-instance behaviour: the first copy keeps the slot across scene loads, later copies go.
+class Single : public tr::Behaviour {
+ public:
+  static tr::Ref<Single> instance;
+  void OnCreate() override { claimed = tr::ClaimInstance(this, instance); }
+  const char* ClassName() const override { return "Single"; }
+  bool claimed = false;
+};
+tr::Ref<Single> Single::instance;
+
+TEST_F(WorldTest, OnlyTheFirstOfAOneInstanceBehaviourStaysAndItOutlivesSceneLoads) {
+  Single::instance.reset();
+  w.RegisterScene("A", [](tr::World& w) { w.CreateObject("first").AddComponent<Single>(); });
+  w.RegisterScene("B", [](tr::World& w) { w.CreateObject("copy").AddComponent<Single>(); });
+  w.LoadScene("A");
+  Single* first = Single::instance.get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->claimed);
+  w.LoadScene("B");
+  w.Frame(kFrame);
+  EXPECT_TRUE(Single::instance.Is(first));
+  EXPECT_NE(w.Find("first"), nullptr);
+  EXPECT_EQ(w.Find("copy"), nullptr);
+  EXPECT_TRUE(tr::ClaimInstance(first, Single::instance));  // a second claim by the holder keeps it
+  w.Frame(kFrame);
+  EXPECT_NE(w.Find("first"), nullptr);
+  Single::instance.reset();
 }
 
 TEST_F(WorldTest, SceneLoadRequestedInAFrameHappensAtItsEnd) {

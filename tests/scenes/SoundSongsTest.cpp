@@ -19,7 +19,8 @@ int Steps(const std::string& notes) {
   return n;
 }
 
-// A step too many or too few in one pattern would slide that track against the others.
+// Every step is a known one, and a step too many or too few in one pattern would slide that
+// track against the others.
 TEST(SoundSongs, EveryTrackFillsWholeBarsAndRepeatsEvenly) {
   ASSERT_EQ(SongNames().size(), 4u);
   for (std::string_view name : SongNames()) {
@@ -27,6 +28,7 @@ TEST(SoundSongs, EveryTrackFillsWholeBarsAndRepeatsEvenly) {
     const audio::Song* song = FindSong(name);
     ASSERT_NE(song, nullptr);
     EXPECT_EQ(song->name, name);
+    EXPECT_EQ(audio::CheckSong(*song), "");  // a bad step would be a silent gap in the game
     int longest = 0;
     for (const audio::Track& t : song->tracks) longest = std::max(longest, Steps(t.notes));
     EXPECT_GE(longest, 4 * kStepsPerBar);

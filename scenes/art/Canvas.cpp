@@ -1,10 +1,12 @@
-#include "scenes/art/CharacterArtKit.h"
+#include "scenes/art/Canvas.h"
 
 #include <algorithm>
 
 namespace tr::art {
 
 namespace {
+constexpr char kClear = '.';
+
 // The gold shine: a stripe two pixels wide across the figure, repeating every kShinePeriod
 // pixels along the diagonal and moved by kShineStep per frame.
 constexpr int kShinePeriod = 44;
@@ -69,31 +71,19 @@ char Brighter(char c) {
 }
 }  // namespace
 
-Grid ToGrid(std::string_view raw) {
-  Grid rows;
-  size_t start = 0;
-  while (start <= raw.size()) {
-    size_t end = raw.find('\n', start);
-    if (end == std::string_view::npos) end = raw.size();
-    rows.emplace_back(raw.substr(start, end - start));
-    start = end + 1;
-  }
-  if (!rows.empty() && rows.front().empty()) rows.erase(rows.begin());
-  if (!rows.empty() && rows.back().empty()) rows.pop_back();
-  return rows;
-}
-
 Grid Blank(int w, int h) { return Grid(static_cast<size_t>(h), std::string(static_cast<size_t>(w), '.')); }
 
-void Stamp(Grid& dst, const Grid& part, int x, int y) {
+void Stamp(Grid& dst, const Grid& part, int x, int y, bool wrapX) {
   for (size_t r = 0; r < part.size(); ++r) {
     const int ty = y + static_cast<int>(r);
     if (ty < 0 || ty >= static_cast<int>(dst.size())) continue;
     std::string& row = dst[static_cast<size_t>(ty)];
+    const int w = static_cast<int>(row.size());
     for (size_t c = 0; c < part[r].size(); ++c) {
       const char ch = part[r][c];
-      const int tx = x + static_cast<int>(c);
-      if (ch == '.' || ch == ' ' || tx < 0 || tx >= static_cast<int>(row.size())) continue;
+      int tx = x + static_cast<int>(c);
+      if (wrapX && w > 0) tx = ((tx % w) + w) % w;
+      if (ch == '.' || ch == ' ' || tx < 0 || tx >= w) continue;
       row[static_cast<size_t>(tx)] = ch;
     }
   }
@@ -170,10 +160,101 @@ void AddPiece(std::vector<ArtPiece>& art, std::string name, int pivotX, int pivo
   art.push_back(ArtPiece{std::move(name), pivotX, pivotY, std::move(rows)});
 }
 
+ArtPiece Centred(const std::string& name, const Grid& rows) {
+  return ArtPiece{name, static_cast<int>(rows.front().size()) / 2, static_cast<int>(rows.size()) / 2, rows};
+}
+
 std::vector<std::string> FrameNames(std::string_view figure, std::string_view state, int count) {
   std::vector<std::string> names;
   for (int i = 0; i < count; ++i) names.push_back(std::string(figure) + "_" + std::string(state) + "_" + std::to_string(i));
   return names;
+}
+
+// ---------------------------------------------------------------- canvas
+
+Canvas::Canvas(int width, int height, bool wrapX)
+    : width_(width),
+      height_(height),
+      wrapX_(wrapX),
+      rows_(static_cast<size_t>(height), std::string(static_cast<size_t>(width), kClear)) {}
+
+bool Canvas::Inside(int& x, int y) const {
+  if (y < 0 || y >= height_) return false;
+  if (wrapX_) x = ((x % width_) + width_) % width_;
+  return x >= 0 && x < width_;
+}
+
+char Canvas::Get(int x, int y) const {
+  if (!Inside(x, y)) return kClear;
+  return rows_[static_cast<size_t>(y)][static_cast<size_t>(x)];
+}
+
+void Canvas::Set(int x, int y, char c) {
+  if (!Inside(x, y)) return;
+  rows_[static_cast<size_t>(y)][static_cast<size_t>(x)] = c;
+}
+
+void Canvas::Fill(int x, int y, int w, int h, char c) {
+  for (int yy = y; yy < y + h; ++yy)
+    for (int xx = x; xx < x + w; ++xx) Set(xx, yy, c);
+}
+
+void Canvas::Stamp(int x, int y, const Grid& part) { art::Stamp(rows_, part, x, y, wrapX_); }
+
+void Canvas::Recolor(int x, int y, int w, int h, char from, char to) {
+  for (int yy = y; yy < y + h; ++yy)
+    for (int xx = x; xx < x + w; ++xx)
+      if (Get(xx, yy) == from) Set(xx, yy, to);
+}
+
+void Canvas::Outline(char c, bool diagonal) {
+  const Grid before = rows_;
+  auto drawn = [&](int x, int y) {
+    if (!Inside(x, y)) return false;
+    return before[static_cast<size_t>(y)][static_cast<size_t>(x)] != kClear;
+  };
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      if (drawn(x, y)) continue;
+      bool touch = drawn(x - 1, y) || drawn(x + 1, y) || drawn(x, y - 1) || drawn(x, y + 1);
+      if (diagonal) touch = touch || drawn(x - 1, y - 1) || drawn(x + 1, y - 1) || drawn(x - 1, y + 1) || drawn(x + 1, y + 1);
+      if (touch) rows_[static_cast<size_t>(y)][static_cast<size_t>(x)] = c;
+    }
+}
+
+void Canvas::DropShadow(char c) {
+  const Grid before = rows_;
+  for (int y = height_ - 1; y >= 1; --y)
+    for (int x = width_ - 1; x >= 1; --x)
+      if (before[static_cast<size_t>(y)][static_cast<size_t>(x)] == kClear &&
+          before[static_cast<size_t>(y - 1)][static_cast<size_t>(x - 1)] != kClear)
+        rows_[static_cast<size_t>(y)][static_cast<size_t>(x)] = c;
+}
+
+ArtPiece Piece(const char* name, const Canvas& c) { return ArtPiece{name, 0, 0, c.Rows()}; }
+
+void Plate(Canvas& c, int x, int y, int w, int h, char base, char light, char dark) {
+  c.Fill(x + 1, y, w - 2, h, 'k');
+  c.Fill(x, y + 1, w, h - 2, 'k');
+  c.Fill(x + 1, y + 1, w - 2, h - 2, base);
+  c.Fill(x + 2, y + 1, w - 4, 1, light);
+  c.Fill(x + 1, y + 2, 1, h - 4, light);
+  c.Fill(x + 2, y + h - 2, w - 4, 1, dark);
+  c.Fill(x + w - 2, y + 2, 1, h - 4, dark);
+}
+
+void DiscOnPixel(Canvas& c, int cx, int cy, int r, char colour) {
+  for (int y = cy - r; y <= cy + r; ++y)
+    for (int x = cx - r; x <= cx + r; ++x)
+      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r + r / 2) c.Set(x, y, colour);
+}
+
+void Disc(Canvas& c, float cx, float cy, float r, char colour) {
+  for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
+    for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
+      const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+      if (dx * dx + dy * dy <= r * r) c.Set(x, y, colour);
+    }
 }
 
 }  // namespace tr::art

@@ -1,0 +1,3 @@
+#include "game/AdView.h"
+
+tr::Ref<AdView> AdView::current;

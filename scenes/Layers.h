@@ -1,0 +1,39 @@
+#pragma once
+// The drawing layers (sorting orders) of every scene, back to front: a higher layer is drawn over
+// a lower one. World sprites and screen canvases sort separately; canvases are drawn over the world.
+namespace scenes::layer {
+
+// The street scene's world, back to front.
+inline constexpr int kSky = -100;
+inline constexpr int kFarSkyline = -90;
+inline constexpr int kMidSkyline = -80;
+inline constexpr int kNearSkyline = -70;
+inline constexpr int kRoad = -61;  // plain asphalt below the street picture
+inline constexpr int kStreet = -60;
+inline constexpr int kDecoration = -50;
+inline constexpr int kMinigameBackdrop = -10;
+inline constexpr int kShadow = 10;
+inline constexpr int kItem = 26;
+inline constexpr int kFigure = 28;  // foes and cars
+inline constexpr int kBoss = kFigure;
+inline constexpr int kBossPiece = kFigure + 1;  // the beaten boss falling apart
+inline constexpr int kHero = 30;
+inline constexpr int kRemains = kHero - 1;  // just behind where the hero was drawn
+inline constexpr int kCannonball = 32;      // in front of the hero it hits
+inline constexpr int kTomato = 33;
+inline constexpr int kShot = 34;  // the beam, in front of what it hits
+inline constexpr int kPuff = 35;  // dust and jump puffs
+inline constexpr int kSplat = 36;
+inline constexpr int kSmell = 37;
+inline constexpr int kScorePopup = 40;
+inline constexpr int kWreck = 41;
+inline constexpr int kParticle = 44;
+inline constexpr int kFlash = 45;  // hits, sparkles, pick-ups
+inline constexpr int kBlast = 46;  // explosions and beam hits
+
+// Screen canvases, back to front.
+inline constexpr int kCanvas = 0;
+inline constexpr int kTransition = 1000;
+inline constexpr int kAdScreen = 1100;
+
+}  // namespace scenes::layer
