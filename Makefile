@@ -4,6 +4,7 @@
 # make web    builds the game for the browser into build-web/web/site
 # make serve  builds it and serves it on the local network
 # make fuzz   builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS
+# make server builds and starts the leaderboard server (ARGS="--listen 127.0.0.1:8080 ...")
 BUILD ?= build
 WEB_BUILD ?= build-web
 SITE = $(WEB_BUILD)/web/site
@@ -15,7 +16,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 FUZZ_SECONDS ?= 30
 
-.PHONY: all deps configure build play test bench sanitize fuzz clean format web serve
+.PHONY: all deps configure build play test bench sanitize clean format server fuzz fuzz-server web serve
 
 all: build
 
@@ -38,6 +39,7 @@ test: build web
 # skipped with a message.
 bench: build
 	./$(BUILD)/bench/tamurun_bench --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json
+	./$(BUILD)/server/tamurun_server_bench
 	@if ! command -v emcc >/dev/null || ! command -v node >/dev/null; then \
 	  echo "Web build benchmarks skipped: no emscripten or node (make deps installs them)"; \
 	else $(MAKE) --no-print-directory web && node tests/web/bench.mjs --native $(BUILD)/bench.json --site $(SITE); fi
@@ -58,6 +60,19 @@ serve: web
 	  ./$(BUILD)/server/tamurun-server --listen 0.0.0.0:$(PORT) --web-root $(SITE) --database $(BUILD)/leaderboard.db; \
 	else node tests/web/serve.mjs --site $(SITE) --port $(PORT); fi
 
+# libFuzzer on the leaderboard's request parser under ASan+UBSan, for FUZZ_SECONDS (new inputs stay
+# in the build folder; the seeds are server/fuzz/corpus).
+fuzz-server: deps
+	@mkdir -p $(BUILD)/fuzz-server/corpus
+	clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I. \
+	  server/fuzz/RequestFuzz.cpp server/Protocol.cpp server/Week.cpp server/http/StaticFiles.cpp -o $(BUILD)/fuzz-server/request_fuzz
+	cp -n server/fuzz/corpus/* $(BUILD)/fuzz-server/corpus/
+	$(BUILD)/fuzz-server/request_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4200 -print_final_stats=1 $(BUILD)/fuzz-server/corpus
+
+server: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target tamurun-server
+	./$(BUILD)/server/tamurun-server $(ARGS)
+
 # The CI pass: AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
 sanitize: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTR_SANITIZE=ON -DTR_WERROR=ON > /dev/null
@@ -65,7 +80,7 @@ sanitize: deps
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$(JOBS)
 
 # The readers of outside input under libFuzzer, ASan and UBSan (build-fuzz/, clang).
-fuzz: deps
+fuzz: deps fuzz-server
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTR_FUZZ=ON -DTR_BUILD_SDL=OFF > /dev/null
 	@cmake --build build-fuzz -j$(JOBS) --target tr_fuzzers
 	@bash tools/fuzz.sh build-fuzz $(FUZZ_SECONDS)
