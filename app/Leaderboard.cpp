@@ -1,8 +1,10 @@
 #include "app/Leaderboard.h"
 
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
+#include "online/local/LocalLeaderboard.h"
 #include "platform/net/CurlHttpClient.h"
 
 // An address built in, for a release that ships pointing at its server (-DTR_SERVER_URL=...).
@@ -13,6 +15,8 @@
 namespace app {
 
 namespace {
+constexpr const char* kDatabaseFile = "leaderboard.db";
+
 bool IsHttpAddress(std::string_view url) {
   for (std::string_view scheme : {"http://", "https://"})
     if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return true;
@@ -39,8 +43,11 @@ void ConnectLeaderboard(tr::World& world, const std::string& serverUrl, const st
     world.http = std::make_shared<tr::CurlHttpClient>();
     return;
   }
-  (void)dataDir;
-  world.http = nullptr;
+  if (dataDir.empty()) {
+    world.http = nullptr;
+    return;
+  }
+  world.http = std::make_shared<LocalLeaderboard>((std::filesystem::path(dataDir) / kDatabaseFile).string());
 }
 
 }  // namespace app
