@@ -5,8 +5,6 @@
 #include "game/Master.h"
 #include "game/SceneNames.h"
 #include "game/Transition.h"
-#include "platform/Names.h"
-#include "platform/Reflect.h"
 
 namespace {
 constexpr int kStageFirst = 1;
@@ -73,12 +71,4 @@ void CutsceneMaster::OnFrame() {
 void CutsceneMaster::ShowPanel(int index) {
   if (index < 0 || index >= PanelCount() || !allPanels[index]) return;
   allPanels[index]->Obj().SetActive(true);
-}
-
-void CutsceneMaster::Reflect(tr::FieldVisitor& v) {
-  v.Label("allCutscenes", tr::NamesOf(allCutscenes));
-  v.Label("sndComic", tr::NameOf(sndComic));
-  v.Label("allPanels", tr::NamesOf(allPanels));
-  TR_FIELD(v, comicIndex);
-  TR_FIELD(v, currentPanel);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -30,8 +31,7 @@ class CutsceneMaster : public tr::Behaviour {
   [[nodiscard]] int CurrentPanel() const { return currentPanel; }
   [[nodiscard]] int PanelCount() const { return static_cast<int>(allPanels.size()); }
 
-  [[nodiscard]] const char* ClassName() const override { return "CutsceneMaster"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(CutsceneMaster, TR_FIELDS(allCutscenes, sndComic, allPanels, comicIndex, currentPanel));
 
  private:
   void ShowPanel(int index);

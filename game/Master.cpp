@@ -7,11 +7,8 @@
 #include "game/PopupView.h"
 #include "game/SceneNames.h"
 #include "game/Transition.h"
-#include "platform/Names.h"
 #include "platform/Reflect.h"
 #include "platform/Singleton.h"
-
-using tr::NameOf;
 
 tr::Ref<Master> Master::instance;
 
@@ -280,81 +277,4 @@ tr::Sequence Master::Tone(bool to) {
 
 void Master::StopBossMusic() {
   if (asoMusic && asoMusic->IsPlaying() && asoMusic->clip == musicBoss) asoMusic->Stop();
-}
-
-bool Master::CallOperation(std::string_view op) {
-  if (op == "StopBossMusic")
-    StopBossMusic();
-  else if (op == "LevelCompleted")
-    LevelCompleted();
-  else if (op == "GameOver")
-    GameOver();
-  else if (op == "Respawn")
-    Respawn();
-  else if (op == "AdSkipped")
-    AdSkipped();
-  else if (op == "Restart")
-    Restart();
-  else if (op == "BossOver")
-    BossOver();
-  else if (op == "AddHp")
-    AddHp();
-  else if (op == "LoseHp")
-    LoseHp();
-  else if (op == "ResetVars")
-    ResetVars();
-  else if (op == "LoadPrefs")
-    LoadPrefs();
-  else if (op == "FillMinigameList")
-    FillMinigameList();
-  else
-    return false;
-  return true;
-}
-
-void Master::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, IN_DEV_MODE);
-  TR_FIELD(v, stage);
-  TR_FIELD(v, score);
-  TR_FIELD(v, hp);
-  TR_FIELD(v, items);
-  TR_FIELD(v, distance);
-  TR_FIELD(v, beamCooldown);
-  TR_FIELD(v, enemiesDefeated);
-  TR_FIELD(v, bestCombo);
-  TR_FIELD(v, bossHp);
-  TR_FIELD(v, move);
-  TR_FIELD(v, gameOver);
-  TR_FIELD(v, respawnAdWatched);
-  TR_FIELD(v, hpWasInLevel);
-  TR_FIELD(v, inviWasInLevel);
-  TR_FIELD(v, beamUnlocked);
-  TR_FIELD(v, transitionInProgress);
-  TR_FIELD(v, bonus);
-  TR_FIELD(v, boss);
-  TR_FIELD(v, loadingScreenDone);
-  TR_FIELD(v, oldVersion);
-  TR_FIELD(v, streetSpeed);
-  TR_FIELD(v, targetSpeed);
-  TR_FIELD(v, endTimer);
-  TR_FIELD(v, previousDecoration);
-  v.Label("possibleDecorSprites", tr::NamesOf(possibleDecorSprites));
-  TR_FIELD(v, shake);
-  v.Label("stats", NameOf(stats));
-  v.Label("mainCanvas", NameOf(mainCanvas));
-  v.Label("currentPlayer", NameOf(currentPlayer));
-  v.Label("asoMusic", NameOf(asoMusic));
-  v.Label("aso", NameOf(aso));
-  v.Label("asoStomp", NameOf(asoStomp));
-  v.Label("musicMain", musicMain ? musicMain->name : std::string());
-  v.Label("musicBoss", musicBoss ? musicBoss->name : std::string());
-  v.Label("scorePrefab", scorePrefab ? scorePrefab->name : std::string());
-  TR_FIELD(v, scoreColorDefault);
-  TR_FIELD(v, scoreColorHurt);
-  TR_FIELD(v, prefsPreviousScore);
-  TR_FIELD(v, optionsSounds);
-  TR_FIELD(v, optionsMusic);
-  TR_FIELD(v, secretWinner);
-  TR_FIELD(v, secretKey);
-  TR_FIELD(v, allMinigames);
 }

@@ -9,6 +9,7 @@
 #include "game/HudView.h"
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -103,9 +104,15 @@ class Master : public tr::Behaviour {
   tr::Sequence Shake();
   tr::Sequence Tone(bool to);
 
-  [[nodiscard]] const char* ClassName() const override { return "Master"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(Master,
+             TR_FIELDS(IN_DEV_MODE, stage, score, hp, items, distance, beamCooldown, enemiesDefeated, bestCombo, bossHp, move,
+                       gameOver, respawnAdWatched, hpWasInLevel, inviWasInLevel, beamUnlocked, transitionInProgress, bonus, boss,
+                       loadingScreenDone, oldVersion, streetSpeed, targetSpeed, endTimer, previousDecoration,
+                       possibleDecorSprites, shake, stats, mainCanvas, currentPlayer, asoMusic, aso, asoStomp, musicMain,
+                       musicBoss, scorePrefab, scoreColorDefault, scoreColorHurt, prefsPreviousScore, optionsSounds, optionsMusic,
+                       secretWinner, secretKey, allMinigames),
+             TR_OPS(StopBossMusic, LevelCompleted, GameOver, Respawn, AdSkipped, Restart, BossOver, AddHp, LoseHp, ResetVars,
+                    LoadPrefs, FillMinigameList));
 
  private:
   int sceneToken_ = 0;

@@ -104,8 +104,3 @@ tr::Sequence Transition::TransitionTo(std::string where, std::string text, bool 
   if (img) img->SetEnabled(false);
   if (Master::instance) Master::instance->transitionInProgress = false;
 }
-
-void Transition::Reflect(tr::FieldVisitor& v) {
-  v.Label("img", img ? img->Obj().name : std::string());
-  v.Label("txt", txt ? txt->Obj().name : std::string());
-}

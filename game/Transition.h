@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -30,8 +31,7 @@ class Transition : public tr::Behaviour {
 
   [[nodiscard]] bool Running() const { return SequenceRunning("TransitionTo"); }
 
-  [[nodiscard]] const char* ClassName() const override { return "Transition"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(Transition, TR_FIELDS(img, txt));
 
  private:
   // Arguments by value: the sequence outlives the caller's strings.

@@ -3,6 +3,7 @@
 // one: a dark veil laid over the button (its last child, so it covers the label too) is shown
 // exactly while the button on this object is not interactable.
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -13,6 +14,5 @@ class ButtonShade : public tr::Behaviour {
   // Late, after the frame steps have decided whether the button is live this frame.
   void OnLateFrame() override;
 
-  [[nodiscard]] const char* ClassName() const override { return "ButtonShade"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(ButtonShade, TR_FIELDS(veil));
 };

@@ -8,10 +8,6 @@
 #include "game/AdView.h"
 #include "game/Master.h"
 #include "platform/ColorUtil.h"
-#include "platform/Names.h"
-#include "platform/Reflect.h"
-
-using tr::NameOf;
 
 namespace {
 constexpr float kBeamBarHeight = 33;
@@ -252,53 +248,4 @@ void Statdrawer::ButtonOk() {
 
 void Statdrawer::ButtonNah() {
   if (Master::instance) Master::instance->Restart();
-}
-
-bool Statdrawer::CallOperation(std::string_view op) {
-  if (op == "ButtonAdButton")
-    ButtonAdButton();
-  else if (op == "ButtonOk")
-    ButtonOk();
-  else if (op == "ButtonNah")
-    ButtonNah();
-  else if (op == "Respawn")
-    Respawn();
-  else
-    return false;
-  return true;
-}
-
-void Statdrawer::Reflect(tr::FieldVisitor& v) {
-  v.Label("textScore", NameOf(textScore));
-  v.Label("textLevel", NameOf(textLevel));
-  v.Label("imageHealth", NameOf(imageHealth));
-  v.Label("hpSprites", tr::NamesOf(hpSprites));
-  v.Label("hpAnimator", NameOf(hpAnimator));
-  v.Label("bonus", NameOf(bonus));
-  v.Label("buttonForJump", NameOf(buttonForJump));
-  v.Label("buttonForBeam", NameOf(buttonForBeam));
-  v.Label("beamBar", NameOf(beamBar));
-  v.Label("bossItself", NameOf(bossItself));
-  v.Label("bossHpBar", NameOf(bossHpBar));
-  v.Label("bossPrompt", NameOf(bossPrompt));
-  v.Label("gameoverAdScreen", tr::NameOf(gameoverAdScreen));
-  v.Label("gameoverAdButton", NameOf(gameoverAdButton));
-  v.Label("gameoverFade", NameOf(gameoverFade));
-  v.Label("gameoverPrompt", NameOf(gameoverPrompt));
-  v.Label("gameoverItems", NameOf(gameoverItems));
-  v.Label("gameoverEnemies", NameOf(gameoverEnemies));
-  v.Label("gameoverCombo", NameOf(gameoverCombo));
-  v.Label("gameoverLevel", NameOf(gameoverLevel));
-  v.Label("gameoverFinalScore", NameOf(gameoverFinalScore));
-  v.Label("gameoverNewHighscore", NameOf(gameoverNewHighscore));
-  v.Label("gameoverButtonOk", NameOf(gameoverButtonOk));
-  v.Label("gameoverButtonNah", NameOf(gameoverButtonNah));
-  v.Label("submitscreenPrompt", NameOf(submitscreenPrompt));
-  v.Label("submitscreenInput", NameOf(submitscreenInput));
-  v.Label("submitIcon", NameOf(submitIcon));
-  v.Label("sndHighscore", tr::NameOf(sndHighscore));
-  v.Label("sndGameOverSmall", tr::NameOf(sndGameOverSmall));
-  TR_FIELD(v, over);
-  TR_FIELD(v, submitted);
-  TR_FIELD(v, canSubmit);
 }

@@ -10,6 +10,7 @@
 #include "hud/UiImageAnimator.h"
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -84,9 +85,13 @@ class Statdrawer : public HudView {
   [[nodiscard]] bool Over() const { return over; }
   [[nodiscard]] bool CanSubmit() const { return canSubmit; }
 
-  [[nodiscard]] const char* ClassName() const override { return "Statdrawer"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(Statdrawer,
+             TR_FIELDS(textScore, textLevel, imageHealth, hpSprites, hpAnimator, bonus, buttonForJump, buttonForBeam, beamBar,
+                       bossItself, bossHpBar, bossPrompt, gameoverAdScreen, gameoverAdButton, gameoverFade, gameoverPrompt,
+                       gameoverItems, gameoverEnemies, gameoverCombo, gameoverLevel, gameoverFinalScore, gameoverNewHighscore,
+                       gameoverButtonOk, gameoverButtonNah, submitscreenPrompt, submitscreenInput, submitIcon, sndHighscore,
+                       sndGameOverSmall, over, submitted, canSubmit),
+             TR_OPS(ButtonAdButton, ButtonOk, ButtonNah, Respawn));
 
  private:
   void HideRunControls();

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "platform/Reflect.h"
-
 namespace {
 constexpr float kFrameSlack = 1e-4f;  // a frame boundary reached within float error counts
 const std::string kNoState;
@@ -77,9 +75,4 @@ void UiImageAnimator::FireEvents(long fromFrame, long toFrame) {
       }
     }
   }
-}
-
-void UiImageAnimator::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, speed);
-  v.Label("state", CurrentState());
 }

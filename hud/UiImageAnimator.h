@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -29,8 +30,7 @@ class UiImageAnimator : public tr::Behaviour {
 
   void OnFrame() override;
 
-  [[nodiscard]] const char* ClassName() const override { return "UiImageAnimator"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(UiImageAnimator, TR_FIELDS(speed, (state, CurrentState())));
 
  private:
   [[nodiscard]] long FrameCount(float t) const;  // frames begun by time t, laps included

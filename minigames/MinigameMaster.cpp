@@ -7,11 +7,7 @@
 #include "game/SceneNames.h"
 #include "game/Ticks.h"
 #include "game/Transition.h"
-#include "platform/Names.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
-
-using tr::NameOf;
 
 namespace {
 constexpr float kCountIn = 1.0f;      // seconds of "READY?", then of "GO!"
@@ -105,18 +101,4 @@ tr::Sequence MinigameMaster::End() {
   if (!Master::instance) co_return;
   Master::instance->PlaySound(sndSuccess);
   if (Transition::instance) Transition::instance->Action(NextSceneFor(Master::instance->stage), text, false);
-}
-
-void MinigameMaster::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, time);
-  TR_FIELD(v, timeLoss);
-  TR_FIELD(v, over);
-  TR_FIELD(v, whichGame);
-  v.Label("allMinigames", tr::NamesOf(allMinigames));
-  v.Label("timerBack", NameOf(timerBack));
-  v.Label("timerTick", NameOf(timerTick));
-  v.Label("title", NameOf(title));
-  v.Label("prompt", NameOf(prompt));
-  v.Label("sndStart", sndStart ? sndStart->name : std::string());
-  v.Label("sndSuccess", sndSuccess ? sndSuccess->name : std::string());
 }

@@ -12,6 +12,7 @@
 #include "game/SceneNames.h"
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -48,8 +49,8 @@ class MinigameMaster : public tr::Behaviour {
   tr::Sequence ReadyGo();
   tr::Sequence End();
 
-  [[nodiscard]] const char* ClassName() const override { return "MinigameMaster"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(MinigameMaster,
+             TR_FIELDS(time, timeLoss, over, whichGame, allMinigames, timerBack, timerTick, title, prompt, sndStart, sndSuccess));
 
  private:
   void PopTimer();

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "minigames/MinigameMaster.h"
-#include "platform/Reflect.h"
 
 namespace {
 constexpr float kBobHeight = 2.0f / 72.0f;  // two art pixels, in world units
@@ -17,10 +16,4 @@ void MinigamePlaceholder::OnFrame() {
   if (playing) ++playFrames;
   // A hop rather than a sway: the picture only ever rises from its rest height.
   Obj().localPosition.y = restY + (playing ? kBobHeight * std::fabs(std::sin(playFrames * kBobStep)) : 0.0f);
-}
-
-void MinigamePlaceholder::Reflect(tr::FieldVisitor& v) {
-  v.Label("minigameMaster", minigameMaster ? minigameMaster->Obj().name : std::string());
-  TR_FIELD(v, restY);
-  TR_FIELD(v, playFrames);
 }

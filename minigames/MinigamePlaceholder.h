@@ -5,6 +5,7 @@
 // count-in, timer, praise and onward transition run as they will with the real game.
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
+#include "platform/Reflect.h"
 #include "platform/World.h"
 
 class MinigameMaster;
@@ -18,8 +19,7 @@ class MinigamePlaceholder : public tr::Behaviour {
   // The bob while playing; the picture sits still during the count-in and after the end.
   void OnFrame() override;
 
-  [[nodiscard]] const char* ClassName() const override { return "MinigamePlaceholder"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(MinigamePlaceholder, TR_FIELDS(minigameMaster, restY, playFrames));
 
  private:
   float restY = 0;

@@ -72,22 +72,3 @@ void AdMaster::DidRewardedAdFinish(const std::string& result) {
   else
     Master::instance->AdSkipped();
 }
-
-void AdMaster::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, adid);
-  TR_FIELD(v, videoad);
-  TR_FIELD(v, rewardedad);
-  TR_FIELD(v, rewardedAdIsReady);
-}
-
-bool AdMaster::CallOperation(std::string_view op) {
-  if (op == "ShowAdSingle") {
-    ShowAdSingle();
-    return true;
-  }
-  if (op == "ShowAdRewarded") {
-    ShowAdRewarded();
-    return true;
-  }
-  return false;
-}

@@ -13,6 +13,7 @@
 #include "game/AdView.h"
 #include "online/AdClient.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/World.h"
 
 class AdMaster : public AdView {
@@ -58,9 +59,7 @@ class AdMaster : public AdView {
   }
   static constexpr std::size_t kGameIdDigits = 7;
 
-  [[nodiscard]] const char* ClassName() const override { return "AdMaster"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(AdMaster, TR_FIELDS(adid, videoad, rewardedad, rewardedAdIsReady), TR_OPS(ShowAdSingle, ShowAdRewarded));
 
  private:
   // Shows the placement's video content when there is one ready; false when nothing was shown.

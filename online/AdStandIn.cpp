@@ -4,11 +4,8 @@
 
 #include "online/AdMaster.h"
 #include "platform/Device.h"
-#include "platform/Names.h"
 #include "platform/Reflect.h"
 #include "platform/Singleton.h"
-
-using tr::NameOf;
 
 tr::Ref<AdStandIn> AdStandIn::instance;
 
@@ -154,35 +151,4 @@ void AdStandIn::Deliver() {
   auto due = std::move(pending);
   pending.clear();
   for (auto& [call, result] : due) call(result);
-}
-
-void AdStandIn::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, initialized);
-  TR_FIELD(v, gameId);
-  TR_FIELD(v, testMode);
-  TR_FIELD(v, videoReady);
-  TR_FIELD(v, rewardedReady);
-  TR_FIELD(v, videoLoad);
-  TR_FIELD(v, rewardedLoad);
-  TR_FIELD(v, failNextLoad);
-  TR_FIELD(v, showing);
-  TR_FIELD(v, placement);
-  TR_FIELD(v, countdown);
-  v.Label("screen", NameOf(screen));
-  v.Label("textHeadline", NameOf(textHeadline));
-  v.Label("textCountdown", NameOf(textCountdown));
-  v.Label("textHint", NameOf(textHint));
-  v.Label("onFinish", onFinish ? "set" : "");
-  std::string due;
-  for (const auto& p : pending) due += (due.empty() ? "" : " ") + p.second;
-  v.Label("pending", due);
-  TR_FIELD(v, hookInstalled);
-}
-
-bool AdStandIn::CallOperation(std::string_view op) {
-  if (op == "ButtonCloseAd") {
-    ButtonCloseAd();
-    return true;
-  }
-  return false;
 }

@@ -20,6 +20,7 @@
 
 #include "online/AdClient.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -73,9 +74,11 @@ class AdStandIn : public tr::Behaviour, public AdClient {
   // screen of `w`: goes to the enabled instance living in `w`. False when there is none.
   static bool Report(tr::World& w, const std::string& result);
 
-  [[nodiscard]] const char* ClassName() const override { return "AdStandIn"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(AdStandIn,
+             TR_FIELDS(initialized, gameId, testMode, videoReady, rewardedReady, videoLoad, rewardedLoad, failNextLoad, showing,
+                       placement, countdown, screen, textHeadline, textCountdown, textHint, onFinish,
+                       (pending, tr::Joined(pending, " ", [](const auto& due) { return due.second; })), hookInstalled),
+             TR_OPS(ButtonCloseAd));
 
  private:
   void StartLoad(const std::string& which);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/Reflect.h"
 #include "platform/World.h"
 #include "platform/audio/Mixer.h"
 
@@ -49,18 +48,6 @@ void AudioSource::PlayOneShot(const SoundClip& c, float volumeScale) {
 
 void AudioSource::ActivityChanged(bool nowActive) {
   if (!nowActive) Stop();
-}
-
-void AudioSource::Reflect(FieldVisitor& v) {
-  float volume = volume_, pitch = pitch_;
-  bool playing = IsPlaying();
-  v.Field("volume", volume);
-  v.Field("pitch", pitch);
-  v.Field("isPlaying", playing);
-  if (volume != volume_) SetVolume(volume);
-  if (pitch != pitch_) SetPitch(pitch);
-  TR_FIELD(v, loop);
-  v.Label("clip", clip ? clip->name : std::string());
 }
 
 }  // namespace tr

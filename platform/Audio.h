@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/Component.h"
+#include "platform/Reflect.h"
 #include "platform/Types.h"
 #include "platform/audio/SampleBuffer.h"
 
@@ -27,8 +28,8 @@ class AudioSource : public Component {
   // Plays a clip once over whatever is playing; does not change `clip` or IsPlaying.
   void PlayOneShot(const SoundClip& c, float volumeScale = 1);
 
-  [[nodiscard]] const char* ClassName() const override { return "AudioSource"; }
-  void Reflect(FieldVisitor& v) override;
+  TR_REFLECT(AudioSource,
+             TR_FIELDS((volume, Volume(), SetVolume), (pitch, Pitch(), SetPitch), (isPlaying, IsPlaying()), loop, clip));
 
  protected:
   void ActivityChanged(bool nowActive) override;
@@ -46,7 +47,7 @@ class Camera : public Component {
  public:
   float orthographicSize = 1.25f;  // half the visible height in world units
   Color background{0.36f, 0.55f, 0.85f, 1};
-  [[nodiscard]] const char* ClassName() const override { return "Camera"; }
+  TR_REFLECT(Camera);
 };
 
 }  // namespace tr

@@ -12,6 +12,7 @@
 //   OnContact   when one of the colliders on its object first overlaps another collider;
 //               `other` is the other collider. Reported after the late frame steps.
 //   CallOperation  animation events and scene-bound calls name an operation; return true if handled.
+//               Declared with TR_OPS (platform/Reflect.h).
 //
 // The hooks are empty virtuals: an override never calls its base. The engine's bookkeeping lives
 // in World, not here.

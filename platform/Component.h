@@ -33,7 +33,8 @@ class Component {
   [[nodiscard]] bool IsActiveAndEnabled() const;
   [[nodiscard]] bool Alive() const { return life_->alive; }
 
-  // The class name the simulator and the traces use ("Master", "Player", "SpriteRenderer").
+  // The class name the simulator and the traces use ("Master", "Player", "SpriteRenderer") and
+  // the fields they see; both declared with TR_REFLECT (platform/Reflect.h).
   [[nodiscard]] virtual const char* ClassName() const = 0;
   virtual void Reflect(FieldVisitor&) {}
 

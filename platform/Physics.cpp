@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Reflect.h"
 #include "platform/SceneObject.h"
 
 namespace tr {
@@ -51,17 +50,6 @@ bool Collider::ContainsPoint(Vec2 p) const {
     return dx * dx + dy * dy <= h.x * h.x;
   }
   return std::fabs(p.x - c.x) <= h.x && std::fabs(p.y - c.y) <= h.y;
-}
-
-void Collider::Reflect(FieldVisitor& v) {
-  float sx = size.x, sy = size.y, ox = offset.x, oy = offset.y;
-  v.Field("sizeX", sx);
-  v.Field("sizeY", sy);
-  v.Field("offsetX", ox);
-  v.Field("offsetY", oy);
-  size = {sx, sy};
-  offset = {ox, oy};
-  TR_FIELD(v, radius);
 }
 
 }  // namespace tr

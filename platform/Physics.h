@@ -1,6 +1,7 @@
 #pragma once
 // Trigger colliders. The tag is the object's tag. Contacts: see Behaviour::OnContact.
 #include "platform/Component.h"
+#include "platform/Reflect.h"
 #include "platform/Types.h"
 
 namespace tr {
@@ -19,8 +20,7 @@ class Collider : public Component {
   // World-space centre and half extents (circle: radius in both).
   [[nodiscard]] Vec2 Centre() const;
   [[nodiscard]] Vec2 HalfExtents() const;
-  [[nodiscard]] const char* ClassName() const override { return "Collider"; }
-  void Reflect(FieldVisitor& v) override;
+  TR_REFLECT(Collider, TR_FIELDS(size, offset, radius));
 };
 
 }  // namespace tr

@@ -2,12 +2,15 @@
 // Weak handles to scene objects and components. A handle reads as absent (nullptr, false) once its
 // target has been destroyed; it never dangles. Cheap to copy.
 #include <memory>
+#include <string>
 
 namespace tr {
 
 // Shared by a target and every handle to it; cleared when the target is destroyed.
 struct LifeToken {
   bool alive = true;
+  // The name of the scene object the target is or lives on, for traces; null until attached.
+  const std::string* name = nullptr;
 };
 
 template <class T>

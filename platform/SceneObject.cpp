@@ -16,7 +16,7 @@ Vec2 Rotate(Vec2 v, float deg) {
 }
 }  // namespace
 
-SceneObject::SceneObject(World& world, std::string n) : name(std::move(n)), world_(world) {}
+SceneObject::SceneObject(World& world, std::string n) : name(std::move(n)), world_(world) { life_->name = &name; }
 
 SceneObject::~SceneObject() { life_->alive = false; }
 
@@ -86,6 +86,7 @@ SceneObject* SceneObject::FindChild(std::string_view childName) const {
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
   c->obj_ = this;
+  c->life_->name = &name;
   c->order_ = world_.NextOrder();
   Component& ref = *c;
   components_.push_back(std::move(c));

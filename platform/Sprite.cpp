@@ -2,18 +2,10 @@
 
 #include <cmath>
 
-#include "platform/Reflect.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
 namespace tr {
-
-void SpriteRenderer::Reflect(FieldVisitor& v) {
-  TR_FIELD(v, color);
-  TR_FIELD(v, flipX);
-  TR_FIELD(v, sortingOrder);
-  v.Label("sprite", sprite ? sprite->name : std::string());
-}
 
 namespace {
 const std::string kNoState;
@@ -92,11 +84,6 @@ void SpriteAnimator::Step(float dt) {
   time_ += dt * speed;
   Apply();
   FireEvents(from, time_, false);
-}
-
-void SpriteAnimator::Reflect(FieldVisitor& v) {
-  TR_FIELD(v, speed);
-  v.Label("state", CurrentState());
 }
 
 }  // namespace tr

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Reflect.h"
 #include "platform/Types.h"
 #include "platform/draw/Image.h"
 
@@ -30,8 +31,7 @@ class SpriteRenderer : public Component {
   Vec2 size{};
   bool flipX = false;
   int sortingOrder = 0;
-  [[nodiscard]] const char* ClassName() const override { return "SpriteRenderer"; }
-  void Reflect(FieldVisitor& v) override;
+  TR_REFLECT(SpriteRenderer, TR_FIELDS(color, flipX, sortingOrder, sprite));
 };
 
 struct AnimEventDef {
@@ -65,8 +65,7 @@ class SpriteAnimator : public Component {
   [[nodiscard]] bool IsInState(std::string_view state) const { return CurrentState() == state; }
 
   void Step(float dt);  // engine use
-  [[nodiscard]] const char* ClassName() const override { return "SpriteAnimator"; }
-  void Reflect(FieldVisitor& v) override;
+  TR_REFLECT(SpriteAnimator, TR_FIELDS(speed, (state, CurrentState())));
 
  private:
   void Apply();

@@ -1,14 +1,8 @@
 #include "platform/Ui.h"
 
-#include "platform/Reflect.h"
 #include "platform/SceneObject.h"
 
 namespace tr {
-
-void Canvas::Reflect(FieldVisitor& v) {
-  TR_FIELD(v, scaleFactor);
-  TR_FIELD(v, sortingOrder);
-}
 
 UiRect::Box UiRect::ScreenBox() const {
   // The parent's box in screen pixels, and the scale of canvas units.
@@ -51,29 +45,6 @@ UiRect::Box UiRect::ScreenBox() const {
   return b;
 }
 
-void UiRect::Reflect(FieldVisitor& v) {
-  float x = anchoredPosition.x, y = anchoredPosition.y, w = sizeDelta.x, h = sizeDelta.y;
-  v.Field("anchoredX", x);
-  v.Field("anchoredY", y);
-  v.Field("width", w);
-  v.Field("height", h);
-  anchoredPosition = {x, y};
-  sizeDelta = {w, h};
-}
-
-void UiText::Reflect(FieldVisitor& v) {
-  TR_FIELD(v, text);
-  TR_FIELD(v, color);
-  TR_FIELD(v, fontPixel);
-}
-
-void UiImage::Reflect(FieldVisitor& v) {
-  TR_FIELD(v, color);
-  TR_FIELD(v, fillAmount);
-  TR_FIELD(v, filled);
-  v.Label("sprite", sprite ? sprite->name : std::string());
-}
-
 void UiButton::Press() {
   if (!interactable || held_) return;
   held_ = true;
@@ -88,12 +59,6 @@ void UiButton::Release(bool inside) {
   auto click = onClick;
   if (release) release();
   if (inside && click) click();
-}
-
-void UiButton::Reflect(FieldVisitor& v) {
-  TR_FIELD(v, interactable);
-  bool held = held_;
-  v.Field("held", held);
 }
 
 std::string WithoutLastChar(std::string t) {
@@ -121,12 +86,6 @@ void UiInput::SetText(const std::string& t) {
   if (s == text) return;
   text = s;
   if (onChanged) onChanged(text);
-}
-
-void UiInput::Reflect(FieldVisitor& v) {
-  TR_FIELD(v, text);
-  TR_FIELD(v, maxLength);
-  TR_FIELD(v, focused);
 }
 
 }  // namespace tr

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/Types.h"
 #include "platform/draw/PixelFont.h"
@@ -19,8 +20,7 @@ class Canvas : public Component {
  public:
   float scaleFactor = 1;  // screen pixels per canvas unit
   int sortingOrder = 0;
-  [[nodiscard]] const char* ClassName() const override { return "Canvas"; }
-  void Reflect(FieldVisitor& v) override;
+  TR_REFLECT(Canvas, TR_FIELDS(scaleFactor, sortingOrder));
 };
 
 // Layout rectangle of a UI object, relative to the nearest ancestor rectangle (or the canvas).
@@ -42,8 +42,8 @@ class UiRect : public Component {
   };
   [[nodiscard]] Box ScreenBox() const;
   void SetAnchors(Vec2 a) { anchorMin = anchorMax = a; }
-  [[nodiscard]] const char* ClassName() const override { return "UiRect"; }
-  void Reflect(FieldVisitor& v) override;
+  TR_REFLECT(UiRect, TR_FIELDS((anchoredX, anchoredPosition.x), (anchoredY, anchoredPosition.y), (width, sizeDelta.x),
+                               (height, sizeDelta.y)));
 };
 
 class UiText : public Component {
@@ -53,8 +53,7 @@ class UiText : public Component {
   Color color{};
   draw::Align align = draw::Align::Center;
   bool shadow = true;
-  [[nodiscard]] const char* ClassName() const override { return "UiText"; }
-  void Reflect(FieldVisitor& v) override;
+  TR_REFLECT(UiText, TR_FIELDS(text, color, fontPixel));
 };
 
 class UiImage : public Component {
@@ -63,8 +62,7 @@ class UiImage : public Component {
   Color color{};
   bool filled = false;  // with filled, only the left fillAmount of the picture is drawn
   float fillAmount = 1;
-  [[nodiscard]] const char* ClassName() const override { return "UiImage"; }
-  void Reflect(FieldVisitor& v) override;
+  TR_REFLECT(UiImage, TR_FIELDS(color, fillAmount, filled, sprite));
 };
 
 // A pointer pressing inside the object's rectangle presses the button; lifting it releases it,
@@ -79,8 +77,7 @@ class UiButton : public Component {
   // What a pointer does, for the input phase and scripts.
   void Press();
   void Release(bool inside);
-  [[nodiscard]] const char* ClassName() const override { return "UiButton"; }
-  void Reflect(FieldVisitor& v) override;
+  TR_REFLECT(UiButton, TR_FIELDS(interactable, (held, Held())));
 
  private:
   bool held_ = false;
@@ -98,8 +95,7 @@ class UiInput : public Component {
   bool focused = false;
   std::function<void(const std::string&)> onChanged, onEndEdit;
   void SetText(const std::string& t);  // applies maxLength, calls onChanged
-  [[nodiscard]] const char* ClassName() const override { return "UiInput"; }
-  void Reflect(FieldVisitor& v) override;
+  TR_REFLECT(UiInput, TR_FIELDS(text, maxLength, focused));
 };
 
 }  // namespace tr

@@ -4,9 +4,7 @@
 
 #include "game/Master.h"
 #include "game/Ticks.h"
-#include "platform/Names.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
 
 namespace {
 constexpr float kXStartDecoration = 8.5f;
@@ -59,21 +57,4 @@ void BackElement::RandomizeSprite() {
   while (count > 1 && d == m->previousDecoration && d != kRepeatableA && d != kRepeatableB) d = tr::Random::Range(0, count);
   m->previousDecoration = d;
   if (sr) sr->sprite = m->possibleDecorSprites[static_cast<size_t>(d)];
-}
-
-bool BackElement::CallOperation(std::string_view op) {
-  if (op == "RandomizeSprite")
-    RandomizeSprite();
-  else
-    return false;
-  return true;
-}
-
-void BackElement::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, speedLayer);
-  TR_FIELD(v, isDecoration);
-  TR_FIELD(v, speed);
-  TR_FIELD(v, xstart);
-  TR_FIELD(v, locked);
-  v.Label("sr", tr::NameOf(sr));
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
 
@@ -26,9 +27,7 @@ class BackElement : public tr::Behaviour {
   [[nodiscard]] float XStart() const { return xstart; }
   [[nodiscard]] bool Locked() const { return locked; }
 
-  [[nodiscard]] const char* ClassName() const override { return "BackElement"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(BackElement, TR_FIELDS(speedLayer, isDecoration, speed, xstart, locked, sr), TR_OPS(RandomizeSprite));
 
  private:
   float speed = 0;

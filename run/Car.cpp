@@ -4,9 +4,7 @@
 #include <cstddef>
 
 #include "game/Master.h"
-#include "platform/Names.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
 
 namespace {
 constexpr const char* kAnimNinjaCar = "Anim_car_ninja";
@@ -45,21 +43,4 @@ void Car::CarEffect() {
     wa->Play(kAnimNinjaCar);
   else if (static_cast<std::size_t>(whichCar) < allPossibleAnims.size())
     wa->Play(allPossibleAnims[static_cast<std::size_t>(whichCar)]);
-}
-
-void Car::Reflect(tr::FieldVisitor& v) {
-  std::string looks;
-  for (std::size_t i = 0; i < allPossibleAnims.size(); ++i) looks += (i ? "," : "") + allPossibleAnims[i];
-  v.Label("allPossibleAnims", looks);
-  TR_FIELD(v, whichCar);
-  TR_FIELD(v, startForHard);
-  v.Label("animator", tr::NameOf(animator));
-  v.Label("bounceCollider", tr::NameOf(bounceCollider));
-  v.Label("deathEffect", tr::NameOf(deathEffect));
-}
-
-bool Car::CallOperation(std::string_view op) {
-  if (op != "CarEffect") return false;
-  CarEffect();
-  return true;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Physics.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
 
@@ -23,7 +24,5 @@ class Car : public tr::Behaviour {
   // Creates the wreck in the car's look.
   void CarEffect();
 
-  [[nodiscard]] const char* ClassName() const override { return "Car"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(Car, TR_FIELDS(allPossibleAnims, whichCar, startForHard, animator, bounceCollider, deathEffect), TR_OPS(CarEffect));
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Cycles the hue of a sprite and/or a UI image.
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -18,8 +19,7 @@ class ColorRotator : public tr::Behaviour {
 
   [[nodiscard]] float Hue() const { return value; }
 
-  [[nodiscard]] const char* ClassName() const override { return "ColorRotator"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(ColorRotator, TR_FIELDS(spriteRenderer, uiImage, changeSpeed, saturation, brightness, value));
 
  private:
   float value = 0;

@@ -2,7 +2,6 @@
 
 #include "game/Master.h"
 #include "game/Ticks.h"
-#include "platform/Names.h"
 #include "platform/Reflect.h"
 
 void Effect::OnCreate() {
@@ -23,19 +22,3 @@ void Effect::OnFrame() {
 }
 
 void Effect::DeleteSelf() { GetWorld().Destroy(&Obj()); }
-
-bool Effect::CallOperation(std::string_view op) {
-  if (op == "DeleteSelf")
-    DeleteSelf();
-  else
-    return false;
-  return true;
-}
-
-void Effect::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, whichAnim);
-  TR_FIELD(v, moveWithStreet);
-  TR_FIELD(v, xspeed);
-  TR_FIELD(v, yspeed);
-  v.Label("animator", tr::NameOf(animator));
-}

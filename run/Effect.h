@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
 
@@ -23,10 +24,8 @@ class Effect : public tr::Behaviour {
   // Removes the effect (at the end of the frame).
   void DeleteSelf();
 
-  [[nodiscard]] const char* ClassName() const override { return "Effect"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(Effect, TR_FIELDS(whichAnim, moveWithStreet, xspeed, yspeed, animator), TR_OPS(DeleteSelf));
   // "DeleteSelf", from the animation's last frame.
-  bool CallOperation(std::string_view op) override;
 
  private:
   tr::Ref<tr::SpriteAnimator> animator;

@@ -25,8 +25,3 @@ void EffectCardead::OnFrame() {
   o.SetPosition(tr::Vec3{p.x + PerTick(xspeed, dt), p.y + kRiseSpeed * dt, 0});
   if (o.Position().y > kGoneAboveY) GetWorld().Destroy(&o);
 }
-
-void EffectCardead::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, xspeed);
-  TR_FIELD(v, rotateSpeed);
-}

@@ -1,6 +1,7 @@
 #pragma once
 // The wreck of a destroyed car: spins clockwise and flies off to the upper right.
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/World.h"
 
 class EffectCardead : public tr::Behaviour {
@@ -10,6 +11,5 @@ class EffectCardead : public tr::Behaviour {
 
   void OnFrame() override;
 
-  [[nodiscard]] const char* ClassName() const override { return "EffectCardead"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(EffectCardead, TR_FIELDS(xspeed, rotateSpeed));
 };

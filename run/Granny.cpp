@@ -3,8 +3,6 @@
 #include <string>
 
 #include "game/Master.h"
-#include "platform/Names.h"
-#include "platform/Reflect.h"
 
 namespace {
 constexpr float kWalkSpeed = 0.06f;  // per second, down across the street
@@ -30,16 +28,4 @@ void Granny::GotHit() {
     if (auto* a = Obj().GetComponentInChildren<tr::SpriteAnimator>(true)) animator = a->RefTo(a);
   if (animator) animator->Play(kAnimAngry);
   if (Master::instance) Master::instance->PlaySound(sndGranny);
-}
-
-void Granny::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, move);
-  v.Label("animator", tr::NameOf(animator));
-  v.Label("sndGranny", tr::NameOf(sndGranny));
-}
-
-bool Granny::CallOperation(std::string_view op) {
-  if (op != "GotHit") return false;
-  GotHit();
-  return true;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
 
@@ -18,7 +19,5 @@ class Granny : public tr::Behaviour {
   // Angry for good: stops, shows it and cries out.
   void GotHit();
 
-  [[nodiscard]] const char* ClassName() const override { return "Granny"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(Granny, TR_FIELDS(move, animator, sndGranny), TR_OPS(GotHit));
 };

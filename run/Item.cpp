@@ -6,9 +6,7 @@
 
 #include "game/Master.h"
 #include "game/Ticks.h"
-#include "platform/Names.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
 #include "run/Effect.h"
 
 namespace {
@@ -118,29 +116,4 @@ Item::Kind Item::Collected() {
   }
   w.Destroy(&Obj());
   return kind;
-}
-
-void Item::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, type);
-  v.Label("prefabEffect", tr::NameOf(prefabEffect));
-  v.Label("prefabEffectGold", tr::NameOf(prefabEffectGold));
-  v.Label("prefabEffectHp", tr::NameOf(prefabEffectHp));
-  v.Label("prefabSparkle", tr::NameOf(prefabSparkle));
-  v.Label("sr", tr::NameOf(sr));
-  v.Label("animator", tr::NameOf(animator));
-  TR_FIELD(v, ydir);
-  v.Label("sndCd", tr::NameOf(sndCd));
-  v.Label("sndCdGold", tr::NameOf(sndCdGold));
-  v.Label("sndHp", tr::NameOf(sndHp));
-  v.Label("sndHeadphones", tr::NameOf(sndHeadphones));
-}
-
-bool Item::CallOperation(std::string_view op) {
-  if (op == "Randomize")
-    Randomize();
-  else if (op == "Collected")
-    static_cast<void>(Collected());
-  else
-    return false;
-  return true;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
 
@@ -33,7 +34,8 @@ class Item : public tr::Behaviour {
   // Applies the item's effect, removes it and returns its kind.
   Kind Collected();
 
-  [[nodiscard]] const char* ClassName() const override { return "Item"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(Item,
+             TR_FIELDS(type, prefabEffect, prefabEffectGold, prefabEffectHp, prefabSparkle, sr, animator, ydir, sndCd, sndCdGold,
+                       sndHp, sndHeadphones),
+             TR_OPS(Randomize, Collected));
 };

@@ -5,12 +5,8 @@
 
 #include "game/Master.h"
 #include "game/Ticks.h"
-#include "platform/Names.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
 #include "run/Obstacle.h"
-
-using tr::NameOf;
 
 namespace {
 constexpr float kGravity = 0.06f;      // per second
@@ -110,31 +106,4 @@ void Ninja::ThrowTomato() {
   const tr::SceneObject& o = Obj();
   const tr::Vec3 p = o.Position();
   GetWorld().Instantiate(prefabTomato, {p.x + kHandDx * o.localScale.x, p.y + kHandDy, p.z});
-}
-
-void Ninja::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, hasTomato);
-  TR_FIELD(v, jumper);
-  v.Label("prefabTomato", tr::NameOf(prefabTomato));
-  v.Label("smellEffect", tr::NameOf(smellEffect));
-  v.Label("bouncer", NameOf(bouncer));
-  v.Label("overScore", NameOf(overScore));
-  v.Label("shadow", NameOf(shadow));
-  v.Label("sndThrowTomato", tr::NameOf(sndThrowTomato));
-  v.Label("sndNinjaJump", tr::NameOf(sndNinjaJump));
-  TR_FIELD(v, onGround);
-  TR_FIELD(v, isJumper);
-  TR_FIELD(v, xspeed);
-  TR_FIELD(v, yspeed);
-  TR_FIELD(v, ystart);
-  TR_FIELD(v, startForHard);
-  v.Label("sr", NameOf(sr));
-  v.Label("animator", NameOf(animator));
-  v.Label("parentObstacle", NameOf(parentObstacle));
-}
-
-bool Ninja::CallOperation(std::string_view op) {
-  if (op != "ThrowTomato") return false;
-  ThrowTomato();
-  return true;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
 
@@ -36,7 +37,8 @@ class Ninja : public tr::Behaviour {
   // The moment of release in "Anim_ninja_throw".
   void ThrowTomato();
 
-  [[nodiscard]] const char* ClassName() const override { return "Ninja"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(Ninja,
+             TR_FIELDS(hasTomato, jumper, prefabTomato, smellEffect, bouncer, overScore, shadow, sndThrowTomato, sndNinjaJump,
+                       onGround, isJumper, xspeed, yspeed, ystart, startForHard, sr, animator, parentObstacle),
+             TR_OPS(ThrowTomato));
 };

@@ -5,7 +5,6 @@
 
 #include "game/Master.h"
 #include "game/Ticks.h"
-#include "platform/Names.h"
 #include "platform/Reflect.h"
 #include "run/Car.h"
 #include "run/Granny.h"
@@ -81,32 +80,4 @@ void Obstacle::Donefor() {
     m->enemiesDefeated += 1;
   }
   GetWorld().Destroy(&o);
-}
-
-void Obstacle::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, constantSpeed);
-  TR_FIELD(v, staticSpeed);
-  TR_FIELD(v, turnToPlayer);
-  TR_FIELD(v, isGranny);
-  TR_FIELD(v, isCar);
-  TR_FIELD(v, giveScore);
-  v.Label("deathEffect", tr::NameOf(deathEffect));
-  TR_FIELD(v, usedAlready);
-  TR_FIELD(v, speed);
-  TR_FIELD(v, yoffset);
-  TR_FIELD(v, ystart);
-  v.Label("sr", tr::NameOf(sr));
-  v.Label("sndExplo", tr::NameOf(sndExplo));
-}
-
-bool Obstacle::CallOperation(std::string_view op) {
-  if (op == "JumpOn")
-    JumpOn();
-  else if (op == "GotHit")
-    GotHit();
-  else if (op == "Donefor")
-    Donefor();
-  else
-    return false;
-  return true;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
 
@@ -33,7 +34,8 @@ class Obstacle : public tr::Behaviour {
   // Destroyed by the gold hero or the beam (a granny stays, angry, and costs points instead).
   void Donefor();
 
-  [[nodiscard]] const char* ClassName() const override { return "Obstacle"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(Obstacle,
+             TR_FIELDS(constantSpeed, staticSpeed, turnToPlayer, isGranny, isCar, giveScore, deathEffect, usedAlready, speed,
+                       yoffset, ystart, sr, sndExplo),
+             TR_OPS(JumpOn, GotHit, Donefor));
 };

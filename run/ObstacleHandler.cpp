@@ -6,9 +6,7 @@
 
 #include "game/Master.h"
 #include "game/Ticks.h"
-#include "platform/Names.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
 
 namespace {
 constexpr int kAllRowsFromStage = 3;
@@ -113,16 +111,4 @@ void ObstacleHandler::SpawnSwitch(int i, float xoffset) {
   if (row.skippedInGameOver && Master::instance && Master::instance->gameOver) return;
   if (row.slot >= obstacles.size()) return;
   Spawn(obstacles[row.slot], xoffset, row.y);
-}
-
-void ObstacleHandler::Reflect(tr::FieldVisitor& v) {
-  v.Label("obstacles", tr::NamesOf(obstacles));
-  v.Label("itemScore", tr::NameOf(itemScore));
-  TR_FIELD(v, maxSpawnIndex);
-  TR_FIELD(v, previousObstacle);
-  TR_FIELD(v, minInterval);
-  TR_FIELD(v, maxInterval);
-  TR_FIELD(v, enemyInterval);
-  TR_FIELD(v, itemInterval);
-  v.Field("spawningOff", spawningOff_);
 }

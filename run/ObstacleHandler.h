@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/World.h"
 
 class ObstacleHandler : public tr::Behaviour {
@@ -26,8 +27,8 @@ class ObstacleHandler : public tr::Behaviour {
   // Creates the obstacle of spawn row `i` (0..3), unless that row sits out the game over.
   void SpawnSwitch(int i, float xoffset);
 
-  [[nodiscard]] const char* ClassName() const override { return "ObstacleHandler"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(ObstacleHandler, TR_FIELDS(obstacles, itemScore, maxSpawnIndex, previousObstacle, minInterval, maxInterval,
+                                        enemyInterval, itemInterval, spawningOff_));
 
  private:
   void StepObstacles();

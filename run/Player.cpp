@@ -7,14 +7,10 @@
 #include "game/Master.h"
 #include "game/SceneNames.h"
 #include "game/Ticks.h"
-#include "platform/Names.h"
 #include "platform/Random.h"
-#include "platform/Reflect.h"
 #include "run/Effect.h"
 #include "run/Item.h"
 #include "run/Obstacle.h"
-
-using tr::NameOf;
 
 namespace {
 // Motion. Speeds are units per sixtieth of a second; gravity is per second of frame time.
@@ -351,55 +347,3 @@ void Player::Hurt(Obstacle* obstacle) {
 }
 
 // ------------------------------------------------------------------ simulator
-
-bool Player::CallOperation(std::string_view op) {
-  if (op == "JumpPressed")
-    JumpPressed();
-  else if (op == "JumpReleased")
-    JumpReleased();
-  else if (op == "Respawn")
-    Respawn();
-  else if (op == "LevelEnd")
-    LevelEnd();
-  else if (op == "SwitchAnimGold")
-    SwitchAnimGold(true);
-  else
-    return false;
-  return true;
-}
-
-void Player::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, yspeed);
-  TR_FIELD(v, ystart);
-  TR_FIELD(v, inviFrames);
-  TR_FIELD(v, invincibility);
-  TR_FIELD(v, finalspd);
-  TR_FIELD(v, bounceCombo);
-  TR_FIELD(v, bounceTimes);
-  TR_FIELD(v, clickTimes);
-  TR_FIELD(v, clickTimer);
-  TR_FIELD(v, jumpSpeed);
-  TR_FIELD(v, floatTimer);
-  TR_FIELD(v, jumpHeld);
-  TR_FIELD(v, doubleJump);
-  TR_FIELD(v, jumpHelp);
-  TR_FIELD(v, onGround);
-  TR_FIELD(v, shooting);
-  v.Label("animator", NameOf(animator));
-  v.Label("sr", NameOf(sr));
-  v.Label("shadow", NameOf(shadow));
-  v.Label("beamPrefab", NameOf(beamPrefab));
-  v.Label("prefabDustEffect", NameOf(prefabDustEffect));
-  v.Label("prefabSparkle", NameOf(prefabSparkle));
-  v.Label("prefabDead", NameOf(prefabDead));
-  v.Label("prefabJump", NameOf(prefabJump));
-  v.Label("prefabHit", NameOf(prefabHit));
-  v.Label("sndJump", NameOf(sndJump));
-  v.Label("sndJump2", NameOf(sndJump2));
-  v.Label("sndLanding", NameOf(sndLanding));
-  v.Label("sndBeam", NameOf(sndBeam));
-  v.Label("sndBeamLoad", NameOf(sndBeamLoad));
-  v.Label("sndHurt", NameOf(sndHurt));
-  v.Label("sndGameOver", NameOf(sndGameOver));
-  v.Label("sndWin", NameOf(sndWin));
-}

@@ -8,6 +8,7 @@
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/Physics.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
 
@@ -69,9 +70,12 @@ class Player : public HeroView {
   // Level complete: run off to the right at the street's last speed.
   void LevelEnd() override;
 
-  [[nodiscard]] const char* ClassName() const override { return "Player"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(Player,
+             TR_FIELDS(yspeed, ystart, inviFrames, invincibility, finalspd, bounceCombo, bounceTimes, clickTimes, clickTimer,
+                       jumpSpeed, floatTimer, jumpHeld, doubleJump, jumpHelp, onGround, shooting, animator, sr, shadow,
+                       beamPrefab, prefabDustEffect, prefabSparkle, prefabDead, prefabJump, prefabHit, sndJump, sndJump2,
+                       sndLanding, sndBeam, sndBeamLoad, sndHurt, sndGameOver, sndWin),
+             TR_OPS(JumpPressed, JumpReleased, Respawn, LevelEnd, (SwitchAnimGold, SwitchAnimGold(true))));
 
  private:
   void MoveTo(float x, float y);

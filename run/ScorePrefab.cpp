@@ -1,7 +1,6 @@
 #include "run/ScorePrefab.h"
 
 #include "game/Ticks.h"
-#include "platform/Names.h"
 #include "platform/Reflect.h"
 
 namespace {
@@ -39,13 +38,4 @@ void ScorePrefab::OnFrame() {
     Obj().localScale.y -= kShrinkRate * dt;
     if (Obj().localScale.x <= 0) GetWorld().Destroy(&Obj());
   }
-}
-
-void ScorePrefab::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, number);
-  TR_FIELD(v, color);
-  v.Label("numberPlaces", tr::NamesOf(numberPlaces));
-  v.Label("numberChars", tr::NamesOf(numberChars));
-  TR_FIELD(v, xspeed);
-  TR_FIELD(v, yspeed);
 }

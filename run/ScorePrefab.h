@@ -5,6 +5,7 @@
 
 #include "game/PopupView.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/Types.h"
 #include "platform/World.h"
@@ -32,8 +33,7 @@ class ScorePrefab : public PopupView {
   [[nodiscard]] float XSpeed() const { return xspeed; }
   [[nodiscard]] float YSpeed() const { return yspeed; }
 
-  [[nodiscard]] const char* ClassName() const override { return "ScorePrefab"; }
-  void Reflect(tr::FieldVisitor& v) override;
+  TR_REFLECT(ScorePrefab, TR_FIELDS(number, color, numberPlaces, numberChars, xspeed, yspeed));
 
  private:
   float xspeed = 0;

@@ -4,7 +4,6 @@
 
 #include "game/Master.h"
 #include "game/Ticks.h"
-#include "platform/Names.h"
 #include "platform/Reflect.h"
 
 namespace {
@@ -50,17 +49,3 @@ void Tomato::OnFrame() {
 }
 
 void Tomato::Donefor() { GetWorld().Destroy(&Obj()); }
-
-void Tomato::Reflect(tr::FieldVisitor& v) {
-  v.Label("smellEffect", tr::NameOf(smellEffect));
-  TR_FIELD(v, xspeed);
-  TR_FIELD(v, yspeed);
-  TR_FIELD(v, onGround);
-  v.Label("animator", tr::NameOf(animator));
-}
-
-bool Tomato::CallOperation(std::string_view op) {
-  if (op != "Donefor") return false;
-  Donefor();
-  return true;
-}

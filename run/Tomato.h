@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
 
@@ -20,7 +21,5 @@ class Tomato : public tr::Behaviour {
   // Removed by the beam.
   void Donefor();
 
-  [[nodiscard]] const char* ClassName() const override { return "Tomato"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(Tomato, TR_FIELDS(smellEffect, xspeed, yspeed, onGround, animator), TR_OPS(Donefor));
 };
