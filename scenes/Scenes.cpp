@@ -31,7 +31,7 @@ void RegisterScenes(tr::World& world) {
   world.BindKey("up", {names::kButtonJump});
   world.BindKey("f", {names::kButtonBeam});
   world.BindKey("x", {names::kButtonBeam});
-  world.BindKey("return", {"ButtonCloseAd", "ButtonOk", "ButtonGo", "ButtonContinue", "ButtonNext"});
+  world.BindKey("return", {"ButtonCloseAd", "ButtonOk", "ButtonFinalSubmit", "ButtonGo", "ButtonContinue", "ButtonNext"});
   world.BindKeyTap("space");
   world.BindKeyTap("return");
   world.BindKey("escape", {"ButtonCloseAd", "ButtonBack", "ButtonNah", "ButtonMenu1"});
