@@ -26,6 +26,10 @@ void RegisterScenes(tr::World& world) {
   world.RegisterScene(names::kSceneRun, BuildRunScene);
   world.RegisterScene(names::kSceneCutscene, BuildCutsceneScene);
   world.RegisterScene(names::kSceneMinigame, BuildMinigameScene);
+  BindGameKeys(world);
+}
+
+void BindGameKeys(tr::World& world) {
   // Keyboard and gamepad reach the on-screen buttons; the first active one listed is pressed.
   world.BindKey("space", {names::kButtonJump, "ButtonGo", "ButtonAdButton", "ButtonNext"});
   world.BindKey("up", {names::kButtonJump});
