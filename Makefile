@@ -6,7 +6,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build play test bench sanitize clean format server
+.PHONY: all deps configure build play test bench sanitize clean format server fuzz fuzz-server
 
 all: build
 
@@ -27,6 +27,18 @@ test: build
 
 bench: build
 	./$(BUILD)/bench/tamurun_bench
+	./$(BUILD)/server/tamurun_server_bench
+
+# libFuzzer on the leaderboard's request parser under ASan+UBSan, for FUZZ_SECONDS (new inputs stay
+# in the build folder; the seeds are server/fuzz/corpus).
+FUZZ_SECONDS ?= 30
+fuzz: fuzz-server
+fuzz-server: deps
+	@mkdir -p $(BUILD)/fuzz-server/corpus
+	clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I. \
+	  server/fuzz/RequestFuzz.cpp server/Protocol.cpp server/Week.cpp server/http/StaticFiles.cpp -o $(BUILD)/fuzz-server/request_fuzz
+	cp -n server/fuzz/corpus/* $(BUILD)/fuzz-server/corpus/
+	$(BUILD)/fuzz-server/request_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4200 -print_final_stats=1 $(BUILD)/fuzz-server/corpus
 
 server: configure
 	@cmake --build $(BUILD) -j$(JOBS) --target tamurun-server

@@ -10,7 +10,9 @@ struct Library {
   std::vector<AnimDef> anims;
   Library() {
     AddCharacterArt(art, anims);
+    AddBeamBoltArt(art, anims);
     AddWorldArt(art, anims);
+    AddBossArt(art, anims);
     AddStoryArt(art, anims);
     AddMinigameArt(art, anims);
   }
