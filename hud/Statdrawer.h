@@ -17,7 +17,7 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 
-class Boss;
+class BossView;
 class Master;
 
 class Statdrawer : public HudView {
@@ -32,7 +32,7 @@ class Statdrawer : public HudView {
   tr::Ref<tr::UiImage> buttonForJump;
   tr::Ref<tr::UiImage> buttonForBeam;
   tr::Ref<tr::UiImage> beamBar;    // its UiRect height shows the charge
-  tr::Ref<Boss> bossItself;        // the scene's boss, on an inactive object
+  tr::Ref<BossView> bossItself;    // the scene's boss, on an inactive object
   tr::Ref<tr::UiImage> bossHpBar;  // starts hidden
   tr::Ref<tr::UiText> bossPrompt;  // starts hidden
   tr::Ref<tr::SceneObject> gameoverAdScreen;

@@ -83,9 +83,9 @@ void World::DoLoadScene(const std::string& name) {
   RunBuiltHooks(built);
 
   auto subs = sceneLoaded_;  // a handler may subscribe or unsubscribe
-  for (auto& [token, fn] : subs) {
-    const bool still = std::any_of(sceneLoaded_.begin(), sceneLoaded_.end(), [&](auto& p) { return p.first == token; });
-    if (still) fn(scene_);
+  for (auto& sub : subs) {
+    const bool still = std::any_of(sceneLoaded_.begin(), sceneLoaded_.end(), [&](auto& p) { return p.first == sub.first; });
+    if (still) sub.second(scene_);
   }
   if (!inFrame_) CommitStructure();
 }
