@@ -2,8 +2,6 @@
 // leaderboard's lists: a real tamurun-server on loopback, and the in-process default.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -11,22 +9,16 @@
 #include <vector>
 
 #include "server/testkit/ServerProcess.h"
+#include "support/Sim.h"
 
 namespace {
 
 constexpr int kAfterSubmit = 1200;  // frames the game runs on after the submit
 
 std::string Sim(const std::string& args) {
-  // The environment must not point this game elsewhere.
-  const std::string cmd = "env -u TAMURUN_SERVER " + std::string(TR_TAMURUN_EXE) + " sim " + args + " 2>/dev/null";
-  std::string out;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  EXPECT_EQ(::pclose(p), 0) << cmd;
-  return out;
+  const trtest::SimResult r = trtest::RunSim(args);
+  EXPECT_EQ(r.status, 0) << args;
+  return r.out;
 }
 
 // The first traced frame whose last column reads `value`.
