@@ -4,8 +4,10 @@
 #include <memory>
 #include <string_view>
 
+#ifdef TR_HAVE_NATIVE_NET
 #include "online/local/LocalLeaderboard.h"
 #include "platform/net/CurlHttpClient.h"
+#endif
 
 // An address built in, for a release that ships pointing at its server (-DTR_SERVER_URL=...).
 #ifndef TR_SERVER_URL
@@ -15,7 +17,7 @@
 namespace app {
 
 namespace {
-constexpr const char* kDatabaseFile = "leaderboard.db";
+[[maybe_unused]] constexpr const char* kDatabaseFile = "leaderboard.db";
 
 bool IsHttpAddress(std::string_view url) {
   for (std::string_view scheme : {"http://", "https://"})
@@ -39,15 +41,17 @@ std::string ResolveServer(const std::optional<std::string>& option, const char* 
 
 void ConnectLeaderboard(tr::World& world, const std::string& serverUrl, const std::string& dataDir) {
   world.serverUrl = serverUrl;
+  if (world.http) return;  // the backend brought its own transport (the browser's fetch)
+#ifdef TR_HAVE_NATIVE_NET
   if (!serverUrl.empty()) {
     world.http = std::make_shared<tr::CurlHttpClient>();
     return;
   }
-  if (dataDir.empty()) {
-    world.http = nullptr;
-    return;
-  }
-  world.http = std::make_shared<LocalLeaderboard>((std::filesystem::path(dataDir) / kDatabaseFile).string());
+  if (!dataDir.empty())
+    world.http = std::make_shared<LocalLeaderboard>((std::filesystem::path(dataDir) / kDatabaseFile).string());
+#else
+  (void)dataDir;
+#endif
 }
 
 }  // namespace app
