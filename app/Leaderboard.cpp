@@ -39,7 +39,7 @@ std::string ResolveServer(const std::optional<std::string>& option, const char* 
   return Check(TR_SERVER_URL, "the build setting TR_SERVER_URL", out);
 }
 
-void ConnectLeaderboard(tr::World& world, const std::string& serverUrl, const std::string& dataDir) {
+void ConnectLeaderboard(tr::World& world, const std::string& serverUrl, const std::string& dataDir, bool steady) {
   world.serverUrl = serverUrl;
   if (world.http) return;  // the backend brought its own transport (the browser's fetch)
 #ifdef TR_HAVE_NATIVE_NET
@@ -48,9 +48,10 @@ void ConnectLeaderboard(tr::World& world, const std::string& serverUrl, const st
     return;
   }
   if (!dataDir.empty())
-    world.http = std::make_shared<LocalLeaderboard>((std::filesystem::path(dataDir) / kDatabaseFile).string());
+    world.http = std::make_shared<LocalLeaderboard>((std::filesystem::path(dataDir) / kDatabaseFile).string(), steady);
 #else
   (void)dataDir;
+  (void)steady;
 #endif
 }
 

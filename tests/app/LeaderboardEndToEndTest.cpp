@@ -41,8 +41,9 @@ struct LeaderboardEndToEndTest : ::testing::Test {
     return path;
   }
 
-  // Plays to a real game over, opens the entry, types a name and submits; returns the final score.
-  int PlayAndSubmit(const std::string& serverArgs) {
+  // Plays to a real game over, opens the entry, types a name and submits; returns the final score
+  // and counts the frames the submission was in flight.
+  int PlayAndSubmit(const std::string& serverArgs, int* framesInFlight = nullptr) {
     std::vector<std::string> lines = {
         R"({"frame": 2, "set": {"Master.hp": 1, "Master.respawnAdWatched": true, "Master.items": 4}})"};
     const std::string base =
@@ -57,7 +58,14 @@ struct LeaderboardEndToEndTest : ::testing::Test {
     lines.push_back(at(10, R"("text": {"SubmitscreenInput": "tamu fan "})"));
     lines.push_back(at(15, R"("click": "ButtonFinalSubmit")"));
     const std::string frames = std::to_string(entry + 15 + kAfterSubmit);
-    const auto state = nlohmann::json::parse(Sim(base + WriteScript(lines) + " --frames " + frames + " --state"));
+    const std::string out = Sim(base + WriteScript(lines) + " --frames " + frames + " --state --trace MasterAWS.inFlight");
+    std::istringstream in(out);
+    std::string line;
+    int busy = 0;
+    while (std::getline(in, line) && line.rfind('{', 0) != 0)
+      if (line.ends_with(",1")) ++busy;
+    if (framesInFlight) *framesInFlight = busy;
+    const auto state = nlohmann::json::parse(line);
     return state["Master"]["score"].get<int>();
   }
 
@@ -78,8 +86,11 @@ TEST_F(LeaderboardEndToEndTest, AGameSubmitsToARealServer) {
 }
 
 TEST_F(LeaderboardEndToEndTest, AGameWithNoServerSubmitsInProcess) {
-  const int score = PlayAndSubmit("");
+  int framesInFlight = 0;
+  const int score = PlayAndSubmit("", &framesInFlight);
   ASSERT_GT(score, 500);
+  // The simulator's in-process answers come on the next frame, so its runs repeat exactly.
+  EXPECT_EQ(framesInFlight, 1);
   const std::string list = Scores(dir / "game/leaderboard.db");
   EXPECT_NE(list.find("1\t" + std::to_string(score) + "\tTAMU FAN\t"), std::string::npos) << list;
 }
