@@ -52,6 +52,7 @@ int RunPlay(const std::vector<std::string>& args) {
   plan.dataDir = o.dataDir;
   plan.sets = o.sets;
   plan.scene = o.scene;
+  plan.server = o.server;
   // Play picks a fresh seed; a recording keeps it so the replay is the same run.
   plan.seed = o.seed ? *o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   Recorder rec;

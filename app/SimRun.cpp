@@ -21,6 +21,8 @@ BootPlan SimRun::Plan(const Options& o) const {
   plan.dataDir = o.dataDir;
   plan.sets = o.sets;
   plan.scene = o.scene;
+  plan.server = o.server;
+  plan.steadyLeaderboard = true;
   if (o.sets.empty() && !o.scene) {
     plan.sets = script_.bootSets;
     plan.scene = script_.bootScene;

@@ -17,7 +17,8 @@ class SimRun {
   // Reads --script (a cut recording only with --partial, and then with a warning on stderr).
   // Returns the error, or empty.
   [[nodiscard]] std::string Load(const Options& o);
-  // The start-up: the command line's --set and --scene, else the recording's; its seed unless --seed.
+  // The start-up: the command line's --set and --scene, else the recording's; its seed unless --seed;
+  // --server; an in-process leaderboard that answers on the next frame, always.
   [[nodiscard]] BootPlan Plan(const Options& o) const;
   // Applies the script's lines due before frame `frame` (1 is the first), in file order. `frameNs`
   // becomes the frame time a recording gave that frame, else stays as it was. Returns an error text

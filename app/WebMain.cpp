@@ -240,6 +240,9 @@ int main(int argc, char** argv) {
   }
   app::BootPlan plan = g.run.Plan(g.options);
   if (!plan.dataDir) plan.dataDir = kDataDir;
+  // The leaderboard over the browser's fetch, at the page's own server (/functions/<name>): a page
+  // opened from a file or a static host without the functions plays offline.
+  g.world.http = std::make_shared<tr::web::FetchHttpClient>();
   tr::sound::DeferSongs(true);  // so the title's first frame does not wait for the music
   g.world.onInputError = [](const std::string& what) { Fail("unknown " + what); };
   g.backend.Open(g.world);

@@ -437,7 +437,7 @@ UiButton* HitButton(const World& w, Vec2 p) {
 UiInput* HitInput(const World& w, Vec2 p) {
   for (Component* c : w.AllComponents()) {
     auto* in = dynamic_cast<UiInput*>(c);
-    if (!in || !in->IsActiveAndEnabled()) continue;
+    if (!in || !in->interactable || !in->IsActiveAndEnabled()) continue;
     auto* r = in->Obj().GetComponent<UiRect>();
     if (r && r->ScreenBox().Contains(p)) return in;
   }
@@ -447,7 +447,7 @@ UiInput* HitInput(const World& w, Vec2 p) {
 UiInput* FocusedInput(const World& w) {
   for (Component* c : w.AllComponents())
     if (auto* in = dynamic_cast<UiInput*>(c))
-      if (in->focused && in->IsActiveAndEnabled()) return in;
+      if (in->focused && in->interactable && in->IsActiveAndEnabled()) return in;
   return nullptr;
 }
 }  // namespace
@@ -586,6 +586,7 @@ void World::ApplyText(const InputEvent& e) {
     if (onInputError) onInputError("text input \"" + e.name + "\" (no active object of that name with an input)");
     return;
   }
+  if (!in->interactable) return;  // typed into a locked field: nothing changes
   in->SetText(e.text);
   if (in->onEndEdit) in->onEndEdit(in->text);
 }

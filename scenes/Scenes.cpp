@@ -28,12 +28,16 @@ void RegisterScenes(tr::World& world) {
   world.RegisterScene(names::kSceneRun, BuildRunScene);
   world.RegisterScene(names::kSceneCutscene, BuildCutsceneScene);
   world.RegisterScene(names::kSceneMinigame, BuildMinigameScene);
+  BindGameKeys(world);
+}
+
+void BindGameKeys(tr::World& world) {
   // Keyboard and gamepad reach the on-screen buttons; the first active one listed is pressed.
   world.BindKey("space", {names::kButtonJump, "ButtonGo", "ButtonAdButton", "ButtonNext"});
   world.BindKey("up", {names::kButtonJump});
   world.BindKey("f", {names::kButtonBeam});
   world.BindKey("x", {names::kButtonBeam});
-  world.BindKey("return", {"ButtonCloseAd", "ButtonOk", "ButtonGo", "ButtonContinue", "ButtonNext"});
+  world.BindKey("return", {"ButtonCloseAd", "ButtonOk", "ButtonFinalSubmit", "ButtonGo", "ButtonContinue", "ButtonNext"});
   world.BindKeyTap("space");
   world.BindKeyTap("return");
   world.BindKey("escape", {"ButtonCloseAd", "ButtonBack", "ButtonNah", "ButtonMenu1"});
