@@ -216,7 +216,7 @@ test('a fixed-step run reaches the same state as the native simulator', async ()
   await page.close();
 });
 
-test('a game ends on the phone: the name typed on its keyboard, the personal best kept for the next visit', async () => {
+test('a game ends on the phone: the name typed on its keyboard and sent to the server, the best kept for the next visit', async () => {
   const context = await browser.createBrowserContext();
   // One point of health left, then OK on the continue offer and on the statistics.
   const script = ['{"frame": 2, "set": {"Master.hp": 1}}', '{"frame": 300, "click": "ButtonOk"}', '{"frame": 700, "click": "ButtonOk"}'];
@@ -238,6 +238,21 @@ test('a game ends on the phone: the name typed on its keyboard, the personal bes
   });
   await page.touchscreen.tap(PHONE.width / 2, 20);  // elsewhere: the keyboard goes away
   await waitFor(page, () => document.activeElement.id !== 'keys', 'the keyboard to go');
+
+  if (process.env.TR_SERVER) {
+    // Sent with a tap, over the page's fetch, to the server the page came from: it is in the list.
+    const send = await centreOf(page, 'ButtonFinalSubmit');
+    await page.touchscreen.tap(send.x, send.y);
+    const listed = () => execFileSync(process.env.TR_SERVER, ['scores', '--database', path.join(tmp, 'leaderboard.db')], { encoding: 'utf8' });
+    const device = await page.evaluate(() => tamurun.deviceId());
+    const entry = new RegExp(`^1\\t${best}\\tTAMU F\\t${device}$`, 'm');  // the server keeps names in capitals
+    let list = '';
+    for (let i = 0; i < 100 && !entry.test(list); ++i) {
+      await new Promise((r) => setTimeout(r, 100));
+      list = listed();
+    }
+    assert.match(list, entry, `the server's list: ${list}`);
+  }
 
   await page.goto(url);
   await waitFor(page, () => window.tamurun && window.Module && Module.trFirstFrameMs > 0, 'the first frame');
