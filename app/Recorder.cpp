@@ -57,6 +57,10 @@ void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
     case tr::InputEvent::Kind::Text:
       j["text"] = {{e.name, e.text}};
       break;
+    case tr::InputEvent::Kind::Wheel:
+      j["wheel"] = e.wheel;
+      j["ctrl"] = e.down;
+      break;
     case tr::InputEvent::Kind::Typed:
     case tr::InputEvent::Kind::Backspace: {
       // Typing goes to the focused field; replay sets that field's resulting text.

@@ -8,7 +8,7 @@
 namespace app {
 
 namespace {
-const char* const kActions[] = {"set", "press", "release", "click", "key", "touch", "text", "ad", "dt_ns", "call"};
+const char* const kActions[] = {"set", "press", "release", "click", "key", "touch", "text", "ad", "dt_ns", "call", "wheel"};
 
 std::string CheckSet(const nlohmann::json& v) {
   if (!v.is_object() || v.empty()) return "\"set\" needs an object of \"Class.field\": value";
@@ -73,7 +73,7 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
   s.line = line;
   s.whole = j;
   for (auto& [k, v] : j.items()) {
-    if (k == "frame" || k == "down" || k == "space") continue;
+    if (k == "frame" || k == "down" || k == "space" || k == "ctrl") continue;
     bool known = false;
     for (const char* a : kActions) known = known || k == a;
     if (!known) return at + "unknown action \"" + k + "\"";
@@ -108,6 +108,9 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
       err = "\"call\" needs \"Class.Operation\"";
     else if (!KnownClass(c.substr(0, dot)))
       err = "unknown class " + c.substr(0, dot);
+  } else if (s.action == "wheel") {
+    if (!s.value.is_number() || (j.contains("ctrl") && !j["ctrl"].is_boolean()))
+      err = "\"wheel\" needs a number of notches (positive: up) and optionally \"ctrl\": true|false";
   } else if (s.action == "dt_ns") {
     if (!s.value.is_number_integer() || s.value.get<std::int64_t>() <= 0) err = "\"dt_ns\" needs a positive integer";
   }
@@ -175,6 +178,12 @@ std::string ApplyStep(tr::World& w, const ScriptStep& s) {
       e.text = v.get<std::string>();
       w.PushInput(e);
     }
+  } else if (s.action == "wheel") {
+    tr::InputEvent e;
+    e.kind = tr::InputEvent::Kind::Wheel;
+    e.wheel = s.value.get<float>();
+    e.down = s.whole.contains("ctrl") && s.whole["ctrl"].get<bool>();
+    w.PushInput(e);
   } else if (s.action == "ad") {
     static_cast<void>(AdStandIn::Report(w, s.value.get<std::string>()));
   } else if (s.action == "call") {

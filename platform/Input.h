@@ -19,7 +19,7 @@ struct Touch {
 
 // Input events as a backend or a script delivers them; applied at the start of the next frame.
 struct InputEvent {
-  enum class Kind { Touch, Key, Button, Text, Typed, Backspace };
+  enum class Kind { Touch, Key, Button, Text, Typed, Backspace, Wheel };
   Kind kind = Kind::Touch;
   int id = 0;
   TouchPhase phase = TouchPhase::Began;
@@ -28,6 +28,7 @@ struct InputEvent {
   bool down = false;
   std::string action;  // Button: "press", "release", "click"
   std::string text;    // Text / Typed
+  float wheel = 0;     // Wheel: notches, positive away from the player (scrolling up); `down`: Ctrl held
 };
 
 inline constexpr float kScreenWidth = 1280.0f;

@@ -471,6 +471,8 @@ void World::PressButtonByName(const std::string& name, const std::string& action
 
 void World::ApplyInput() {
   tap_ = false;
+  wheel_ = 0;
+  wheelCtrl_ = false;
   // Ended touches leave; the rest stand still until an event moves them.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
   for (Touch& t : touches_) {
@@ -498,6 +500,11 @@ void World::ApplyInput() {
         break;
       case InputEvent::Kind::Backspace:
         if (UiInput* in = FocusedInput(*this)) in->SetText(WithoutLastChar(in->text));
+        break;
+      case InputEvent::Kind::Wheel:
+        if (Paused()) break;
+        wheel_ += e.wheel;
+        wheelCtrl_ = wheelCtrl_ || e.down;
         break;
     }
   }

@@ -117,6 +117,10 @@ class World {
   // The primary pointer went down in this frame.
   [[nodiscard]] bool Tap() const { return tap_; }
   [[nodiscard]] Vec2 ScreenSize() const { return {kScreenWidth, kScreenHeight}; }
+  // Mouse wheel notches turned in this frame (positive: away from the player), and whether Ctrl
+  // was held while turning it.
+  [[nodiscard]] float Wheel() const { return wheel_; }
+  [[nodiscard]] bool WheelCtrl() const { return wheelCtrl_; }
   // Keys the window and scripts send, each pressing the first active button of the listed names.
   void BindKey(const std::string& key, std::vector<std::string> buttonNames);
   // A key that, when no bound button takes it, counts as a tap (comics, "tap to go on").
@@ -194,6 +198,8 @@ class World {
   std::map<std::string, std::vector<std::string>, std::less<>> keyBindings_;
   std::map<std::string, Ref<UiButton>, std::less<>> keyButtons_;
   bool tap_ = false;
+  float wheel_ = 0;
+  bool wheelCtrl_ = false;
   std::set<std::string, std::less<>> tapKeys_;
   Ref<SceneObject> pauseKeeper_;
   [[nodiscard]] bool Runs(const SceneObject& o) const;

@@ -8,6 +8,7 @@
 #include "online/OnlineClasses.h"
 #include "platform/ClassRegistry.h"
 #include "run/RunClasses.h"
+#include "title/TitleClasses.h"
 
 namespace scenes {
 
@@ -18,6 +19,7 @@ void RegisterAllClasses() {
   RegisterHudClasses();
   RegisterOnlineClasses();
   RegisterMinigameClasses();
+  RegisterTitleClasses();
 }
 
 void RegisterScenes(tr::World& world) {

@@ -222,6 +222,15 @@ bool SdlBackend::Pump(World& world) {
         if (phase == TouchPhase::Ended) fingers_.erase(it);
         break;
       }
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
+        InputEvent w;
+        w.kind = InputEvent::Kind::Wheel;
+        w.wheel = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        w.down = (SDL_GetModState() & KMOD_CTRL) != 0;
+        world.PushInput(std::move(w));
+        break;
+      }
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         HandleKey(e, world);
@@ -471,11 +480,12 @@ void SdlBackend::OpenUrl(const std::string& url) {
 }
 
 void SdlBackend::Share(const std::string& title, const std::string& subject, const std::string& text) {
-  if (SDL_SetClipboardText(text.c_str()) != 0) {
+  // A desktop has no share sheet: the text goes to the clipboard and a new mail opens with it.
+  if (SDL_SetClipboardText(text.c_str()) != 0)
     Log::Error(std::string("could not copy to the clipboard (") + SDL_GetError() + "); the text was: " + text);
-    return;
-  }
-  Log::Info("share \"" + title + "\" (" + subject + ") copied to the clipboard: " + text);
+  else
+    Log::Info("share \"" + title + "\" (" + subject + ") copied to the clipboard: " + text);
+  OpenUrl(MailLink(subject, text));
 }
 
 }  // namespace tr::sdl
