@@ -29,14 +29,17 @@ void RegisterScenes(tr::World& world) {
   world.RegisterScene(names::kSceneCutscene, BuildCutsceneScene);
   world.RegisterScene(names::kSceneMinigame, BuildMinigameScene);
   // Keyboard and gamepad reach the on-screen buttons; the first active one listed is pressed.
-  world.BindKey("space", {names::kButtonJump, "ButtonGo", "ButtonAdButton", "ButtonNext"});
-  world.BindKey("up", {names::kButtonJump});
+  world.BindKey("space", {names::kButtonJump, "ButtonFocusOk", "ButtonGo", "ButtonAdButton", "ButtonNext"});
+  world.BindKey("up", {names::kButtonJump, "ButtonScrollUp", "ButtonFocusPrev"});
+  world.BindKey("down", {"ButtonScrollDown", "ButtonFocusNext"});
+  world.BindKey("left", {"ButtonFocusPrev"});
+  world.BindKey("right", {"ButtonFocusNext"});
   world.BindKey("f", {names::kButtonBeam});
   world.BindKey("x", {names::kButtonBeam});
-  world.BindKey("return", {"ButtonCloseAd", "ButtonOk", "ButtonGo", "ButtonContinue", "ButtonNext"});
+  world.BindKey("return", {"ButtonCloseAd", "ButtonOk", "ButtonFocusOk", "ButtonGo", "ButtonContinue", "ButtonNext"});
   world.BindKeyTap("space");
   world.BindKeyTap("return");
-  world.BindKey("escape", {"ButtonCloseAd", "ButtonBack", "ButtonNah", "ButtonMenu1"});
+  world.BindKey("escape", {"ButtonCloseAd", "ButtonBack", "ButtonNah", "ButtonMenu0"});
 }
 
 tr::SceneObject& AddCamera(tr::World& w) {

@@ -3,6 +3,7 @@
 #include "platform/ClassRegistry.h"
 #include "title/HighscoreText.h"
 #include "title/MenuBlock.h"
+#include "title/MenuKeys.h"
 #include "title/ScoreList.h"
 #include "title/Title.h"
 
@@ -11,4 +12,5 @@ void RegisterTitleClasses() {
   tr::RegisterClass<MenuBlock>();
   tr::RegisterClass<HighscoreText>();
   tr::RegisterClass<ScoreList>();
+  tr::RegisterClass<MenuKeys>();
 }

@@ -11,6 +11,7 @@ struct Library {
   Library() {
     AddCharacterArt(art, anims);
     AddWorldArt(art, anims);
+    AddTitleArt(art, anims);  // after the world: the dusk street is its backdrops recoloured
     AddStoryArt(art, anims);
     AddMinigameArt(art, anims);
   }

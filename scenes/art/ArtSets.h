@@ -9,6 +9,7 @@ namespace tr::art {
 void AddCharacterArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);  // hero, foes, items, effects
 void AddWorldArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);      // street, backdrops, HUD, digits
 void AddMinigameArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);   // minigame frame and titles
+void AddTitleArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);      // the title: dusk, logo, menus
 void AddStoryArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);      // comics, minigame and end screens
 
 }  // namespace tr::art
