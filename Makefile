@@ -1,11 +1,12 @@
 # make play   builds and starts the game in a window
 # make test   builds and runs every test
 # make bench  builds and runs the benchmarks
+# make server builds and starts the leaderboard server (ARGS="--listen 127.0.0.1:8080 ...")
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build play test bench sanitize clean format
+.PHONY: all deps configure build play test bench sanitize clean format server
 
 all: build
 
@@ -26,6 +27,10 @@ test: build
 
 bench: build
 	./$(BUILD)/bench/tamurun_bench
+
+server: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target tamurun-server
+	./$(BUILD)/server/tamurun-server $(ARGS)
 
 # The CI pass: AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
 sanitize: deps

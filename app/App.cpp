@@ -38,6 +38,8 @@ Common options:
   --scene NAME                   load this scene after the title
   --set Class.field=VALUE        set a field of the first live instance (repeatable)
   --seed N                       seed all randomness
+  --server URL                   the leaderboard server (default: $TAMURUN_SERVER, else the
+                                 build's address, else the in-process leaderboard in DIR)
 
 play:
   --record FILE                  write the seed and every input as a sim script

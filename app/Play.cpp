@@ -1,9 +1,11 @@
 // tamurun play: the game in a window.
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/App.h"
 #include "app/Fields.h"
+#include "app/Leaderboard.h"
 #include "app/Options.h"
 #include "app/Recorder.h"
 #include "platform/Random.h"
@@ -26,6 +28,11 @@ int RunPlay(const std::vector<std::string>& args) {
     std::cerr << "tamurun: " << e << "\n";
     return 2;
   }
+  std::string serverUrl;
+  if (std::string e = ResolveServer(o.server, std::getenv(kServerEnv), serverUrl); !e.empty()) {
+    std::cerr << "tamurun: " << e << "\n";
+    return 2;
+  }
 #ifndef TR_HAVE_SDL
   (void)o;
   std::cerr << "tamurun: this build has no window backend; install libsdl2-dev and rebuild (make play does both).\n";
@@ -41,7 +48,9 @@ int RunPlay(const std::vector<std::string>& args) {
   }
   tr::World world;
   backend.Attach(world);
-  Prepare(world, o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+  const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+  Prepare(world, dataDir);
+  ConnectLeaderboard(world, serverUrl, dataDir);
 
   // Play picks a fresh seed; a recording keeps it so the replay is the same run.
   const std::uint64_t seed =

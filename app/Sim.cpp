@@ -1,10 +1,12 @@
 // tamurun sim: the headless run that tests, benchmarks, bug reports and replays drive.
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 
 #include "app/App.h"
 #include "app/Fields.h"
+#include "app/Leaderboard.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "game/Master.h"
@@ -48,7 +50,11 @@ int RunSim(const std::vector<std::string>& args) {
   if (std::string e = ParseOptions(args, true, o); !e.empty()) return Fail(e);
 
   tr::World world;
-  Prepare(world, o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+  const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+  std::string serverUrl;
+  if (std::string e = ResolveServer(o.server, std::getenv(kServerEnv), serverUrl); !e.empty()) return Fail(e);
+  Prepare(world, dataDir);
+  ConnectLeaderboard(world, serverUrl, dataDir);
 
   Script script;
   if (!o.script.empty())

@@ -25,6 +25,7 @@
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/Device.h"
+#include "platform/Http.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
@@ -135,6 +136,12 @@ class World {
   Settings settings;
   Device device;
   audio::Mixer* mixer = nullptr;  // none: silent, sources still keep time
+  // The leaderboard: the backend's transport (none: every call ends with no reply) and the
+  // service's address, which calls go to as <serverUrl>/functions/<name>. Empty: the bare path,
+  // which the transport resolves (the in-process leaderboard natively, the page's own server in
+  // a browser).
+  std::shared_ptr<HttpClient> http;
+  std::string serverUrl;
 
   // ---- drawing ----
   // Renders the current frame at 1280x720: the world in pixel art scaled by 4, the canvases over it.

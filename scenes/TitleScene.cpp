@@ -8,6 +8,7 @@
 #include "game/Transition.h"
 #include "online/AdMaster.h"
 #include "online/AdStandIn.h"
+#include "online/MasterAWS.h"
 #include "scenes/Content.h"
 #include "scenes/Layers.h"
 #include "scenes/Scenes.h"
@@ -151,6 +152,7 @@ void BuildTitleScene(tr::World& w) {
   AddMaster(w);
   AddTransition(w);
   AddAdvertising(w);
+  w.CreateObject("MasterAWS").AddComponent<MasterAWS>();
   AddCamera(w);
   AddTitle(w);
 }
