@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/Reflect.h"
 #include "platform/Singleton.h"
 
 tr::Ref<MasterAWS> MasterAWS::instance;
@@ -47,11 +46,3 @@ void MasterAWS::GetWinnerInfo(const std::string& id, Callback callback) {
   Aws().InvokeLambda(id, kGetWinner, std::move(callback));
   ++inFlight;
 }
-
-void MasterAWS::Reflect(tr::FieldVisitor& v) {
-  TR_FIELD(v, connectTimeoutMs);
-  TR_FIELD(v, deadlineMs);
-  TR_FIELD(v, inFlight);
-}
-
-bool MasterAWS::CallOperation(std::string_view) { return false; }

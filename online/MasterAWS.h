@@ -7,11 +7,11 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "game/LeaderboardView.h"
 #include "online/AWS.h"
 #include "platform/Behaviour.h"
+#include "platform/Reflect.h"
 #include "platform/World.h"
 
 class MasterAWS : public LeaderboardView {
@@ -43,9 +43,7 @@ class MasterAWS : public LeaderboardView {
   void GetTopTen(Callback callback) override;
   void GetWinnerInfo(const std::string& id, Callback callback) override;
 
-  [[nodiscard]] const char* ClassName() const override { return "MasterAWS"; }
-  void Reflect(tr::FieldVisitor& v) override;
-  bool CallOperation(std::string_view op) override;
+  TR_REFLECT(MasterAWS, TR_FIELDS(connectTimeoutMs, deadlineMs, inFlight));
 
  private:
   AWS& Aws();
