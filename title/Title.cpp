@@ -47,6 +47,12 @@ std::string AsText(const nlohmann::json& j, const char* key) {
 
 const char* Title::StorePage() { return TR_STORE_URL; }
 
+int Title::MenuShown() const {
+  for (std::size_t i = 0; i < allMenus.size(); ++i)
+    if (allMenus[i] && allMenus[i]->ActiveInHierarchy()) return static_cast<int>(i);
+  return -1;
+}
+
 void Title::Show(const tr::Ref<tr::SceneObject>& o, bool on) {
   if (o) o->SetActive(on);
 }

@@ -95,6 +95,8 @@ class Title : public tr::Behaviour {
   [[nodiscard]] static std::optional<std::vector<Entry>> ReadList(const nlohmann::json& list);
   // The text of the row of rank n (from 1): with an entry, its name and score; without, the rank alone.
   [[nodiscard]] static std::string RowText(int rank, tr::Color rankColour, const Entry* entry, tr::Color scoreColour);
+  // The index of the menu page shown (-1: none), for traces.
+  [[nodiscard]] int MenuShown() const;
   // The store page the update request opens (a build setting).
   [[nodiscard]] static const char* StorePage();
 
