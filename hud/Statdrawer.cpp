@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "boss/Boss.h"
 #include "game/AdView.h"
 #include "game/Master.h"
 #include "platform/ColorUtil.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr float kBeamBarHeight = 33;
 constexpr float kBonusHeight = 64;  // the badge eases towards this anchored height
 constexpr float kBonusEase = 0.1f;  // share of the remaining distance, per frame
+constexpr int kBossFlashes = 4;
+constexpr float kBossFlashRate = 3;  // red per second of frame time
 constexpr const char* kFinalScoreHead = "<color=#ffd800>FINAL SCORE: </color>";
 
 constexpr float kFadeTop = 0.5f;  // the darkening stops at half
@@ -77,7 +80,27 @@ void Statdrawer::OnStart() {
   // Only the button: the bar's look at level start is the scene's (it sits with the button).
   Show(buttonForBeam, Master::instance && Master::instance->beamUnlocked);
   if (hpAnimator) hpAnimator->Play(kAnimHurt, 1);
-  // On a boss level the boss introduction starts here; it arrives with the boss.
+  if (Master::instance && Master::instance->boss) StartSequence("BossIntro", BossIntro());
+}
+
+tr::Sequence Statdrawer::BossIntro() {
+  Show(bossPrompt, true);
+  for (int i = 0; i < kBossFlashes; ++i) {
+    // Green and blue keep the scene's values; the red may overshoot by one frame's step.
+    while (bossPrompt && bossPrompt->color.r < 1) {
+      tr::Color& c = bossPrompt->color;
+      c = {c.r + kBossFlashRate * GetWorld().DeltaTime(), c.g, c.b, 1};
+      co_await tr::NextFrame();
+    }
+    while (bossPrompt && bossPrompt->color.r > 0) {
+      tr::Color& c = bossPrompt->color;
+      c = {c.r - kBossFlashRate * GetWorld().DeltaTime(), c.g, c.b, 1};
+      co_await tr::NextFrame();
+    }
+  }
+  Show(bossPrompt, false);
+  Show(bossHpBar, true);
+  if (bossItself) bossItself->Activate();
 }
 
 void Statdrawer::OnFrame() {

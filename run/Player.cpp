@@ -43,6 +43,7 @@ constexpr float kRespawnTicks = 200;
 constexpr float kGoldTicks = 600;
 constexpr float kHurtTicks = 100;
 constexpr float kOverscoreLockoutTicks = 50;
+constexpr float kBeamLockoutTicks = 50;  // no shot this soon after a hurt, unless gold
 
 // Contacts.
 constexpr int kOverscorePoints = 5;
@@ -241,6 +242,23 @@ void Player::SwitchAnimGold(bool toGold) {
       return;
     }
   }
+}
+
+// ------------------------------------------------------------------ beam
+
+void Player::Beam() {
+  Master* m = M();
+  if (!m || m->beamCooldown > 0 || shooting) return;
+  if (inviFrames >= kBeamLockoutTicks && !invincibility) return;
+  shooting = true;
+  m->PlaySound(sndBeamLoad);
+  // Straight to the pose: PlayAnim refuses while shooting.
+  if (animator) animator->Play(invincibility ? std::string(kShoot) + kGoldSuffix : std::string(kShoot), 0);
+}
+
+void Player::ShootingOver() {
+  shooting = false;
+  PlayAnim(onGround ? kRun : kJump);
 }
 
 // ------------------------------------------------------------------ level flow

@@ -10,8 +10,10 @@ struct Library {
   std::vector<AnimDef> anims;
   Library() {
     AddCharacterArt(art, anims);
+    AddBeamBoltArt(art, anims);
     AddWorldArt(art, anims);
     AddTitleArt(art, anims);  // after the world: the dusk street is its backdrops recoloured
+    AddBossArt(art, anims);
     AddStoryArt(art, anims);
     AddMinigameArt(art, anims);
   }
