@@ -33,7 +33,10 @@ constexpr float kHeroArtW = 26, kHeroArtH = 39, kHeroPivotX = 12;
 constexpr float kShadowArtW = 22, kShadowArtH = 5, kShadowAboveFeet = 4;
 constexpr float kShadowBehind = 1.5f;
 constexpr float kRowPitch = 40;
-constexpr float kCreditsStart = -1000;  // below the screen
+constexpr float kViewTop = 1.25f;             // world units from the camera to the top of the view
+constexpr float kCreditsStart = -1000;        // below the screen
+constexpr tr::Vec2 kTapballAt{2.0f, -0.62f};  // world units: over the street, right of the hero
+constexpr float kTapballScale = 0.5f;
 
 const tr::Color kWhite{1, 1, 1, 1};
 const tr::Color kGold{1.0f, 0.86f, 0.27f, 1};
@@ -128,17 +131,23 @@ tr::SceneObject& ZoomCanvas(tr::World& w, tr::SceneObject& parent, const char* n
   return o;
 }
 
-// The street at dusk, with Tamu on it: running on the loading screen, standing by the menus.
-void AddStreet(tr::World& w, tr::SceneObject& canvas) {
+// The street at dusk in the world, under every canvas (so a world toy such as the tap ball can
+// play on it), at the run's pixel size.
+void AddStreet(tr::World& w) {
   struct Piece {
     const char* name;
     float top;  // art pixels from the top of the 180-pixel view
-    float w, h;
+    float w;
+    int layer;
   };
-  for (Piece p : {Piece{"title_sky", 0, 320, 180}, Piece{"title_far", 46, 320, 100}, Piece{"title_mid", 50, 320, 96},
-                  Piece{"bg_near", 83, 320, 64}, Piece{"street", 140, 320, 40}}) {
-    tr::SceneObject& o = AddUi(w, canvas, p.name, {0, 1}, {0, -p.top * kPx}, {p.w * kPx, p.h * kPx}, {0, 1});
-    Img(o, p.name);
+  for (Piece p : {Piece{"title_sky", 0, 320, layer::kSky}, Piece{"title_far", 46, 320, layer::kFarSkyline},
+                  Piece{"title_mid", 50, 320, layer::kMidSkyline}, Piece{"bg_near", 83, 320, layer::kNearSkyline},
+                  Piece{"street", 140, 320, layer::kStreet}}) {
+    tr::SceneObject& o = w.CreateObject(p.name);
+    o.localPosition = {-p.w / 2 / tr::kPixelsPerUnit, kViewTop - p.top / tr::kPixelsPerUnit, 0};
+    auto& r = o.AddComponent<tr::SpriteRenderer>();
+    r.sprite = SpriteWithPivot(p.name, 0, 0);
+    r.sortingOrder = p.layer;
   }
 }
 
@@ -176,6 +185,11 @@ void AddLoading(tr::World& w, tr::SceneObject& canvas, Title& t) {
                   kWhite, 190 * kPx);
   old.Obj().GetComponent<tr::UiRect>()->sizeDelta.y = 56 * kPx;
   t.oldversionString = old.RefTo(&old);
+  // The toy for waiting plays here, over the street right of the running hero, and goes with the
+  // loading screen: scenes::AddTapball(w, corner) once the tap ball is in.
+  tr::SceneObject& corner = w.CreateObject("TapballCorner", &loading);
+  corner.localPosition = {kTapballAt.x, kTapballAt.y, 0};
+  corner.localScale = {kTapballScale, kTapballScale, 1};
   glass.SetActive(true);
   old.Obj().SetActive(false);
   // The glass comes and goes with the request written on it.
@@ -446,8 +460,8 @@ void AddKeys(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr
 }  // namespace
 
 void AddTitle(tr::World& w) {
+  AddStreet(w);
   tr::SceneObject& canvas = AddCanvas(w);
-  AddStreet(w, canvas);
   tr::SceneObject& holder = w.CreateObject("Title");
   auto& t = holder.AddComponent<Title>();
   const TitleRef tr_ = t.RefTo(&t);
