@@ -154,12 +154,16 @@ void AddStreet(tr::World& w) {
 tr::SceneObject& AddHero(tr::World& w, tr::SceneObject& parent, const char* name, float x, bool running) {
   const float feetY = (180 - kStreetTop - kFeetBelowStreetTop) * kPx;
   const float pivotX = x + (kHeroPivotX - kHeroArtW / 2) * kPx;
-  tr::SceneObject& shadow =
-      AddUi(w, parent, std::string(name) + "Shadow", {0.5f, 0}, {pivotX - kShadowBehind * kPx, feetY + kShadowAboveFeet * kPx},
-            {kShadowArtW * kPx, kShadowArtH * kPx}, {0.5f, 1});
-  Img(shadow, "shadow");
   tr::SceneObject& hero = AddUi(w, parent, name, {0.5f, 0}, {x, feetY - kPx}, {kHeroArtW * kPx, kHeroArtH * kPx}, {0.5f, 0});
   Img(hero, "tamu_run_0");
+  // His shadow lies on the street in the world, under every canvas, and comes and goes with him.
+  tr::SceneObject& shadow = w.CreateObject(std::string(name) + "Shadow", &hero);
+  const float toWorld = kPx * tr::kPixelsPerUnit;
+  shadow.localPosition = {(pivotX - kShadowBehind * kPx) / toWorld,
+                          (feetY + kShadowAboveFeet * kPx - tr::kCanvasHeight / 2) / toWorld, 0};
+  auto& sr = shadow.AddComponent<tr::SpriteRenderer>();
+  sr.sprite = SpriteWithPivot("shadow", kShadowArtW / 2, 0);
+  sr.sortingOrder = layer::kShadow;
   if (running) {
     auto& anim = hero.AddComponent<UiImageAnimator>();
     anim.states = {AnimFor("Anim_tamu_run")};
@@ -178,24 +182,20 @@ void AddLoading(tr::World& w, tr::SceneObject& canvas, Title& t) {
   text.align = tr::draw::Align::Left;
   text.Obj().GetComponent<tr::UiRect>()->sizeDelta.x = 7 * 6 * 8 + 3 * 6 * 8;  // room for three dots
   t.loadingString = text.RefTo(&text);
-  tr::SceneObject& glass = AddUi(w, loading, "OldVersion", {0.5f, 0.5f}, {0, 110}, {200 * kPx, 62 * kPx});
-  Img(glass, "title_glass_menu");
-  auto& old = Txt(w, glass, "OldversionString", {0, 0}, 5,
-                  "A NEW TAMU RUN IS OUT!\n\nPLEASE UPDATE THE APP TO PLAY ON\nAND TO SEE THE LEADERBOARD.\n\nTAP TO GET IT",
-                  kWhite, 190 * kPx);
-  old.Obj().GetComponent<tr::UiRect>()->sizeDelta.y = 56 * kPx;
+  // The update request on its glass: one object, the glass drawn first.
+  tr::SceneObject& request = AddUi(w, loading, "OldversionString", {0.5f, 0.5f}, {0, 110}, {260 * kPx, 86 * kPx});
+  Img(request, "title_glass_request");
+  auto& old = request.AddComponent<tr::UiText>();
+  old.fontPixel = 5;
+  old.color = kWhite;
+  old.text = "A NEW TAMU RUN IS OUT!\n\nPLEASE UPDATE THE APP TO PLAY ON\nAND TO SEE THE LEADERBOARD.\n\nTAP TO GET IT";
+  request.SetActive(false);
   t.oldversionString = old.RefTo(&old);
   // The toy for waiting plays here, over the street right of the running hero, and goes with the
   // loading screen: scenes::AddTapball(w, corner) once the tap ball is in.
   tr::SceneObject& corner = w.CreateObject("TapballCorner", &loading);
   corner.localPosition = {kTapballAt.x, kTapballAt.y, 0};
   corner.localScale = {kTapballScale, kTapballScale, 1};
-  glass.SetActive(true);
-  old.Obj().SetActive(false);
-  // The glass comes and goes with the request written on it.
-  old.Obj().SetParent(&loading);
-  glass.SetParent(&old.Obj());
-  glass.GetComponent<tr::UiRect>()->anchoredPosition = {0, 0};
 }
 
 void AddMainPage(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr_) {
@@ -478,7 +478,7 @@ void AddTitle(tr::World& w) {
   AddInfo(w, normal, t, tr_);
   AddSecret(w, normal, t, tr_);
   for (size_t i = 1; i < t.allMenus.size(); ++i) t.allMenus[i]->SetActive(false);
-  auto& dev = Txt(w, normal, "TextDevBuild", {-400, 330}, 4, "DEVELOPMENT BUILD", kRed, 400);
+  auto& dev = Txt(w, normal, "TextDevBuild", {-400, 342}, 4, "DEVELOPMENT BUILD", kRed, 400);
   dev.align = tr::draw::Align::Left;
   t.textDevBuild = dev.Obj().RefTo();
   AddKeys(w, normal, t, tr_);

@@ -123,7 +123,7 @@ ArtPiece Spinner(int frame) {
 void AddTitleArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   AddDusk(art);
   art.push_back(Logo());
-  art.push_back(Glass("title_glass_menu", 200, 62));
+  art.push_back(Glass("title_glass_request", 260, 86));
   art.push_back(Glass("title_glass_main", 124, 74));
   art.push_back(Glass("title_glass_page", 270, 156));
   struct Size {
