@@ -43,6 +43,7 @@ const tr::Color kGold{1.0f, 0.86f, 0.27f, 1};
 const tr::Color kSoft{0.8f, 0.82f, 0.95f, 1};
 const tr::Color kRed{1.0f, 0.42f, 0.4f, 1};
 const tr::Color kFocus{1.0f, 0.95f, 0.6f, 1};
+const tr::Color kGlass{16 / 255.0f, 12 / 255.0f, 36 / 255.0f, 200 / 255.0f};  // the palette's panel glass
 
 using TitleRef = tr::Ref<Title>;
 
@@ -223,7 +224,9 @@ void AddMainPage(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef
   t.buttonSecret = secret.Obj().RefTo();
 
   // The credits roll up from below the screen while the menus stand idle.
-  tr::SceneObject& credits = AddUi(w, page, "Credits", {0.5f, 0.5f}, {0, kCreditsStart}, {1200, 1000});
+  // They sit on a band of the panels' dark glass, so they read over the menus they pass.
+  tr::SceneObject& credits = AddUi(w, page, "Credits", {0.5f, 0.5f}, {0, kCreditsStart}, {tr::kCanvasWidth, 1040});
+  credits.AddComponent<tr::UiImage>().color = kGlass;
   const char* const kLines[] = {
       "TAMU RUN",
       "",
