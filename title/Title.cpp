@@ -35,13 +35,16 @@ void SetShown(const tr::Ref<T>& c, bool on) {
   if (c) c->Obj().SetActive(on);
 }
 
-// A list entry's part as the row shows it.
+// A list entry's part as the row shows it. A name is anyone's text: its '<' becomes '(' so that
+// it cannot open or close the row's colour markup.
 std::string AsText(const nlohmann::json& j, const char* key) {
   auto it = j.find(key);
   if (it == j.end()) return {};
-  if (it->is_string()) return it->get<std::string>();
   if (it->is_number()) return it->dump();
-  return {};
+  if (!it->is_string()) return {};
+  std::string t = it->get<std::string>();
+  std::replace(t.begin(), t.end(), '<', '(');
+  return t;
 }
 }  // namespace
 

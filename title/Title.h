@@ -91,7 +91,8 @@ class Title : public tr::Behaviour {
     std::string name, score;
   };
   // The list in a reply payload, or none when it is not an array of objects. A name or score that
-  // is a string is taken as it is, a number by its digits, anything else (missing) as empty.
+  // is a string is taken as it is (a '<' in it shown as '('), a number by its digits, anything else
+  // (missing) as empty.
   [[nodiscard]] static std::optional<std::vector<Entry>> ReadList(const nlohmann::json& list);
   // The text of the row of rank n (from 1): with an entry, its name and score; without, the rank alone.
   [[nodiscard]] static std::string RowText(int rank, tr::Color rankColour, const Entry* entry, tr::Color scoreColour);

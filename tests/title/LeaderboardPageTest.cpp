@@ -72,12 +72,17 @@ TEST(LeaderboardPage, ThreeEntriesGiveThreeFullRowsAndNinetySevenRanks) {
 
 TEST(LeaderboardPage, EntriesReadAsText) {
   Page p;
-  auto list = nlohmann::json::array({{{"name", "NUM"}, {"score", 4711}}, {{"score", "12"}}, {{"name", "X"}, {"extra", true}}});
+  auto list = nlohmann::json::array({{{"name", "NUM"}, {"score", 4711}},
+                                     {{"score", "12"}},
+                                     {{"name", "X"}, {"extra", true}},
+                                     {{"name", "<color=#FF0000>RED</color>"}, {"score", "1"}}});
   p.AnswerTopTen(Reply(false, list, nlohmann::json::array()));
   const auto all = Rows(p.title().scoresAlltime);
   EXPECT_EQ(all[0], "<color=#FF0000>1.</color> NUM <color=#FFFF00>4711</color>");
   EXPECT_EQ(all[1], "<color=#00FF00>2.</color>  <color=#FFFF00>12</color>");
   EXPECT_EQ(all[2], "<color=#0000FF>3.</color> X <color=#FFFF00></color>");
+  // A name cannot bring markup of its own.
+  EXPECT_EQ(all[3], "<color=#FF0000>4.</color> (color=#FF0000>RED(/color> <color=#FFFF00>1</color>");
   EXPECT_EQ(Rows(p.title().scoresWeekly)[0], "<color=#FF0000>1.</color>");
 }
 
