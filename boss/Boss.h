@@ -6,6 +6,7 @@
 // pieces and ends the boss phase of the level.
 #include <string_view>
 
+#include "game/BossView.h"
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/Reflect.h"
@@ -14,7 +15,7 @@
 #include "platform/World.h"
 #include "run/BeamTarget.h"
 
-class Boss : public tr::Behaviour, public BeamTarget {
+class Boss : public BossView, public BeamTarget {
  public:
   // Fields in declaration order; move, roared, dead and animator are the code's own.
   bool move = false;                 // walking in
@@ -38,7 +39,7 @@ class Boss : public tr::Behaviour, public BeamTarget {
   tr::Ref<tr::SpriteAnimator> animator;
 
   // Shows the boss's object and starts the entrance. Called once, by the HUD's warning.
-  void Activate();
+  void Activate() override;
   // One beam hit: always the sound; damage only while fighting (not walking in, not beaten).
   void GetHurt() override;
   // A footstep, from the walking animations' events.

@@ -1,11 +1,14 @@
 #include "platform/Device.h"
 
+#include <unistd.h>
+
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <random>
+#include <vector>
+
+#include "platform/Files.h"
 
 namespace tr {
 
@@ -21,6 +24,7 @@ bool ValidId(const std::string& s) {
     if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
   return true;
 }
+
 // Everything but the unreserved characters of RFC 3986, byte by byte.
 std::string PercentEncoded(std::string_view text) {
   static const char* kHex = "0123456789ABCDEF";
@@ -35,6 +39,20 @@ std::string PercentEncoded(std::string_view text) {
       out += kHex[c & 15];
     }
   }
+  return out;
+}
+
+// `digits` hexadecimal digits from the system's secure random source (getentropy), falling back
+// to std::random_device where that is missing.
+std::string SecureRandomHex(std::size_t digits) {
+  static const char* kHex = "0123456789abcdef";
+  std::vector<unsigned char> bytes((digits + 1) / 2);
+  if (getentropy(bytes.data(), bytes.size()) != 0) {
+    std::random_device rd;
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>(rd());
+  }
+  std::string out;
+  for (std::size_t i = 0; i < digits; ++i) out += kHex[(bytes[i / 2] >> (i % 2 ? 0 : 4)) & 15];
   return out;
 }
 }  // namespace
@@ -61,26 +79,27 @@ void Log::SetSink(std::function<void(bool, std::string_view)> sink) { Sink() = s
 
 std::string DeviceIdFor(const std::string& dir) {
   if (dir.empty()) return "00000000000000000000000000000000";
-  const auto path = std::filesystem::path(dir) / "device-id";
-  {
-    std::ifstream in(path);
-    std::string id;
-    if (in >> id && ValidId(id)) return id;
-  }
+  const std::string path = (std::filesystem::path(dir) / "device-id").string();
+  std::string text, why;
+  const ReadStatus st = ReadSmallFile(path, 256, text, &why);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  if (st == ReadStatus::Ok && ValidId(text)) return text;
   // Made once from the system's entropy; this is the only place outside the game's seeded generator.
-  std::random_device rd;
-  static const char* kHex = "0123456789abcdef";
-  std::string id;
-  for (int i = 0; i < 32; ++i) id += kHex[rd() & 15];
+  const std::string id = SecureRandomHex(32);
+  if (st == ReadStatus::Unreadable) {
+    Log::Error("Cannot read the device identifier (" + why + "); using one for this session and leaving the file as it is.");
+    return id;
+  }
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  const auto tmp = path.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << id << '\n';
+  // Two copies starting at once on a new folder agree on one identifier: the first to store it wins.
+  FolderLock lock(dir, "settings.lock");
+  if (ReadSmallFile(path, 256, text) == ReadStatus::Ok) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    if (ValidId(text)) return text;
   }
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) Log::Error("Could not store the device identifier in " + path.string() + "; check the data folder.");
+  if (!WriteFileAtomically(path, id + "\n", &why))
+    Log::Error("Could not store the device identifier (" + why + "); a new one is made next time. Check the data folder.");
   return id;
 }
 

@@ -83,9 +83,9 @@ void World::DoLoadScene(const std::string& name) {
   RunBuiltHooks(built);
 
   auto subs = sceneLoaded_;  // a handler may subscribe or unsubscribe
-  for (auto& [token, fn] : subs) {
-    const bool still = std::any_of(sceneLoaded_.begin(), sceneLoaded_.end(), [&](auto& p) { return p.first == token; });
-    if (still) fn(scene_);
+  for (auto& sub : subs) {
+    const bool still = std::any_of(sceneLoaded_.begin(), sceneLoaded_.end(), [&](auto& p) { return p.first == sub.first; });
+    if (still) sub.second(scene_);
   }
   if (!inFrame_) CommitStructure();
 }
@@ -436,7 +436,7 @@ UiButton* HitButton(const World& w, Vec2 p) {
 UiInput* HitInput(const World& w, Vec2 p) {
   for (Component* c : w.AllComponents()) {
     auto* in = dynamic_cast<UiInput*>(c);
-    if (!in || !in->IsActiveAndEnabled()) continue;
+    if (!in || !in->interactable || !in->IsActiveAndEnabled()) continue;
     auto* r = in->Obj().GetComponent<UiRect>();
     if (r && r->ScreenBox().Contains(p)) return in;
   }
@@ -446,7 +446,7 @@ UiInput* HitInput(const World& w, Vec2 p) {
 UiInput* FocusedInput(const World& w) {
   for (Component* c : w.AllComponents())
     if (auto* in = dynamic_cast<UiInput*>(c))
-      if (in->focused && in->IsActiveAndEnabled()) return in;
+      if (in->focused && in->interactable && in->IsActiveAndEnabled()) return in;
   return nullptr;
 }
 }  // namespace
@@ -578,6 +578,7 @@ void World::ApplyText(const InputEvent& e) {
     if (onInputError) onInputError("text input \"" + e.name + "\" (no active object of that name with an input)");
     return;
   }
+  if (!in->interactable) return;  // typed into a locked field: nothing changes
   in->SetText(e.text);
   if (in->onEndEdit) in->onEndEdit(in->text);
 }

@@ -30,6 +30,10 @@ void RegisterScenes(tr::World& world) {
   world.RegisterScene(names::kSceneRun, BuildRunScene);
   world.RegisterScene(names::kSceneCutscene, BuildCutsceneScene);
   world.RegisterScene(names::kSceneMinigame, BuildMinigameScene);
+  BindGameKeys(world);
+}
+
+void BindGameKeys(tr::World& world) {
   // Keyboard and gamepad reach the on-screen buttons; the first active one listed is pressed.
   world.BindKey("space", {names::kButtonJump, "ButtonFocusOk", "ButtonGo", "ButtonAdButton", "ButtonNext"});
   world.BindKey("up", {names::kButtonJump, "ButtonScrollUp", "ButtonFocusPrev"});
@@ -38,7 +42,8 @@ void RegisterScenes(tr::World& world) {
   world.BindKey("right", {"ButtonFocusNext"});
   world.BindKey("f", {names::kButtonBeam});
   world.BindKey("x", {names::kButtonBeam});
-  world.BindKey("return", {"ButtonCloseAd", "ButtonOk", "ButtonFocusOk", "ButtonGo", "ButtonContinue", "ButtonNext"});
+  world.BindKey("return",
+                {"ButtonCloseAd", "ButtonOk", "ButtonFinalSubmit", "ButtonFocusOk", "ButtonGo", "ButtonContinue", "ButtonNext"});
   world.BindKeyTap("space");
   world.BindKeyTap("return");
   world.BindKey("escape", {"ButtonCloseAd", "ButtonBack", "ButtonNah", "ButtonMenu0"});

@@ -8,6 +8,8 @@ namespace scenes {
 
 // Registers the four scenes and the keyboard bindings of the on-screen buttons.
 void RegisterScenes(tr::World& world);
+// The keys that press the on-screen buttons (part of RegisterScenes).
+void BindGameKeys(tr::World& world);
 // Registers every behaviour class by name for the simulator (idempotent).
 void RegisterAllClasses();
 

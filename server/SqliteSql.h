@@ -2,17 +2,19 @@
 // The SQLite schema and the statements of one push. `scores` is the record of every push;
 // `best_all` and `best_week` keep each device's best, so the lists are an index walk, not a scan.
 // A score replaces a best only when strictly higher: ties stay with the earlier score.
+// Every page a push touches is written to the log on each commit, so a push touches few: the
+// bests are keyed tables (WITHOUT ROWID), and `scores` has no index by device (only the
+// operator's removal looks there, and it may scan).
 namespace lb::sql {
 
 inline constexpr const char* kSqliteSchema = R"(
 CREATE TABLE IF NOT EXISTS scores(seq INTEGER PRIMARY KEY, id TEXT NOT NULL, name TEXT NOT NULL,
   score INTEGER NOT NULL, version TEXT NOT NULL, at_ms INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS scores_id ON scores(id);
 CREATE TABLE IF NOT EXISTS best_all(id TEXT PRIMARY KEY, name TEXT NOT NULL, score INTEGER NOT NULL,
-  at_ms INTEGER NOT NULL, seq INTEGER NOT NULL);
+  at_ms INTEGER NOT NULL, seq INTEGER NOT NULL) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS best_all_rank ON best_all(score DESC, at_ms, seq);
 CREATE TABLE IF NOT EXISTS best_week(week INTEGER NOT NULL, id TEXT NOT NULL, name TEXT NOT NULL,
-  score INTEGER NOT NULL, at_ms INTEGER NOT NULL, seq INTEGER NOT NULL, PRIMARY KEY(week, id));
+  score INTEGER NOT NULL, at_ms INTEGER NOT NULL, seq INTEGER NOT NULL, PRIMARY KEY(week, id)) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS best_week_rank ON best_week(week, score DESC, at_ms, seq);
 CREATE TABLE IF NOT EXISTS winners(week INTEGER PRIMARY KEY, id TEXT NOT NULL, code TEXT NOT NULL UNIQUE,
   awarded_ms INTEGER NOT NULL);

@@ -62,9 +62,11 @@ class Stmt {
     if (rc != SQLITE_DONE) Fail(db_, "step");
     return false;
   }
+  // Steps once and resets, whatever happened, so the statement can run again.
   void Run() {
-    Step();
+    const int rc = sqlite3_step(stmt_);
     sqlite3_reset(stmt_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(db_, "step");
   }
   [[nodiscard]] std::string Text(int col) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
@@ -78,6 +80,17 @@ class Stmt {
 };
 
 }  // namespace
+
+struct SqliteStore::PushStatements {
+  explicit PushStatements(sqlite3* db)
+      : begin(db, "BEGIN IMMEDIATE"),
+        commit(db, "COMMIT"),
+        rollback(db, "ROLLBACK"),
+        insert(db, sql::kSqliteInsertScore),
+        all(db, sql::kSqliteUpsertAll),
+        week(db, sql::kSqliteUpsertWeek) {}
+  Stmt begin, commit, rollback, insert, all, week;
+};
 
 class SqliteStore::Reader {
  public:
@@ -98,16 +111,25 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
   try {
     Exec(writer_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
     Exec(writer_, sql::kSqliteSchema);
+    push_ = std::make_unique<PushStatements>(writer_);
   } catch (...) {
     sqlite3_close(writer_);
     throw;
   }
   writerThread_ = std::thread([this] { WriterLoop(); });
+  answerThread_ = std::thread([this] { AnswerLoop(); });
 }
 
 SqliteStore::~SqliteStore() {
   queue_.Close();
   writerThread_.join();
+  {
+    std::lock_guard lock(answerMutex_);
+    answersClosed_ = true;
+    answerReady_.notify_all();
+  }
+  answerThread_.join();
+  push_.reset();
   for (sqlite3* db : readers_) sqlite3_close(db);
   sqlite3_close(writer_);
 }
@@ -121,39 +143,56 @@ void SqliteStore::Flush() { queue_.Drain(); }
 void SqliteStore::WriterLoop() {
   std::vector<PendingPush> batch;
   while (queue_.TakeBatch(batch, kMaxBatch)) {
-    CommitBatch(batch);
-    const std::size_t n = batch.size();
-    batch.clear();
-    queue_.Finished(n);
+    const bool stored = CommitBatch(batch);
+    std::lock_guard lock(answerMutex_);
+    answers_.emplace_back(std::move(batch), stored);
+    answerReady_.notify_one();
+    batch = {};
   }
 }
 
-void SqliteStore::CommitBatch(std::vector<PendingPush>& batch) {
-  bool stored = false;
-  {
-    std::lock_guard lock(writerMutex_);
+void SqliteStore::AnswerLoop() {
+  for (;;) {
+    std::pair<std::vector<PendingPush>, bool> next;
+    {
+      std::unique_lock lock(answerMutex_);
+      answerReady_.wait(lock, [&] { return answersClosed_ || !answers_.empty(); });
+      if (answers_.empty()) return;
+      next = std::move(answers_.front());
+      answers_.pop_front();
+    }
+    // Answers go out only after the commit returned: an acknowledged push is on disk.
+    for (PendingPush& p : next.first) p.done(next.second);
+    queue_.Finished(next.first.size());
+  }
+}
+
+bool SqliteStore::CommitBatch(const std::vector<PendingPush>& batch) {
+  std::lock_guard lock(writerMutex_);
+  PushStatements& st = *push_;
+  try {
+    st.begin.Run();
+  } catch (const StoreError&) {
+    return false;
+  }
+  try {
+    for (const PendingPush& p : batch) {
+      const ScoreRecord& r = p.record;
+      st.insert.Bind(1, r.id).Bind(2, r.name).Bind(3, std::int64_t{r.score}).Bind(4, r.version).Bind(5, p.atMs).Run();
+      const std::int64_t seq = sqlite3_last_insert_rowid(writer_);
+      st.all.Bind(1, r.id).Bind(2, r.name).Bind(3, std::int64_t{r.score}).Bind(4, p.atMs).Bind(5, seq).Run();
+      st.week.Bind(1, r.id).Bind(2, r.name).Bind(3, std::int64_t{r.score}).Bind(4, p.atMs).Bind(5, seq);
+      st.week.Bind(6, WeekStartMs(p.atMs)).Run();
+    }
+    st.commit.Run();
+    return true;
+  } catch (const StoreError&) {
     try {
-      Exec(writer_, "BEGIN IMMEDIATE");
-      try {
-        Stmt insert(writer_, sql::kSqliteInsertScore), all(writer_, sql::kSqliteUpsertAll), week(writer_, sql::kSqliteUpsertWeek);
-        for (const PendingPush& p : batch) {
-          const ScoreRecord& r = p.record;
-          insert.Bind(1, r.id).Bind(2, r.name).Bind(3, std::int64_t{r.score}).Bind(4, r.version).Bind(5, p.atMs).Run();
-          const std::int64_t seq = sqlite3_last_insert_rowid(writer_);
-          all.Bind(1, r.id).Bind(2, r.name).Bind(3, std::int64_t{r.score}).Bind(4, p.atMs).Bind(5, seq).Run();
-          week.Bind(1, r.id).Bind(2, r.name).Bind(3, std::int64_t{r.score}).Bind(4, p.atMs).Bind(5, seq);
-          week.Bind(6, WeekStartMs(p.atMs)).Run();
-        }
-        Exec(writer_, "COMMIT");
-        stored = true;
-      } catch (const StoreError&) {
-        sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
-      }
+      st.rollback.Run();
     } catch (const StoreError&) {
     }
+    return false;
   }
-  // Answers go out only after the commit returned: an acknowledged push is on disk.
-  for (PendingPush& p : batch) p.done(stored);
 }
 
 sqlite3* SqliteStore::TakeReader() {

@@ -2,6 +2,8 @@
 // The embedded store: one SQLite file in WAL mode with synchronous FULL. One writer connection on
 // one writer thread commits queued pushes in groups; reads use a small pool of read-only
 // connections and never wait for a commit.
+#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,8 +34,10 @@ class SqliteStore final : public Store {
 
  private:
   class Reader;
+  struct PushStatements;
   void WriterLoop();
-  void CommitBatch(std::vector<PendingPush>& batch);
+  void AnswerLoop();
+  [[nodiscard]] bool CommitBatch(const std::vector<PendingPush>& batch);
   sqlite3* TakeReader();
   void ReturnReader(sqlite3* db);
 
@@ -42,8 +46,14 @@ class SqliteStore final : public Store {
   std::mutex writerMutex_;  // the writer connection: the commit loop and the operator's writes
   std::mutex poolMutex_;
   std::vector<sqlite3*> readers_;
+  std::unique_ptr<PushStatements> push_;  // prepared once on the writer connection
   CommitQueue queue_;
-  std::thread writerThread_;
+  // Committed batches wait here for their answers, so the writer starts the next commit at once.
+  std::mutex answerMutex_;
+  std::condition_variable answerReady_;
+  std::deque<std::pair<std::vector<PendingPush>, bool>> answers_;
+  bool answersClosed_ = false;
+  std::thread writerThread_, answerThread_;
 };
 
 }  // namespace lb

@@ -20,7 +20,6 @@ LocalLeaderboard::~LocalLeaderboard() {
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
-    jobs_.clear();
   }
   wake_.notify_all();
   worker_.join();
@@ -50,7 +49,8 @@ void LocalLeaderboard::Work() {
   std::unique_lock lock(mutex_);
   while (true) {
     wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-    if (stop_) return;
+    // Closing still answers what was asked: a score sent just before quitting is kept.
+    if (jobs_.empty()) return;
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
     lock.unlock();

@@ -27,8 +27,8 @@ class Leaderboard;
 class LocalLeaderboard final : public tr::HttpClient {
  public:
   explicit LocalLeaderboard(std::string databasePath);
-  // Finishes the call in hand and every queued push before closing the file; completions not
-  // yet delivered are dropped.
+  // Answers every call already made (so a score sent just before quitting is stored) before
+  // closing the file; their completions are dropped.
   ~LocalLeaderboard() override;
   LocalLeaderboard(const LocalLeaderboard&) = delete;
   LocalLeaderboard& operator=(const LocalLeaderboard&) = delete;

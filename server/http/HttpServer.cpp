@@ -130,6 +130,8 @@ void HttpServer::Start() {
   if (!daemon_)
     throw std::runtime_error("cannot listen on " + options_.host + ":" + std::to_string(options_.port) +
                              " (is the port taken? pick another with --listen HOST:PORT)");
+  healthy_ = store_.Healthy();
+  healthCheckedMs_ = board_.Now();
   const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
   port_ = info ? info->port : options_.port;
 }
@@ -142,6 +144,14 @@ void HttpServer::Stop() {
   for (int i = 0; i < 200 && suspended_.load() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   MHD_stop_daemon(daemon_);
   daemon_ = nullptr;
+}
+
+bool HttpServer::Healthy() {
+  constexpr std::int64_t kHealthCheckMs = 1000;
+  const std::int64_t now = board_.Now();
+  std::int64_t checked = healthCheckedMs_.load();
+  if (now - checked >= kHealthCheckMs && healthCheckedMs_.compare_exchange_strong(checked, now)) healthy_ = store_.Healthy();
+  return healthy_.load();
 }
 
 void HttpServer::Log(const std::string& line) {
@@ -194,19 +204,11 @@ int HttpServer::OnRequest(MHD_Connection* c, const char* url, const char* method
     *uploadSize = 0;
     return MHD_YES;
   }
-  return BodyDone(c, ctx);
+  return ctx.function ? BodyDone(c, ctx) : AnswerPlain(c, ctx);
 }
 
 int HttpServer::FirstCall(MHD_Connection* c, Context& ctx) {
   const std::string& path = ctx.path;
-  const bool get = ctx.method == MHD_HTTP_METHOD_GET || ctx.method == MHD_HTTP_METHOD_HEAD;
-  if (path == "/health") {
-    if (!get) return Refuse(c, ctx, MHD_HTTP_METHOD_NOT_ALLOWED, "use GET");
-    Reply r;
-    r.succeed = store_.Healthy();
-    r.message = r.succeed ? "ok" : "store unavailable";
-    return SendReply(c, ctx, r, r.succeed ? Outcome::kAnswered : Outcome::kUnavailable);
-  }
   if (path.compare(0, kFunctionsPrefix.size(), kFunctionsPrefix) == 0) {
     ctx.function = true;
     std::optional<Function> fn = FunctionByName(std::string_view(path).substr(kFunctionsPrefix.size()));
@@ -227,6 +229,22 @@ int HttpServer::FirstCall(MHD_Connection* c, Context& ctx) {
     if (byAddress.Enabled() && !byAddress.Take(AddressOf(c), board_.Now()))
       return Refuse(c, ctx, MHD_HTTP_TOO_MANY_REQUESTS, "too many requests");
     return MHD_YES;
+  }
+  // Anything else carries no body worth reading. Answered on the next call, once the request is
+  // complete, so that the connection stays open for the next one.
+  const char* length = Header(c, MHD_HTTP_HEADER_CONTENT_LENGTH);
+  if (Header(c, MHD_HTTP_HEADER_TRANSFER_ENCODING) || (length && std::string_view(length) != "0")) return AnswerPlain(c, ctx);
+  return MHD_YES;
+}
+
+int HttpServer::AnswerPlain(MHD_Connection* c, Context& ctx) {
+  const bool get = ctx.method == MHD_HTTP_METHOD_GET || ctx.method == MHD_HTTP_METHOD_HEAD;
+  if (ctx.path == "/health") {
+    if (!get) return Refuse(c, ctx, MHD_HTTP_METHOD_NOT_ALLOWED, "use GET");
+    Reply r;
+    r.succeed = Healthy();
+    r.message = r.succeed ? "ok" : "store unavailable";
+    return SendReply(c, ctx, r, r.succeed ? Outcome::kAnswered : Outcome::kUnavailable);
   }
   if (!get) return Refuse(c, ctx, files_ ? MHD_HTTP_METHOD_NOT_ALLOWED : MHD_HTTP_NOT_FOUND, files_ ? "use GET" : "not found");
   if (!files_) return Refuse(c, ctx, MHD_HTTP_NOT_FOUND, "not found");

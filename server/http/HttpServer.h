@@ -64,7 +64,9 @@ class HttpServer {
   int SendReply(MHD_Connection* c, Context& ctx, const Reply& reply, Outcome outcome);
   int FirstCall(MHD_Connection* c, Context& ctx);
   int BodyDone(MHD_Connection* c, Context& ctx);
+  int AnswerPlain(MHD_Connection* c, Context& ctx);
   int ServeFile(MHD_Connection* c, Context& ctx);
+  bool Healthy();
 
   Leaderboard& board_;
   Store& store_;
@@ -74,6 +76,9 @@ class HttpServer {
   MHD_Daemon* daemon_ = nullptr;
   int port_ = 0;
   std::atomic<int> suspended_{0};
+  // The store's last health check: load balancers ask often, the store is asked once a second.
+  std::atomic<std::int64_t> healthCheckedMs_{-1'000'000};
+  std::atomic<bool> healthy_{false};
 };
 
 }  // namespace lb

@@ -119,8 +119,9 @@ CommandResult RunCommand(const std::string& exe, const std::vector<std::string>&
   return r;
 }
 
-TempDir::TempDir(const std::string& tag) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / (tag + "-XXXXXX")).string();
+TempDir::TempDir(const std::string& tag, const std::string& base) {
+  const std::filesystem::path parent = base.empty() ? std::filesystem::temp_directory_path() : std::filesystem::absolute(base);
+  std::string tmpl = (parent / (tag + "-XXXXXX")).string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
   path_ = tmpl;
 }

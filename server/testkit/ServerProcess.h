@@ -37,7 +37,8 @@ struct CommandResult {
 // A fresh folder under the system's temporary folder, removed with what is in it.
 class TempDir {
  public:
-  explicit TempDir(const std::string& tag = "tamurun");
+  // Under `base`, or the system's temporary folder when empty.
+  explicit TempDir(const std::string& tag = "tamurun", const std::string& base = "");
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

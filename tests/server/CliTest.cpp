@@ -1,5 +1,7 @@
 // The operator's commands on a database the server uses: award, scores, remove, and usage errors.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <future>
 
@@ -44,6 +46,8 @@ TEST(Cli, AwardsAFinishedWeekOnceAndTheWinnerSeesTheCode) {
     lb::testkit::LoopbackClient c(server.Port());
     const auto winner = c.Post("/functions/tamurun_getwinner", R"({"request": "device-0002", "version":"1.0"})");
     EXPECT_EQ(nlohmann::json::parse(winner.body), (nlohmann::json{{"succeed", true}, {"message", code}, {"message2", nullptr}}));
+    const int status = server.Stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "SIGTERM is a clean stop";
   }
 
   lb::testkit::CommandResult removed = RunCommand(TR_SERVER_EXE, {"remove", "--id", "device-0002", "--database", db});
