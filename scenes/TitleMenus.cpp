@@ -81,6 +81,7 @@ constexpr Size kWide{"wide", 80, 16, 5};
 constexpr Size kSmall{"small", 56, 14, 4};
 constexpr Size kBig{"big", 90, 24, 8};
 constexpr Size kTab{"tab", 70, 14, 4};
+constexpr Size kSquare{"square", 22, 16, 5};
 
 // A push button named after its operation, with its label over the face (above the lip).
 tr::UiButton& Button(tr::World& w, tr::SceneObject& parent, const char* name, const char* look, const Size& size, tr::Vec2 pos,
@@ -268,8 +269,10 @@ void AddLeaderboard(tr::World& w, tr::SceneObject& normal, Title& t, const Title
   t.buttonWeekly = week.RefTo(&week);
   t.buttonBlue = SpriteFor("title_button_blue_tab");
   t.buttonRed = SpriteFor("title_button_red_tab");
-  auto& up = Button(w, *panel, "ButtonScrollUp", "grey", kSmall, {430, 60}, "UP", {});
-  auto& down = Button(w, *panel, "ButtonScrollDown", "grey", kSmall, {430, -140}, "DOWN", {});
+  auto& up = Button(w, *panel, "ButtonScrollUp", "grey", kSquare, {470, 60}, "", {});
+  Pic(w, up.Obj(), "Arrow", "title_arrow_up", {0, kPx});
+  auto& down = Button(w, *panel, "ButtonScrollDown", "grey", kSquare, {470, -140}, "", {});
+  Pic(w, down.Obj(), "Arrow", "title_arrow_down", {0, kPx});
 
   tr::SceneObject& zoom = ZoomCanvas(w, *panel, "ScoresCanvas");
   tr::SceneObject& ref = AddUi(w, zoom, "ScoreRefPos", {0.5f, 0.5f}, {0, -40}, {10, 10});
@@ -297,7 +300,7 @@ void AddLeaderboard(tr::World& w, tr::SceneObject& normal, Title& t, const Title
   auto& prompt = Txt(w, zoom, "TextUpdatePrompt", {0, -40}, 5, "UPDATE THE APP TO SEE THE LEADERBOARD", kGold);
   prompt.Obj().SetActive(false);
   t.textUpdatePrompt = prompt.Obj().RefTo();
-  auto& status = Txt(w, zoom, "TextScoresStatus", {0, -40}, 5, "", kRed);
+  auto& status = Txt(w, zoom, "TextScoresStatus", {0, -40}, 4, "", kRed);
   status.Obj().GetComponent<tr::UiRect>()->sizeDelta.y = 120;
   status.Obj().SetActive(false);
   t.textScoresStatus = status.RefTo(&status);

@@ -29,7 +29,7 @@ class Title : public tr::Behaviour {
   static constexpr const char* kOldVersion = "oldversion";
   static constexpr const char* kShareTitle = "SEND THE CODE WITH AN EMAIL APP OF CHOICE";
   static constexpr const char* kShareSubject = "HERE IS THE SECRET CODE!";
-  static constexpr const char* kNoLists = "THE LISTS COULD NOT BE LOADED.\nCHECK YOUR CONNECTION AND COME BACK.";
+  static constexpr const char* kNoLists = "OFFLINE: THE LISTS COULD NOT BE LOADED.\nCHECK THE CONNECTION AND COME BACK LATER.";
 
   // Fields in declaration order; all but highscoresLoaded are set by the scene.
   tr::Ref<tr::SceneObject> canvasLoading;

@@ -45,6 +45,12 @@ std::string_view InputMap::ButtonName(SDL_GameControllerButton button) {
       return "escape";
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
       return "up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:  // the menus' focus and the leaderboard's scrolling
+      return "down";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return "left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return "right";
     default:
       return {};
   }

@@ -1,6 +1,7 @@
 // The title's pictures (drawn at four screen pixels per art pixel): the street at dusk as letter
 // swaps of the run's backdrops, the logo, glass panels, push buttons and tabs, menu marks and the
 // leaderboard's spinner.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -131,10 +132,14 @@ void AddTitleArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
     int w, h;
   };
   for (const Look& look : kLooks)
-    for (Size s : {Size{"wide", 80, 16}, Size{"small", 56, 14}, Size{"big", 90, 24}, Size{"tab", 70, 14}})
+    for (Size s : {Size{"wide", 80, 16}, Size{"small", 56, 14}, Size{"big", 90, 24}, Size{"tab", 70, 14}, Size{"square", 22, 16}})
       art.push_back(Button(look, s.name, s.w, s.h));
-  for (const char* mark : {"sound", "music", "tick_on", "tick_off", "trophy", "gear", "info", "key"})
+  for (const char* mark : {"sound", "music", "tick_on", "tick_off", "trophy"})
     art.push_back(Centred(("title_" + std::string(mark)).c_str(), Picture("title/icons", mark)));
+  Grid arrow = Picture("title/icons", "arrow");
+  art.push_back(Centred("title_arrow_up", arrow));
+  std::reverse(arrow.begin(), arrow.end());
+  art.push_back(Centred("title_arrow_down", arrow));
   AnimDef spin{"Anim_title_spinner", {}, 12, true, {}};
   for (int i = 0; i < kSpinnerDots; ++i) {
     art.push_back(Spinner(i));
