@@ -23,6 +23,7 @@ constexpr float kIdleBeforeCredits = 60;
 constexpr float kCreditsTop = 2000;
 constexpr float kCreditsStep = 5;
 constexpr float kCreditsWait = 0.01f;
+constexpr float kSpentShade = 0.55f;
 
 constexpr const char* kSeqLoading = "LoadingScreen";
 constexpr const char* kSeqWaitForClick = "WaitForClick";
@@ -217,7 +218,13 @@ void Title::ButtonResetData() {
   if (m) m->PlaySound(sndReset);
   GetWorld().settings.DeleteKey(Master::kPrefBest);
   if (m) m->LoadPrefs();
-  if (optionsButtonReset) optionsButtonReset->interactable = false;
+  if (optionsButtonReset) {
+    optionsButtonReset->interactable = false;
+    // Dimmed, so that it looks as spent as it is.
+    if (auto* img = optionsButtonReset->Obj().GetComponent<tr::UiImage>()) {
+      img->color = {img->color.r * kSpentShade, img->color.g * kSpentShade, img->color.b * kSpentShade, img->color.a};
+    }
+  }
 }
 
 void Title::ButtonOptionsSounds() {

@@ -171,6 +171,7 @@ TEST(TitleMenus, ResetForgetsTheBestAndStaysInertUntilTheNextVisit) {
   EXPECT_EQ(rig.master->prefsPreviousScore, 0);
   EXPECT_NE(rig.title().textPersonalBest->text.find(">0</color>"), std::string::npos);
   EXPECT_FALSE(rig.title().optionsButtonReset->interactable);
+  EXPECT_LT(rig.title().optionsButtonReset->Obj().GetComponent<tr::UiImage>()->color.r, 1);
   rig.world.settings.SetInt(Master::kPrefBest, 5);
   rig.Click("ButtonResetData");  // inert: nothing happens
   EXPECT_TRUE(rig.world.settings.HasKey(Master::kPrefBest));
