@@ -377,7 +377,7 @@ void AddInfo(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr
       {"BOSS AND MINIGAMES",
        "EVERY TENTH LEVEL A BOSS BLOCKS THE STREET:\nONLY THE BEAM CAN BEAT IT.\nAFTER EVERY LEVEL A SHORT MINIGAME FOLLOWS "
        "-\nTAP OR SWIPE FOR A BONUS.",
-       {}},
+       {"Anim_boss_ball"}},
   };
   for (size_t i = 0; i < pages.size(); ++i) {
     const InfoPage& p = pages[i];
@@ -390,13 +390,22 @@ void AddInfo(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr
     for (const char* state : p.pictures) {
       auto anim = AnimFor(state);
       if (anim && !anim->frames.empty()) {
-        const tr::SpriteRef s = anim->frames.front();
+        // Frames of one size play; a figure whose frames differ (a disc turning) shows its
+        // largest one still, rather than squeezed into the first one's box.
+        tr::SpriteRef s = anim->frames.front();
+        bool sameSize = true;
+        for (const tr::SpriteRef& f : anim->frames) {
+          sameSize = sameSize && f->image.w == s->image.w && f->image.h == s->image.h;
+          if (f->image.w * f->image.h > s->image.w * s->image.h) s = f;
+        }
         tr::SceneObject& pic = AddUi(w, o, state, {0.5f, 0.5f}, {x, 60},
                                      {static_cast<float>(s->image.w) * kPx, static_cast<float>(s->image.h) * kPx});
         pic.AddComponent<tr::UiImage>().sprite = s;
-        auto& a = pic.AddComponent<UiImageAnimator>();
-        a.states = {anim};
-        a.Play(state);
+        if (sameSize) {
+          auto& a = pic.AddComponent<UiImageAnimator>();
+          a.states = {anim};
+          a.Play(state);
+        }
       }
       x += step;
     }
