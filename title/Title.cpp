@@ -227,19 +227,17 @@ void Title::ButtonResetData() {
   }
 }
 
-void Title::ButtonOptionsSounds() {
-  Master* m = M();
-  if (!m) return;
-  m->optionsSounds = m->optionsSounds == 1 ? 0 : 1;
-  GetWorld().settings.SetInt(Master::kPrefSounds, m->optionsSounds);
-  m->PlaySound(sndButton);
-}
+void Title::ButtonOptionsSounds() { ToggleOption(&Master::optionsSounds, Master::kPrefSounds); }
 
-void Title::ButtonOptionsMusic() {
+void Title::ButtonOptionsMusic() { ToggleOption(&Master::optionsMusic, Master::kPrefMusic); }
+
+// 1 becomes 0, anything else 1, stored at once; the click after it is heard only with sounds on.
+void Title::ToggleOption(int Master::*option, const char* key) {
   Master* m = M();
   if (!m) return;
-  m->optionsMusic = m->optionsMusic == 1 ? 0 : 1;
-  GetWorld().settings.SetInt(Master::kPrefMusic, m->optionsMusic);
+  int& value = m->*option;
+  value = value == 1 ? 0 : 1;
+  GetWorld().settings.SetInt(key, value);
   m->PlaySound(sndButton);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/LeaderboardView.h"
+#include "game/Master.h"
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/ColorUtil.h"
@@ -118,4 +119,5 @@ class Title : public tr::Behaviour {
   void ShowMenus();
   void Show(const tr::Ref<tr::SceneObject>& o, bool on);
   void ListFailed();
+  void ToggleOption(int Master::*option, const char* key);
 };

@@ -8,6 +8,7 @@
 #include "scenes/art/ArtSets.h"
 #include "scenes/art/Canvas.h"
 #include "scenes/art/Pictures.h"
+#include "scenes/art/WorldArtParts.h"
 
 namespace tr::art {
 
@@ -75,18 +76,6 @@ ArtPiece Logo() {
   return Centred("title_logo", c.Rows());
 }
 
-// The dark glass the HUD's screens sit on, at any size.
-ArtPiece Glass(const char* name, int w, int h) {
-  Canvas c(w, h);
-  c.Fill(2, 0, w - 4, h, 'z');
-  c.Fill(1, 1, w - 2, h - 2, 'z');
-  c.Fill(0, 2, w, h - 4, 'z');
-  c.Fill(2, 1, w - 4, h - 2, 'X');
-  c.Fill(1, 2, w - 2, h - 4, 'X');
-  c.Fill(3, 1, w - 6, 1, 'z');
-  return Centred(name, c.Rows());
-}
-
 struct Look {
   const char* name;
   char base, light, dark, lip;
@@ -124,9 +113,9 @@ ArtPiece Spinner(int frame) {
 void AddTitleArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   AddDusk(art);
   art.push_back(Logo());
-  art.push_back(Glass("title_glass_request", 260, 86));
-  art.push_back(Glass("title_glass_main", 124, 74));
-  art.push_back(Glass("title_glass_page", 270, 156));
+  art.push_back(GlassPanel("title_glass_request", 260, 86));
+  art.push_back(GlassPanel("title_glass_main", 124, 74));
+  art.push_back(GlassPanel("title_glass_page", 270, 156));
   struct Size {
     const char* name;
     int w, h;
