@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/App.h"
 #include "title/MenuKeys.h"
 #include "title/TitleRig.h"
 
@@ -269,6 +270,33 @@ TEST(TitleKeys, ArrowsMoveTheFocusAndReturnClicksIt) {
   rig.Touch(0, tr::TouchPhase::Began, {5, 5});
   rig.Step();
   EXPECT_FALSE(keys.marker->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The title as the app boots it, in a development build so that nothing is asked.
+TEST(TitleButtons, GoAndTheMinigameButtonLeaveThroughTheTransition) {
+  struct Case {
+    const char* button;
+    const char* scene;
+  };
+  for (Case c : {Case{"ButtonGo", "Scene_cutscene"}, Case{"ButtonMinigames", "Scene_minigame"}}) {
+    SCOPED_TRACE(c.button);
+    tr::World w;
+    app::Prepare(w, "");
+    w.LoadScene("Scene_title");
+    Master::instance->IN_DEV_MODE = true;
+    for (int i = 0; i < 5; ++i) w.Frame(TitleRig::kFrame);
+    tr::InputEvent e;
+    e.kind = tr::InputEvent::Kind::Button;
+    e.name = c.button;
+    e.action = "click";
+    w.PushInput(e);
+    for (int i = 0; i < 120 && w.SceneName() == "Scene_title"; ++i) w.Frame(TitleRig::kFrame);
+    EXPECT_EQ(w.SceneName(), c.scene);
+  }
 }
 
 }  // namespace
