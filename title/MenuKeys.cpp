@@ -1,6 +1,12 @@
 #include "title/MenuKeys.h"
 
+#include <algorithm>
+
 #include "platform/World.h"
+
+namespace {
+constexpr const char* kBack = "ButtonMenu0";
+}  // namespace
 
 tr::SceneObject* MenuKeys::Page() const {
   if (!title) return nullptr;
@@ -14,6 +20,8 @@ std::vector<tr::UiButton*> MenuKeys::Buttons() const {
   if (tr::SceneObject* p = Page()) p->GetComponentsInChildren(all);
   for (tr::UiButton* b : all)
     if (b->interactable && b->Enabled()) out.push_back(b);
+  // The way back comes last, so that a page starts on a button of its own.
+  std::stable_partition(out.begin(), out.end(), [](const tr::UiButton* b) { return b->Obj().name != kBack; });
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Keys and a gamepad on the title's menus: the next and previous operations move a focus frame
-// over the buttons of the page shown (in the order the page lists them), the OK operation clicks
+// over the buttons of the page shown (in the order the page lists them, its way back "ButtonMenu0"
+// last), the OK operation clicks
 // the focused one; a new page starts on its first button. The frame shows once a key has moved it
 // and hides when a finger or the mouse goes down. The scene binds keys to three buttons calling
 // these operations.

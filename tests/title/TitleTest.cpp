@@ -267,6 +267,15 @@ TEST(TitleKeys, ArrowsMoveTheFocusAndReturnClicksIt) {
   EXPECT_EQ(keys.marker->Parent()->name, "ButtonMenu1");
   rig.Key("return");
   EXPECT_EQ(rig.ShownPage(), Title::kPageLeaderboard);
+  // A new page starts on its first button; its way back comes last.
+  EXPECT_EQ(keys.marker->Parent()->name, "ButtonSwitchScores1");
+  rig.Key("right");
+  EXPECT_EQ(keys.marker->Parent()->name, "ButtonSwitchScores0");
+  rig.Key("left");
+  rig.Key("left");
+  EXPECT_EQ(keys.marker->Parent()->name, "ButtonMenu0");
+  rig.Key("return");
+  EXPECT_EQ(rig.ShownPage(), 0);
   rig.Touch(0, tr::TouchPhase::Began, {5, 5});
   rig.Step();
   EXPECT_FALSE(keys.marker->ActiveSelf());
