@@ -39,7 +39,7 @@ sanitize: deps
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$(JOBS)
 
 # The readers of outside input under libFuzzer, ASan and UBSan (build-fuzz/, clang).
-fuzz: deps
+fuzz: deps fuzz-server
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTR_FUZZ=ON -DTR_BUILD_SDL=OFF > /dev/null
 	@cmake --build build-fuzz -j$(JOBS) --target tr_fuzzers
 	@bash tools/fuzz.sh build-fuzz $(FUZZ_SECONDS)

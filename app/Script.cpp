@@ -15,7 +15,7 @@ namespace app {
 namespace {
 const char* const kActions[] = {"set", "press", "release", "click", "key", "touch", "text", "ad", "dt_ns", "call", "wheel"};
 // The key names the window backend delivers (platform/sdl/InputMap).
-const char* const kKeys[] = {"space", "up", "down", "left", "right", "f", "x", "return", "escape", "backspace"};
+const char* const kKeys[] = {"space", "up", "down", "left", "right", "a", "d", "f", "x", "return", "escape", "backspace"};
 
 bool OneOf(const std::string& s, std::initializer_list<const char*> names) {
   for (const char* n : names)

@@ -11,6 +11,7 @@
 #include "hud/UiImageAnimator.h"
 #include "scenes/Content.h"
 #include "scenes/Scenes.h"
+#include "scenes/Tapball.h"
 #include "scenes/TitleParts.h"
 #include "title/HighscoreText.h"
 #include "title/MenuBlock.h"
@@ -194,10 +195,11 @@ void AddLoading(tr::World& w, tr::SceneObject& canvas, Title& t) {
   request.SetActive(false);
   t.oldversionString = old.RefTo(&old);
   // The toy for waiting plays here, over the street right of the running hero, and goes with the
-  // loading screen: scenes::AddTapball(w, corner) once the tap ball is in.
+  // loading screen.
   tr::SceneObject& corner = w.CreateObject("TapballCorner", &loading);
   corner.localPosition = {kTapballAt.x, kTapballAt.y, 0};
   corner.localScale = {kTapballScale, kTapballScale, 1};
+  AddTapball(w, corner);
 }
 
 void AddMainPage(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr_) {

@@ -16,6 +16,7 @@ struct Library {
     AddBossArt(art, anims);
     AddStoryArt(art, anims);
     AddMinigameArt(art, anims);
+    AddMinigameGamesArt(art, anims);
   }
 };
 

@@ -97,7 +97,6 @@ HttpServer::~HttpServer() { Stop(); }
 
 void HttpServer::Start() {
   sockaddr_storage addr{};
-  socklen_t len = 0;
   unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
   std::string host = options_.host == "localhost" ? "127.0.0.1" : options_.host;
   if (!host.empty() && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
@@ -106,20 +105,16 @@ void HttpServer::Start() {
   if (inet_pton(AF_INET, host.c_str(), &v4->sin_addr) == 1) {
     v4->sin_family = AF_INET;
     v4->sin_port = htons(static_cast<uint16_t>(options_.port));
-    len = sizeof(sockaddr_in);
   } else if (inet_pton(AF_INET6, host.c_str(), &v6->sin6_addr) == 1) {
     v6->sin6_family = AF_INET6;
     v6->sin6_port = htons(static_cast<uint16_t>(options_.port));
-    len = sizeof(sockaddr_in6);
     flags |= MHD_USE_IPv6;
   } else {
     throw std::runtime_error("--listen: " + options_.host + " is not an IP address (use e.g. 127.0.0.1:8080 or [::1]:8080)");
   }
-  (void)len;
   const unsigned threads = options_.threads ? options_.threads : std::max(2u, std::thread::hardware_concurrency());
   daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, &AccessCallback, this,                   //
                              MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&addr),            //
-                             MHD_OPTION_LISTENING_ADDRESS_REUSE, 1u,                              //
                              MHD_OPTION_THREAD_POOL_SIZE, threads,                                //
                              MHD_OPTION_CONNECTION_LIMIT, options_.maxConnections,                //
                              MHD_OPTION_CONNECTION_TIMEOUT, options_.timeoutSeconds,              //

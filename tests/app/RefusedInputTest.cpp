@@ -193,8 +193,8 @@ TEST_F(RefusedInputTest, ExtremeValuesSaturateInsteadOfWrapping) {
        "2147483647"},
       // spawn intervals of the lowest stage: the longest, as for any stage below the first
       {"--scene Scene_run --set Master.stage=-2147483648", "", "ObstacleHandler.minInterval", "100.0"},
-      {"--scene Scene_minigame", R"({"frame": 1, "set": {"MinigamePlaceholder.playFrames": 2147483647}})",
-       "MinigamePlaceholder.playFrames", "2147483647"},
+      {"--scene Scene_minigame", R"({"frame": 1, "set": {"MinigamePhone.letterIndex": 2147483647}})", "MinigamePhone.letterIndex",
+       "2147483647"},
   };
   for (const Case& c : cases) {
     const std::string script = c.script.empty() ? "" : " --script " + Script(c.script + "\n");

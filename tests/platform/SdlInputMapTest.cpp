@@ -20,6 +20,8 @@ TEST(SdlInputMap, KeysTheGameUsesHaveTheirNamesAndOthersNone) {
       {SDLK_DOWN, "down"},
       {SDLK_LEFT, "left"},
       {SDLK_RIGHT, "right"},
+      {SDLK_a, "a"},
+      {SDLK_d, "d"},
       {SDLK_f, "f"},
       {SDLK_x, "x"},
       {SDLK_RETURN, "return"},
@@ -39,7 +41,7 @@ TEST(SdlInputMap, ControllerButtonsStandForKeys) {
       {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "f"}, {SDL_CONTROLLER_BUTTON_START, "return"},
       {SDL_CONTROLLER_BUTTON_B, "escape"},        {SDL_CONTROLLER_BUTTON_BACK, "escape"},
       {SDL_CONTROLLER_BUTTON_DPAD_UP, "up"},      {SDL_CONTROLLER_BUTTON_Y, ""},
-      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ""},   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "down"},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ""},   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, ""},
       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left"},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "right"},
   };
   for (const auto& [button, name] : cases) EXPECT_EQ(InputMap::ButtonName(button), name) << button;

@@ -170,5 +170,30 @@ TEST_F(HttpTest, SlowClientsAreCutOffAfterTheTimeout) {
   EXPECT_EQ(client->Get("/health").status, 200);
 }
 
+TEST_F(HttpTest, ConnectionsBeyondTheCapAreNotServed) {
+  lb::HttpOptions o = Unlimited();
+  o.maxConnections = 2;
+  Start(o);
+  client.reset();
+  std::vector<std::unique_ptr<lb::testkit::LoopbackClient>> held;
+  int answered = 0;
+  for (int i = 0; i < 4; ++i) {
+    // Over the cap a connection waits unaccepted: a short wait tells.
+    held.push_back(std::make_unique<lb::testkit::LoopbackClient>(server->Port(), 500));
+    if (held.back()->Get("/health").status == 200) ++answered;  // kept open afterwards
+  }
+  EXPECT_LE(answered, 2);
+  EXPECT_GE(answered, 1);
+  held.clear();
+  // Freed slots serve again (the server notices the closed connections shortly).
+  int status = 0;
+  for (int i = 0; i < 200 && status != 200; ++i) {
+    lb::testkit::LoopbackClient again(server->Port(), 2000);
+    status = again.Get("/health").status;
+    if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(status, 200);
+}
+
 }  // namespace
 }  // namespace lbtest

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "minigames/MinigameTapball.h"
 #include "title/MenuKeys.h"
 #include "title/TitleRig.h"
 
@@ -306,6 +307,33 @@ TEST(TitleButtons, GoAndTheMinigameButtonLeaveThroughTheTransition) {
     for (int i = 0; i < 120 && w.SceneName() == "Scene_title"; ++i) w.Frame(TitleRig::kFrame);
     EXPECT_EQ(w.SceneName(), c.scene);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The toy for waiting: the tap ball plays on the loading screen without a frame and goes with it.
+TEST(TitleLoading, TheTapBallPlaysWhileLoadingAndGoesWithTheScreen) {
+  TitleRig rig;
+  rig.StepSeconds(1);
+  auto* ball = rig.world.FindFirst<MinigameTapball>();
+  ASSERT_NE(ball, nullptr);
+  ASSERT_TRUE(ball->Obj().ActiveInHierarchy());
+  const tr::Vec3 home = ball->Obj().Position();
+  const tr::Vec2 at = rig.world.WorldToScreen({home.x, home.y});
+  rig.Touch(0, tr::TouchPhase::Began, at);
+  rig.Step();
+  rig.Touch(0, tr::TouchPhase::Ended, at);
+  rig.Step();
+  const tr::Vec3 moved = ball->Obj().Position();
+  EXPECT_TRUE(moved.x != home.x || moved.y != home.y);
+  // It jumps within its corner of the street.
+  const tr::Vec3 corner = ball->Obj().Parent()->Position();
+  EXPECT_NEAR(moved.x, corner.x, 0.5f + 1e-5f);
+  EXPECT_NEAR(moved.y, corner.y, 0.2f + 1e-5f);
+  rig.AnswerWinner(std::nullopt);
+  EXPECT_FALSE(ball->Obj().ActiveInHierarchy());
 }
 
 }  // namespace
