@@ -51,12 +51,16 @@ struct LeaderboardEndToEndTest : ::testing::Test {
 
   // Plays to a real game over, opens the entry, types a name and submits; returns the final score.
   int PlayAndSubmit(const std::string& serverArgs) {
-    std::vector<std::string> lines = {R"({"frame": 2, "set": {"Master.hp": 1, "Master.respawnAdWatched": true, "Master.items": 4}})"};
-    const std::string base = "--data-dir " + (dir / "game") + " " + serverArgs + " --set Master.score=500 --scene Scene_run --script ";
+    std::vector<std::string> lines = {
+        R"({"frame": 2, "set": {"Master.hp": 1, "Master.respawnAdWatched": true, "Master.items": 4}})"};
+    const std::string base =
+        "--data-dir " + (dir / "game") + " " + serverArgs + " --set Master.score=500 --scene Scene_run --script ";
     const int entry = FirstFrameWhere(Sim(base + WriteScript(lines) + " --frames 4000 --trace Statdrawer.canSubmit"), "true");
     EXPECT_GT(entry, 0) << "no game over";
     if (entry <= 0) return -1;
-    const auto at = [&](int frame, const std::string& action) { return R"({"frame": )" + std::to_string(entry + frame) + ", " + action + "}"; };
+    const auto at = [&](int frame, const std::string& action) {
+      return R"({"frame": )" + std::to_string(entry + frame) + ", " + action + "}";
+    };
     lines.push_back(at(5, R"("click": "ButtonOk")"));
     lines.push_back(at(10, R"("text": {"SubmitscreenInput": "tamu fan "})"));
     lines.push_back(at(15, R"("click": "ButtonFinalSubmit")"));

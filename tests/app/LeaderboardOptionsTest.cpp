@@ -1,11 +1,10 @@
 // Where the game's leaderboard calls go: the command line over the environment over the build.
-#include "app/Leaderboard.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "app/Leaderboard.h"
 #include "app/Options.h"
 
 namespace {

@@ -77,9 +77,7 @@ struct SubmitTest : ::testing::Test {
     Click("ButtonOk");
     ASSERT_NE(tw.world.Find("SubmitscreenInput"), nullptr);
   }
-  [[nodiscard]] std::string Icon() const {
-    return tw.world.Find("SubmitIcon") ? hud->submitIcon->CurrentState() : "hidden";
-  }
+  [[nodiscard]] std::string Icon() const { return tw.world.Find("SubmitIcon") ? hud->submitIcon->CurrentState() : "hidden"; }
   // Frames until the icon leaves its waiting state (or a generous wall-clock limit).
   void WaitForVerdict() {
     for (auto end = Clock::now() + std::chrono::seconds(10); Icon() == Statdrawer::kAnimWait && Clock::now() < end;) {
@@ -150,7 +148,9 @@ TEST_F(SubmitTest, AnEmptyNameSendsNothingAndTheFieldStaysEditable) {
 
 TEST_F(SubmitTest, TheFieldTakesTwelveOfTheNameCharacters) {
   OpenEntry();
-  Type("a#b\xC3\xA9" "c\td-e.f!g?h 1234567");
+  Type(
+      "a#b\xC3\xA9"
+      "c\td-e.f!g?h 1234567");
   EXPECT_EQ(hud->submitscreenInput->text, "abcd-e.f!g?h");
   EXPECT_EQ(hud->submitscreenInput->Shown(), "ABCD-E.F!G?H");
 }
@@ -196,7 +196,8 @@ TEST_F(SilentServerSubmitTest, AReplyAfterTheRunSceneIsGoneTouchesNothing) {
   Type("ace");
   Click("ButtonFinalSubmit");
   Click("ButtonNah");
-  for (auto end = Clock::now() + std::chrono::seconds(10); tw.world.SceneName() != "Scene_title" && Clock::now() < end;) tw.Step();
+  for (auto end = Clock::now() + std::chrono::seconds(10); tw.world.SceneName() != "Scene_title" && Clock::now() < end;)
+    tw.Step();
   ASSERT_EQ(tw.world.SceneName(), "Scene_title");
   for (auto end = Clock::now() + std::chrono::seconds(10); aws->inFlight > 0 && Clock::now() < end;) {
     tw.Step();

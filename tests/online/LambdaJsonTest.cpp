@@ -1,10 +1,10 @@
 // The leaderboard's bytes: what the game sends, and how it reads what comes back.
-#include "online/LambdaJson.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
+
+#include "online/LambdaJson.h"
 
 namespace {
 
@@ -13,8 +13,7 @@ TEST(LambdaJsonTest, EnvelopeHasItsExactSpacesAndEscapesOnlyWhatWouldBreakIt) {
     std::string request, version, bytes;
   };
   const Case cases[] = {
-      {"3f2a9c0d1e8b4a7f9c6d5e4b3a2f1e0d", "1.0.0",
-       R"({"request": "3f2a9c0d1e8b4a7f9c6d5e4b3a2f1e0d", "version":"1.0.0"})"},
+      {"3f2a9c0d1e8b4a7f9c6d5e4b3a2f1e0d", "1.0.0", R"({"request": "3f2a9c0d1e8b4a7f9c6d5e4b3a2f1e0d", "version":"1.0.0"})"},
       {"topscores", "2.13.7", R"({"request": "topscores", "version":"2.13.7"})"},
       {"", "", R"({"request": "", "version":""})"},
       // A quote or a backslash would end the string early; they are escaped, and so is a control character.
@@ -36,7 +35,8 @@ TEST(LambdaJsonTest, ScoreRecordIsCompactInKeyOrderWithEmptyTextAsNull) {
       {{"3f2a", "TAMU FAN ", 1464, "1.0.0"}, R"({"id":"3f2a","name":"TAMU FAN ","score":1464,"version":"1.0.0"})"},
       {{"3f2a", "", 0, ""}, R"({"id":"3f2a","name":null,"score":0,"version":null})"},
       {{"", "A\"B\\C", -5, "1"}, R"({"id":null,"name":"A\"B\\C","score":-5,"version":"1"})"},
-      {{"x", "J\xC3\x96RG \xE2\x98\x85", INT_MAX, "1"}, "{\"id\":\"x\",\"name\":\"J\xC3\x96RG \xE2\x98\x85\",\"score\":2147483647,\"version\":\"1\"}"},
+      {{"x", "J\xC3\x96RG \xE2\x98\x85", INT_MAX, "1"},
+       "{\"id\":\"x\",\"name\":\"J\xC3\x96RG \xE2\x98\x85\",\"score\":2147483647,\"version\":\"1\"}"},
       {{"x", "NEW\nLINE", INT_MIN, "1"}, R"({"id":"x","name":"NEW\nLINE","score":-2147483648,"version":"1"})"},
   };
   for (const Case& c : cases) EXPECT_EQ(lambda::WriteRecord(c.h), c.bytes) << c.h.name;
@@ -76,8 +76,8 @@ TEST(LambdaJsonTest, RepliesAreReadByKeyAndOnlyATrueSucceeds) {
 }
 
 TEST(LambdaJsonTest, WhatIsNotAJsonObjectIsNoReply) {
-  for (const char* text : {"", "null", "true", "[1,2]", "\"succeed\"", "{\"succeed\":true", "{} trailing", "<html>500</html>",
-                           "{\"a\":\"\x01\"}"}) {
+  for (const char* text :
+       {"", "null", "true", "[1,2]", "\"succeed\"", "{\"succeed\":true", "{} trailing", "<html>500</html>", "{\"a\":\"\x01\"}"}) {
     std::string why;
     EXPECT_FALSE(lambda::ReadReply(text, &why)) << text;
     EXPECT_FALSE(why.empty()) << text;
@@ -94,7 +94,8 @@ TEST(LambdaJsonTest, TextCallsReadUtf8AndRecordCallsReadAscii) {
   const std::string broken = "{\"message\":\"a\x80 b\xE2\x98 c\xC0\xAF d\xED\xA0\x80\"}";
   const auto r = lambda::ReadReply(lambda::Utf8Text(broken));
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->MessageText(), "a\xEF\xBF\xBD b\xEF\xBF\xBD\xEF\xBF\xBD c\xEF\xBF\xBD\xEF\xBF\xBD d\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(r->MessageText(),
+            "a\xEF\xBF\xBD b\xEF\xBF\xBD\xEF\xBF\xBD c\xEF\xBF\xBD\xEF\xBF\xBD d\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_EQ(lambda::Utf8Text("\xF0\x9F\x98\x80"), "\xF0\x9F\x98\x80");
 }
 

@@ -1,7 +1,5 @@
 // The in-process leaderboard: the service's library on a file in the data folder, reached
 // through the same calls as a server, its answers on later frames.
-#include "online/local/LocalLeaderboard.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "online/MasterAWS.h"
+#include "online/local/LocalLeaderboard.h"
 #include "support/TestWorld.h"
 
 namespace {

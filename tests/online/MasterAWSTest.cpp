@@ -1,7 +1,5 @@
 // The leaderboard client as the game calls it: MasterAWS and its AWS against real servers on
 // loopback, the replies as callers get them, the log lines around them, and the one-instance rule.
-#include "online/MasterAWS.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "online/MasterAWS.h"
 #include "platform/net/CurlHttpClient.h"
 #include "support/TestHttpServer.h"
 #include "support/TestWorld.h"
@@ -101,9 +100,10 @@ TEST(MasterAWSTest, RepliesReachTheCallerAsEachCallKindReadsThem) {
     bool startEnd;        // "start" and "end" logged around the reading
   } cases[] = {
       {"non-ASCII in a push reply", Call::Push, "{\"succeed\":false,\"message\":\"na\xC3\xAFve\"}", false, "na??ve", false},
-      {"non-ASCII in a winner reply", Call::Winner, "{\"succeed\":true,\"message\":\"na\xC3\xAFve\"}", true, "na\xC3\xAFve", true},
-      {"non-ASCII in the top lists", Call::Scores, "{\"message\":[{\"name\":\"J\xC3\x96RG\",\"score\":9}],\"message2\":[]}", false, "",
+      {"non-ASCII in a winner reply", Call::Winner, "{\"succeed\":true,\"message\":\"na\xC3\xAFve\"}", true, "na\xC3\xAFve",
        true},
+      {"non-ASCII in the top lists", Call::Scores, "{\"message\":[{\"name\":\"J\xC3\x96RG\",\"score\":9}],\"message2\":[]}",
+       false, "", true},
       {"a winner with no code", Call::Winner, R"({"succeed":true})", true, "", true},
       {"an outdated version", Call::Winner, R"({"message":"oldversion"})", false, "oldversion", true},
       {"a stored score", Call::Push, R"({"succeed":true})", true, "", false},
@@ -157,7 +157,11 @@ TEST(MasterAWSTest, AFailedCallIsOneErrorLineAndOneCallbackWithNoReply) {
     EXPECT_EQ(r.calls, 1);
     EXPECT_FALSE(r.reply);
     ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_EQ(log.errors[0].rfind(k.call == Call::Push ? "tamurun_pushscore: " : k.call == Call::Winner ? "tamurun_getwinner: " : "tamurun_getscores: ", 0), 0u)
+    EXPECT_EQ(log.errors[0].rfind(k.call == Call::Push     ? "tamurun_pushscore: "
+                                  : k.call == Call::Winner ? "tamurun_getwinner: "
+                                                           : "tamurun_getscores: ",
+                                  0),
+              0u)
         << log.errors[0];
   }
 }
@@ -187,8 +191,9 @@ TEST(MasterAWSTest, TheFirstCopyIsTheInstanceAndKeepsItsClientAcrossScenes) {
   ASSERT_TRUE(first.aws);
   const AWS* made = first.aws.get();
   EXPECT_EQ(std::string(AWS::COGNITO_IDENTITYPOOL_ID).size(), 49u);
-  EXPECT_EQ(first.aws->regionEndpoint + ":" + std::string(AWS::COGNITO_IDENTITYPOOL_ID).substr(first.aws->regionEndpoint.size() + 1),
-            AWS::COGNITO_IDENTITYPOOL_ID);
+  EXPECT_EQ(
+      first.aws->regionEndpoint + ":" + std::string(AWS::COGNITO_IDENTITYPOOL_ID).substr(first.aws->regionEndpoint.size() + 1),
+      AWS::COGNITO_IDENTITYPOOL_ID);
   tw.world.LoadScene("Scene_test");
   tw.Step();
   EXPECT_EQ(tw.world.FindFirst<MasterAWS>(), &first);

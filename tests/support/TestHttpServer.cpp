@@ -125,8 +125,9 @@ void TestHttpServer::Serve(int fd) {
   }
   switch (answer_.kind) {
     case Kind::Reply:
-      SendAll(fd, "HTTP/1.1 " + std::to_string(answer_.status) + " Whatever\r\nContent-Type: application/json\r\nContent-Length: " +
-                      std::to_string(answer_.body.size()) + "\r\nConnection: close\r\n\r\n" + answer_.body);
+      SendAll(fd, "HTTP/1.1 " + std::to_string(answer_.status) +
+                      " Whatever\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(answer_.body.size()) +
+                      "\r\nConnection: close\r\n\r\n" + answer_.body);
       break;
     case Kind::Silent:
       while (!stop_) Readable(fd, kPollMs);
