@@ -36,7 +36,7 @@ constexpr float kShadowBehind = 1.5f;
 constexpr float kRowPitch = 40;
 constexpr float kViewTop = 1.25f;             // world units from the camera to the top of the view
 constexpr float kCreditsStart = -1000;        // below the screen
-constexpr tr::Vec2 kTapballAt{2.0f, -0.62f};  // world units: over the street, right of the hero
+constexpr tr::Vec2 kTapballAt{1.4f, -0.62f};  // world units: over the street, right of the hero
 constexpr float kTapballScale = 0.5f;
 
 const tr::Color kWhite{1, 1, 1, 1};
