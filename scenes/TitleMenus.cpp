@@ -194,9 +194,9 @@ void AddLoading(tr::World& w, tr::SceneObject& canvas, Title& t) {
   old.text = "A NEW TAMU RUN IS OUT!\n\nPLEASE UPDATE THE APP TO PLAY ON\nAND TO SEE THE LEADERBOARD.\n\nTAP TO GET IT";
   request.SetActive(false);
   t.oldversionString = old.RefTo(&old);
-  // The toy for waiting plays here, over the street right of the running hero, and goes with the
-  // loading screen.
-  tr::SceneObject& corner = w.CreateObject("TapballCorner", &loading);
+  // The toy for waiting plays over the street right of the running hero and goes with him: the
+  // update request shows nothing else.
+  tr::SceneObject& corner = w.CreateObject("TapballCorner", &hero);
   corner.localPosition = {kTapballAt.x, kTapballAt.y, 0};
   corner.localScale = {kTapballScale, kTapballScale, 1};
   AddTapball(w, corner);

@@ -313,27 +313,33 @@ TEST(TitleButtons, GoAndTheMinigameButtonLeaveThroughTheTransition) {
 
 namespace {
 
-// The toy for waiting: the tap ball plays on the loading screen without a frame and goes with it.
+// The toy for waiting: the tap ball plays on the loading screen without a frame and goes with it,
+// and the update request shows without it.
 TEST(TitleLoading, TheTapBallPlaysWhileLoadingAndGoesWithTheScreen) {
-  TitleRig rig;
-  rig.StepSeconds(1);
-  auto* ball = rig.world.FindFirst<MinigameTapball>();
-  ASSERT_NE(ball, nullptr);
-  ASSERT_TRUE(ball->Obj().ActiveInHierarchy());
-  const tr::Vec3 home = ball->Obj().Position();
-  const tr::Vec2 at = rig.world.WorldToScreen({home.x, home.y});
-  rig.Touch(0, tr::TouchPhase::Began, at);
-  rig.Step();
-  rig.Touch(0, tr::TouchPhase::Ended, at);
-  rig.Step();
-  const tr::Vec3 moved = ball->Obj().Position();
-  EXPECT_TRUE(moved.x != home.x || moved.y != home.y);
-  // It jumps within its corner of the street.
-  const tr::Vec3 corner = ball->Obj().Parent()->Position();
-  EXPECT_NEAR(moved.x, corner.x, 0.5f + 1e-5f);
-  EXPECT_NEAR(moved.y, corner.y, 0.2f + 1e-5f);
-  rig.AnswerWinner(std::nullopt);
-  EXPECT_FALSE(ball->Obj().ActiveInHierarchy());
+  {
+    TitleRig rig;
+    rig.StepSeconds(1);
+    auto* ball = rig.world.FindFirst<MinigameTapball>();
+    ASSERT_NE(ball, nullptr);
+    ASSERT_TRUE(ball->Obj().ActiveInHierarchy());
+    const tr::Vec3 home = ball->Obj().Position();
+    const tr::Vec2 at = rig.world.WorldToScreen({home.x, home.y});
+    rig.Touch(0, tr::TouchPhase::Began, at);
+    rig.Step();
+    rig.Touch(0, tr::TouchPhase::Ended, at);
+    rig.Step();
+    const tr::Vec3 moved = ball->Obj().Position();
+    EXPECT_TRUE(moved.x != home.x || moved.y != home.y);
+    // It jumps within its corner of the street.
+    const tr::Vec3 corner = ball->Obj().Parent()->Position();
+    EXPECT_NEAR(moved.x, corner.x, 0.5f + 1e-5f);
+    EXPECT_NEAR(moved.y, corner.y, 0.2f + 1e-5f);
+    rig.AnswerWinner(std::nullopt);
+    EXPECT_FALSE(ball->Obj().ActiveInHierarchy());
+  }
+  TitleRig outdated;
+  outdated.AnswerWinner(Reply(false, "oldversion"));
+  EXPECT_FALSE(outdated.world.FindFirst<MinigameTapball>()->Obj().ActiveInHierarchy());
 }
 
 }  // namespace
