@@ -125,9 +125,14 @@ tr::SceneObject& Page(tr::World& w, tr::SceneObject& parent, const char* name, c
   return page;
 }
 
-// A canvas of its own inside a page, zoomed by a pinch or Ctrl + wheel.
+// A canvas of its own inside a page, zoomed about the page's middle by a pinch or Ctrl + wheel.
 tr::SceneObject& ZoomCanvas(tr::World& w, tr::SceneObject& parent, const char* name) {
   tr::SceneObject& o = w.CreateObject(name, &parent);
+  // Spread over its parent, so that what is on it slides in with the page's panel.
+  auto& r = o.AddComponent<tr::UiRect>();
+  r.anchorMin = {0, 0};
+  r.anchorMax = {1, 1};
+  r.sizeDelta = {0, 0};
   auto& cv = o.AddComponent<tr::Canvas>();
   auto& z = o.AddComponent<CanvasZoom>();
   z.canvas = cv.RefTo(&cv);
