@@ -9,7 +9,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 FUZZ_SECONDS ?= 30
 
-.PHONY: all deps configure build play test bench sanitize fuzz fuzz-server clean format server
+.PHONY: all deps configure build play test bench sanitize clean format server fuzz fuzz-server
 
 all: build
 
@@ -32,19 +32,6 @@ bench: build
 	./$(BUILD)/bench/tamurun_bench
 	./$(BUILD)/server/tamurun_server_bench
 
-# The CI pass: AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
-sanitize: deps
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTR_SANITIZE=ON -DTR_WERROR=ON > /dev/null
-	@cmake --build build-asan -j$(JOBS)
-	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$(JOBS)
-
-# The readers of outside input under libFuzzer, ASan and UBSan (build-fuzz/, clang).
-fuzz: deps fuzz-server
-	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTR_FUZZ=ON -DTR_BUILD_SDL=OFF > /dev/null
-	@cmake --build build-fuzz -j$(JOBS) --target tr_fuzzers
-	@bash tools/fuzz.sh build-fuzz $(FUZZ_SECONDS)
-	@$(MAKE) --no-print-directory fuzz-server
-
 # libFuzzer on the leaderboard's request parser under ASan+UBSan, for FUZZ_SECONDS (new inputs stay
 # in the build folder; the seeds are server/fuzz/corpus).
 fuzz-server: deps
@@ -57,6 +44,18 @@ fuzz-server: deps
 server: configure
 	@cmake --build $(BUILD) -j$(JOBS) --target tamurun-server
 	./$(BUILD)/server/tamurun-server $(ARGS)
+
+# The CI pass: AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
+sanitize: deps
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTR_SANITIZE=ON -DTR_WERROR=ON > /dev/null
+	@cmake --build build-asan -j$(JOBS)
+	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$(JOBS)
+
+# The readers of outside input under libFuzzer, ASan and UBSan (build-fuzz/, clang).
+fuzz: deps fuzz-server
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTR_FUZZ=ON -DTR_BUILD_SDL=OFF > /dev/null
+	@cmake --build build-fuzz -j$(JOBS) --target tr_fuzzers
+	@bash tools/fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

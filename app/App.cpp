@@ -43,7 +43,7 @@ std::string Boot(tr::World& world, const BootPlan& plan) {
   Prepare(world, dir);
   std::string serverUrl;
   if (std::string e = ResolveServer(plan.server, std::getenv(kServerEnv), serverUrl); !e.empty()) return e;
-  ConnectLeaderboard(world, serverUrl, dir);
+  ConnectLeaderboard(world, serverUrl, dir, plan.steadyLeaderboard);
   FieldSets sets;
   if (std::string e = ParseSets(plan.sets, sets); !e.empty()) return e;
   if (plan.scene && !world.HasScene(*plan.scene)) return "unknown scene " + *plan.scene;

@@ -26,6 +26,8 @@ struct BootPlan {
   std::uint64_t seed = 1;
   // --server: the leaderboard's address (unset: $TAMURUN_SERVER, then the build's; see Leaderboard.h).
   std::optional<std::string> server;
+  // The in-process leaderboard answers on the next frame, always (the simulator's runs repeat).
+  bool steadyLeaderboard = false;
   // Runs once every check has passed, just before the title loads (play opens its recording here).
   std::function<std::string()> beforeTitle;
 };

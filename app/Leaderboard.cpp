@@ -4,8 +4,10 @@
 #include <memory>
 #include <string_view>
 
+#ifdef TR_HAVE_NATIVE_NET
 #include "online/local/LocalLeaderboard.h"
 #include "platform/net/CurlHttpClient.h"
+#endif
 
 // An address built in, for a release that ships pointing at its server (-DTR_SERVER_URL=...).
 #ifndef TR_SERVER_URL
@@ -15,7 +17,7 @@
 namespace app {
 
 namespace {
-constexpr const char* kDatabaseFile = "leaderboard.db";
+[[maybe_unused]] constexpr const char* kDatabaseFile = "leaderboard.db";
 
 bool IsHttpAddress(std::string_view url) {
   for (std::string_view scheme : {"http://", "https://"})
@@ -37,17 +39,20 @@ std::string ResolveServer(const std::optional<std::string>& option, const char* 
   return Check(TR_SERVER_URL, "the build setting TR_SERVER_URL", out);
 }
 
-void ConnectLeaderboard(tr::World& world, const std::string& serverUrl, const std::string& dataDir) {
+void ConnectLeaderboard(tr::World& world, const std::string& serverUrl, const std::string& dataDir, bool steady) {
   world.serverUrl = serverUrl;
+  if (world.http) return;  // the backend brought its own transport (the browser's fetch)
+#ifdef TR_HAVE_NATIVE_NET
   if (!serverUrl.empty()) {
     world.http = std::make_shared<tr::CurlHttpClient>();
     return;
   }
-  if (dataDir.empty()) {
-    world.http = nullptr;
-    return;
-  }
-  world.http = std::make_shared<LocalLeaderboard>((std::filesystem::path(dataDir) / kDatabaseFile).string());
+  if (!dataDir.empty())
+    world.http = std::make_shared<LocalLeaderboard>((std::filesystem::path(dataDir) / kDatabaseFile).string(), steady);
+#else
+  (void)dataDir;
+  (void)steady;
+#endif
 }
 
 }  // namespace app

@@ -15,8 +15,10 @@ inline constexpr const char* kServerEnv = "TAMURUN_SERVER";
 // http:// or https://; anything else is an error naming where it came from.
 [[nodiscard]] std::string ResolveServer(const std::optional<std::string>& option, const char* env, std::string& out);
 
-// Gives `world` its leaderboard: libcurl to `serverUrl`, or with no address the leaderboard
+// Gives `world` its leaderboard address and, unless the backend already attached one (the
+// browser's fetch), its transport: libcurl to `serverUrl`, or with no address the leaderboard
 // library in-process on `dataDir`/leaderboard.db (no data folder: calls end with no reply).
-void ConnectLeaderboard(tr::World& world, const std::string& serverUrl, const std::string& dataDir);
+// `steady` (the simulator): the in-process leaderboard answers each call on the next frame, always.
+void ConnectLeaderboard(tr::World& world, const std::string& serverUrl, const std::string& dataDir, bool steady = false);
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #include "online/local/LocalLeaderboard.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 
 #include "server/Leaderboard.h"
@@ -14,7 +16,8 @@ std::int64_t NowNs() {
 }
 }  // namespace
 
-LocalLeaderboard::LocalLeaderboard(std::string databasePath) : path_(std::move(databasePath)), worker_([this] { Work(); }) {}
+LocalLeaderboard::LocalLeaderboard(std::string databasePath, bool steady)
+    : path_(std::move(databasePath)), steady_(steady), worker_([this] { Work(); }) {}
 
 LocalLeaderboard::~LocalLeaderboard() {
   {
@@ -30,14 +33,14 @@ LocalLeaderboard::~LocalLeaderboard() {
 
 void LocalLeaderboard::Post(const tr::HttpRequest& request, Done done) {
   const auto at = request.url.rfind(kFunctions);
-  if (at == std::string::npos) {
-    refused_.emplace_back(std::move(done),
-                          tr::HttpResult{std::nullopt, 404, "POST " + request.url + ": not a leaderboard function"});
-    return;
-  }
   const std::uint64_t id = nextId_++;
   const int totalMs = request.totalTimeoutMs > 0 ? request.totalTimeoutMs : 1;
-  waiting_[id] = Waiting{std::move(done), NowNs() + std::int64_t{totalMs} * 1'000'000, request.url, totalMs};
+  Waiting& w = waiting_[id] =
+      Waiting{std::move(done), NowNs() + std::int64_t{totalMs} * 1'000'000, request.url, totalMs, polls_, {}};
+  if (at == std::string::npos) {
+    w.result = tr::HttpResult{std::nullopt, 404, "POST " + request.url + ": not a leaderboard function"};
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back(Job{id, request.url.substr(at + std::char_traits<char>::length(kFunctions)), request.body});
@@ -88,38 +91,55 @@ void LocalLeaderboard::Answer(const Job& job) {
 }
 
 void LocalLeaderboard::Finished(std::uint64_t id, tr::HttpResult result) {
-  std::lock_guard lock(mutex_);
-  finished_.emplace_back(id, std::move(result));
+  {
+    std::lock_guard lock(mutex_);
+    finished_.emplace_back(id, std::move(result));
+  }
+  answered_.notify_all();
 }
 
 void LocalLeaderboard::Poll() {
-  std::vector<std::pair<Done, tr::HttpResult>> ready;
-  ready.swap(refused_);
-  std::vector<std::pair<std::uint64_t, tr::HttpResult>> finished;
+  // Steady: the calls made before the last Poll are answered now (their answers are awaited up to
+  // the earliest deadline), those made since wait for the next one, however fast their answer.
+  const auto due = [this](const Waiting& w) { return !steady_ || w.postedAt < polls_; };
   {
-    std::lock_guard lock(mutex_);
-    finished.swap(finished_);
-  }
-  for (auto& [id, result] : finished)
-    if (auto it = waiting_.find(id); it != waiting_.end()) {
-      ready.emplace_back(std::move(it->second.done), std::move(result));
-      waiting_.erase(it);
+    std::unique_lock lock(mutex_);
+    const auto take = [this] {
+      for (auto& [id, result] : finished_)
+        if (auto it = waiting_.find(id); it != waiting_.end()) it->second.result = std::move(result);
+      finished_.clear();  // answers to calls that gave up waiting are dropped
+    };
+    take();
+    if (steady_) {
+      std::int64_t earliest = INT64_MAX;
+      for (const auto& [id, w] : waiting_)
+        if (due(w) && !w.result) earliest = std::min(earliest, w.deadlineNs);
+      if (earliest != INT64_MAX)
+        answered_.wait_until(lock, std::chrono::steady_clock::time_point(std::chrono::nanoseconds(earliest)), [&] {
+          take();
+          return std::none_of(waiting_.begin(), waiting_.end(), [&](const auto& e) { return due(e.second) && !e.second.result; });
+        });
     }
+  }
+  std::vector<std::pair<Done, tr::HttpResult>> ready;
   const std::int64_t now = NowNs();
   for (auto it = waiting_.begin(); it != waiting_.end();) {
-    if (now < it->second.deadlineNs) {
+    Waiting& w = it->second;
+    if (w.result && due(w)) {
+      ready.emplace_back(std::move(w.done), std::move(*w.result));
+    } else if (now >= w.deadlineNs) {
+      ready.emplace_back(std::move(w.done), tr::HttpResult{std::nullopt, 0,
+                                                           "POST " + w.url + ": no answer within " + std::to_string(w.totalMs) +
+                                                               " ms from the in-process leaderboard"});
+    } else {
       ++it;
       continue;
     }
-    // A late answer finds nobody waiting and is dropped.
-    ready.emplace_back(std::move(it->second.done),
-                       tr::HttpResult{std::nullopt, 0,
-                                      "POST " + it->second.url + ": no answer within " + std::to_string(it->second.totalMs) +
-                                          " ms from the in-process leaderboard"});
     it = waiting_.erase(it);
   }
+  ++polls_;
   for (auto& [done, result] : ready)
     if (done) done(result);
 }
 
-std::size_t LocalLeaderboard::InFlight() const { return waiting_.size() + refused_.size(); }
+std::size_t LocalLeaderboard::InFlight() const { return waiting_.size(); }

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -26,7 +27,11 @@ class Leaderboard;
 
 class LocalLeaderboard final : public tr::HttpClient {
  public:
-  explicit LocalLeaderboard(std::string databasePath);
+  // `steady`: a call made between two Polls is answered at the second of the next two, which waits
+  // for the worker if it must (up to the call's deadline): with a Poll a frame, on the next frame,
+  // so a headless run with the same input is the same run. Otherwise a Poll never waits and an
+  // answer comes with the first Poll after it is ready.
+  explicit LocalLeaderboard(std::string databasePath, bool steady = false);
   // Answers every call already made (so a score sent just before quitting is stored) before
   // closing the file; their completions are dropped.
   ~LocalLeaderboard() override;
@@ -50,19 +55,23 @@ class LocalLeaderboard final : public tr::HttpClient {
     std::int64_t deadlineNs = 0;
     std::string url;
     int totalMs = 0;
+    std::uint64_t postedAt = 0;            // polls done when it was made
+    std::optional<tr::HttpResult> result;  // the answer, once there
   };
   void Work();
   void Answer(const Job& job);
   void Finished(std::uint64_t id, tr::HttpResult result);
 
   std::string path_;
+  bool steady_ = false;
   // Main thread only.
   std::map<std::uint64_t, Waiting> waiting_;
-  std::vector<std::pair<Done, tr::HttpResult>> refused_;  // never reached the worker
   std::uint64_t nextId_ = 1;
+  std::uint64_t polls_ = 0;
   // Shared with the worker and the store's thread.
   std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable wake_;      // the worker: a job came, or stop
+  std::condition_variable answered_;  // a steady Poll: an answer came
   std::deque<Job> jobs_;
   std::vector<std::pair<std::uint64_t, tr::HttpResult>> finished_;
   bool stop_ = false;

@@ -2,8 +2,6 @@
 // leaderboard's lists: a real tamurun-server on loopback, and the in-process default.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -11,22 +9,16 @@
 #include <vector>
 
 #include "server/testkit/ServerProcess.h"
+#include "support/Sim.h"
 
 namespace {
 
 constexpr int kAfterSubmit = 1200;  // frames the game runs on after the submit
 
 std::string Sim(const std::string& args) {
-  // The environment must not point this game elsewhere.
-  const std::string cmd = "env -u TAMURUN_SERVER " + std::string(TR_TAMURUN_EXE) + " sim " + args + " 2>/dev/null";
-  std::string out;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  EXPECT_EQ(::pclose(p), 0) << cmd;
-  return out;
+  const trtest::SimResult r = trtest::RunSim(args);
+  EXPECT_EQ(r.status, 0) << args;
+  return r.out;
 }
 
 // The first traced frame whose last column reads `value`.
@@ -49,8 +41,9 @@ struct LeaderboardEndToEndTest : ::testing::Test {
     return path;
   }
 
-  // Plays to a real game over, opens the entry, types a name and submits; returns the final score.
-  int PlayAndSubmit(const std::string& serverArgs) {
+  // Plays to a real game over, opens the entry, types a name and submits; returns the final score
+  // and counts the frames the submission was in flight.
+  int PlayAndSubmit(const std::string& serverArgs, int* framesInFlight = nullptr) {
     std::vector<std::string> lines = {
         R"({"frame": 2, "set": {"Master.hp": 1, "Master.respawnAdWatched": true, "Master.items": 4}})"};
     const std::string base =
@@ -65,7 +58,14 @@ struct LeaderboardEndToEndTest : ::testing::Test {
     lines.push_back(at(10, R"("text": {"SubmitscreenInput": "tamu fan "})"));
     lines.push_back(at(15, R"("click": "ButtonFinalSubmit")"));
     const std::string frames = std::to_string(entry + 15 + kAfterSubmit);
-    const auto state = nlohmann::json::parse(Sim(base + WriteScript(lines) + " --frames " + frames + " --state"));
+    const std::string out = Sim(base + WriteScript(lines) + " --frames " + frames + " --state --trace MasterAWS.inFlight");
+    std::istringstream in(out);
+    std::string line;
+    int busy = 0;
+    while (std::getline(in, line) && line.rfind('{', 0) != 0)
+      if (line.ends_with(",1")) ++busy;
+    if (framesInFlight) *framesInFlight = busy;
+    const auto state = nlohmann::json::parse(line);
     return state["Master"]["score"].get<int>();
   }
 
@@ -86,8 +86,11 @@ TEST_F(LeaderboardEndToEndTest, AGameSubmitsToARealServer) {
 }
 
 TEST_F(LeaderboardEndToEndTest, AGameWithNoServerSubmitsInProcess) {
-  const int score = PlayAndSubmit("");
+  int framesInFlight = 0;
+  const int score = PlayAndSubmit("", &framesInFlight);
   ASSERT_GT(score, 500);
+  // The simulator's in-process answers come on the next frame, so its runs repeat exactly.
+  EXPECT_EQ(framesInFlight, 1);
   const std::string list = Scores(dir / "game/leaderboard.db");
   EXPECT_NE(list.find("1\t" + std::to_string(score) + "\tTAMU FAN\t"), std::string::npos) << list;
 }

@@ -123,6 +123,27 @@ TEST_F(LocalLeaderboardTest, ClosingRightAfterASubmitStillStoresItAndCallsNobody
   EXPECT_EQ(lists->message[0]["score"], 77);
 }
 
+// The simulator's mode: every answer on the frame after its call, however long the store takes.
+TEST_F(LocalLeaderboardTest, SteadyAnswersComeOnTheNextFrameAlways) {
+  LocalLeaderboard local((dir / "leaderboard.db").string(), true);
+  std::vector<std::string> order;
+  tr::HttpRequest r;
+  r.url = "/functions/tamurun_pushscore";
+  r.body = R"({"id":")" + std::string(kId) + R"(","name":"ACE","score":9,"version":"1.0.0"})";
+  local.Poll();  // this frame's poll has run; the calls below belong to the next one
+  local.Post(r, [&](const tr::HttpResult& res) { order.push_back(res.body ? "push" : "push failed"); });
+  r.url = "/functions/tamurun_getscores";
+  r.body = R"({"request": "topscores", "version":"1.0.0"})";
+  local.Post(r, [&](const tr::HttpResult& res) { order.push_back(res.body ? "scores" : "no scores"); });
+  r.url = "/elsewhere";
+  local.Post(r, [&](const tr::HttpResult& res) { order.push_back(res.body ? "?" : "refused"); });
+  local.Poll();
+  EXPECT_TRUE(order.empty());
+  local.Poll();
+  EXPECT_EQ(order, (std::vector<std::string>{"push", "scores", "refused"}));
+  EXPECT_EQ(local.InFlight(), 0u);
+}
+
 TEST_F(LocalLeaderboardTest, AnAddressThatIsNoFunctionIsRefused) {
   LocalLeaderboard local((dir / "leaderboard.db").string());
   std::vector<tr::HttpResult> results;

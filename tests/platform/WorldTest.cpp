@@ -371,3 +371,46 @@ TEST(WorldInputTest, TypingIntoAFieldPressesNoButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field that takes only some characters, shown in capitals, and one locked against every input.
+TEST(WorldInputTest, AFieldKeepsItsAllowedCharactersAndALockedOneTakesNothing) {
+  tr::World w;
+  tr::SceneObject& canvas = w.CreateObject("Canvas");
+  canvas.AddComponent<tr::Canvas>();
+  tr::SceneObject& field = w.CreateObject("Name", &canvas);
+  auto& rect = field.AddComponent<tr::UiRect>();
+  rect.sizeDelta = {400, 80};
+  auto& in = field.AddComponent<tr::UiInput>();
+  in.allowedCharacters = "ABC ";
+  in.upperCase = true;
+  in.maxLength = 4;
+  auto push = [&](tr::InputEvent::Kind kind, const std::string& text) {
+    tr::InputEvent e;
+    e.kind = kind;
+    e.name = "Name";
+    e.text = text;
+    e.position = {640, 360};
+    w.PushInput(e);
+    w.Frame(kFrame);
+  };
+  push(tr::InputEvent::Kind::Touch, "");  // a tap on the field focuses it
+  ASSERT_TRUE(in.focused);
+  push(tr::InputEvent::Kind::Typed, "a-b\xC3\xA9z c");
+  EXPECT_EQ(in.text, "ab c");
+  EXPECT_EQ(in.Shown(), "AB C");
+  push(tr::InputEvent::Kind::Backspace, "");
+  EXPECT_EQ(in.text, "ab ");
+
+  in.interactable = false;
+  push(tr::InputEvent::Kind::Typed, "c");
+  push(tr::InputEvent::Kind::Backspace, "");
+  push(tr::InputEvent::Kind::Text, "cab");  // a script's typing too
+  EXPECT_EQ(in.text, "ab ");
+  in.focused = false;
+  push(tr::InputEvent::Kind::Touch, "");
+  EXPECT_FALSE(in.focused);
+}
+
+}  // namespace
