@@ -42,9 +42,7 @@ class FlowTest : public ::testing::Test {
 };
 
 TEST_F(FlowTest, FromTheTitleToLevelThreeThroughComicsAndMinigames) {
-  // A development build's title asks the leaderboard nothing and shows its menus at once.
-  std::vector<std::string> lines = {R"({"frame": 0, "set": {"Master.IN_DEV_MODE": true}})",
-                                    R"({"frame": 5, "click": "ButtonGo"})"};
+  std::vector<std::string> lines = {R"({"frame": 5, "click": "ButtonGo"})"};
   for (int f = 30; f < 3600; f += 20) {
     // Taps read the comics on; level timers are cut short so each level ends quickly.
     lines.push_back(R"({"frame": )" + std::to_string(f) + R"(, "touch": [{"id": 0, "phase": "began", "x": 0.5, "y": 0.9}]})");
