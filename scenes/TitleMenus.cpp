@@ -228,7 +228,9 @@ void AddMainPage(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef
   Button(w, panel, "ButtonMenu2", "blue", kSmall, {-116, -106}, "OPTIONS", Call(tr_, &Title::ButtonMenu, 2));
   Button(w, panel, "ButtonMenu3", "blue", kSmall, {116, -106}, "HOW TO", Call(tr_, &Title::ButtonMenu, 3));
   auto& secret = Button(w, page, "ButtonMenu4", "gold", kWide, {0, -298}, "SECRET CODE", Call(tr_, &Title::ButtonMenu, 4));
-  secret.Obj().GetComponentInChildren<tr::UiText>()->color = {0.5f, 0.3f, 0.1f, 1};
+  auto* secretLabel = secret.Obj().GetComponentInChildren<tr::UiText>();
+  secretLabel->color = {0.5f, 0.3f, 0.1f, 1};
+  secretLabel->fontPixel = 4;  // eleven letters: the wide button's own size would not fit them
   t.buttonSecret = secret.Obj().RefTo();
 
   // The credits roll up from below the screen while the menus stand idle.
