@@ -29,6 +29,7 @@ inline constexpr int kBlast = 46;  // explosions and beam hits
 
 // Screen canvases, back to front.
 inline constexpr int kCanvas = 0;
+inline constexpr int kPause = 900;  // under the transition, which a give-up runs over the pause
 inline constexpr int kTransition = 1000;
 inline constexpr int kAdScreen = 1100;
 

@@ -154,6 +154,7 @@ void BuildTitleScene(tr::World& w) {
   AddMaster(w);
   AddTransition(w);
   AddAdvertising(w);
+  AddPauseMenu(w);
   AddCamera(w);
   tr::SceneObject& canvas = AddCanvas(w);
   // The street at dusk behind the title, drawn from the run's own pictures at the world's pixel size.
