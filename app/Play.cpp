@@ -1,5 +1,7 @@
 // tamurun play: the game in a window.
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/App.h"
@@ -18,6 +20,27 @@ namespace app {
 namespace {
 constexpr std::int64_t kFirstFrameNs = 16666667;
 constexpr int kPausedFps = 20;
+constexpr int kDefaultFps = 60;
+
+// Where a window frame's time goes (wall time per phase), printed at the end with TR_FRAME_PROFILE set.
+struct FrameProfile {
+  enum Phase { kPump, kFrame, kRender, kPresent, kSleep, kPhases };
+  std::array<double, kPhases> ms{};
+  int presented = 0;
+  std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+  void Lap(Phase p) {
+    const auto now = std::chrono::steady_clock::now();
+    ms[p] += std::chrono::duration<double, std::milli>(now - last).count();
+    last = now;
+  }
+  void Print(int frames) const {
+    if (frames <= 0) return;
+    const char* names[kPhases] = {"pump", "frame", "render", "present", "sleep"};
+    std::cerr << "frame profile over " << frames << " frames (" << presented << " presented), ms per frame:";
+    for (int i = 0; i < kPhases; ++i) std::cerr << " " << names[i] << "=" << ms[i] / frames;
+    std::cerr << "\n";
+  }
+};
 }  // namespace
 
 int RunPlay(const std::vector<std::string>& args) {
@@ -77,29 +100,44 @@ int RunPlay(const std::vector<std::string>& args) {
   tr::draw::Image frame;
   std::int64_t ns = fixedNs > 0 ? fixedNs : kFirstFrameNs;
   int played = 0;
+  bool frozen = false;
+  FrameProfile profile;
   backend.RestartClock();  // booting the scenes took a while; that is no frame's time
   while (backend.Pump(world)) {
+    profile.Lap(FrameProfile::kPump);
     if (o.framesGiven && played >= o.frames) break;
     if (!backend.Focused()) {
-      // Paused in the background: nothing moves, the last frame stays up.
-      backend.Present(frame);
-      (void)backend.EndFrame(kPausedFps);
-      ns = kFirstFrameNs;
-      continue;
+      if (frozen) {
+        // In the background nothing moves; the last frame stays up, repainted only when the window asks.
+        (void)backend.Present(tr::draw::Image{});
+        (void)backend.EndFrame(kPausedFps);
+        profile.Lap(FrameProfile::kSleep);
+        ns = kFirstFrameNs;
+        continue;
+      }
+      frozen = true;  // one frame more, in which the game hears of it (a run in play shows its pause)
+    } else {
+      frozen = false;
     }
     if (rec.IsOpen()) rec.FrameTime(world.FrameIndex() + 1, ns);
     world.Frame(ns);
+    profile.Lap(FrameProfile::kFrame);
     world.Render(frame);
-    backend.Present(frame);
+    profile.Lap(FrameProfile::kRender);
+    if (backend.Present(frame)) ++profile.presented;
+    profile.Lap(FrameProfile::kPresent);
     ++played;
     for (auto& [file, at] : o.screenshots)
       if (at == played && !tr::draw::WritePng(file, backend.ReadWindow())) {
         std::cerr << "tamurun: cannot write " << file << "\n";
         return 1;
       }
-    ns = backend.EndFrame(world.targetFrameRate);
+    // Unpaced would spin a core: without a rate of the game's own, the screen's usual one.
+    ns = backend.EndFrame(world.targetFrameRate > 0 ? world.targetFrameRate : kDefaultFps);
+    profile.Lap(FrameProfile::kSleep);
     if (fixedNs > 0) ns = fixedNs;
   }
+  if (std::getenv("TR_FRAME_PROFILE")) profile.Print(played);
   if (o.state) std::cout << StateJson(world, played).dump() << "\n";
   return 0;
 #endif

@@ -8,7 +8,7 @@
 namespace app {
 
 namespace {
-const char* const kActions[] = {"set", "press", "release", "click", "key", "touch", "text", "ad", "dt_ns", "call"};
+const char* const kActions[] = {"set", "press", "release", "click", "key", "touch", "text", "ad", "dt_ns", "call", "focus"};
 
 std::string CheckSet(const nlohmann::json& v) {
   if (!v.is_object() || v.empty()) return "\"set\" needs an object of \"Class.field\": value";
@@ -110,6 +110,8 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
       err = "unknown class " + c.substr(0, dot);
   } else if (s.action == "dt_ns") {
     if (!s.value.is_number_integer() || s.value.get<std::int64_t>() <= 0) err = "\"dt_ns\" needs a positive integer";
+  } else if (s.action == "focus") {
+    if (!s.value.is_boolean()) err = "\"focus\" needs true (the window has it back) or false (lost)";
   }
   if (!err.empty()) return at + err;
   out.steps.push_back(std::move(s));
@@ -175,6 +177,11 @@ std::string ApplyStep(tr::World& w, const ScriptStep& s) {
       e.text = v.get<std::string>();
       w.PushInput(e);
     }
+  } else if (s.action == "focus") {
+    tr::InputEvent e;
+    e.kind = tr::InputEvent::Kind::Focus;
+    e.down = s.value.get<bool>();
+    w.PushInput(e);
   } else if (s.action == "ad") {
     static_cast<void>(AdStandIn::Report(w, s.value.get<std::string>()));
   } else if (s.action == "call") {

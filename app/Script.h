@@ -1,6 +1,7 @@
 #pragma once
 // Simulator scripts: JSON Lines, each {"frame": N, <one action>}. Actions: "set", "press",
-// "release", "click", "key" (+ "down"), "touch", "text", "ad", and the recorder's "dt_ns".
+// "release", "click", "key" (+ "down"), "touch", "text", "ad", "focus" (the window's, true or false),
+// and the recorder's "dt_ns".
 // A line {"seed": N} seeds the run (a recording's first line).
 #include <cstdint>
 #include <functional>
