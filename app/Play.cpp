@@ -1,4 +1,5 @@
 // tamurun play: the game in a window.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "app/Fields.h"
 #include "app/Options.h"
 #include "app/Recorder.h"
+#include "app/WindowFrame.h"
 #include "platform/Random.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Png.h"
@@ -24,21 +26,21 @@ constexpr int kDefaultFps = 60;
 
 // Where a window frame's time goes (wall time per phase), printed at the end with TR_FRAME_PROFILE set.
 struct FrameProfile {
-  enum Phase { kPump, kFrame, kRender, kPresent, kSleep, kPhases };
+  enum Phase { kPump, kFrame, kShow, kSleep, kPhases };
   std::array<double, kPhases> ms{};
-  int presented = 0;
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
   void Lap(Phase p) {
     const auto now = std::chrono::steady_clock::now();
     ms[p] += std::chrono::duration<double, std::milli>(now - last).count();
     last = now;
   }
-  void Print(int frames) const {
+  void Print(int frames, const WindowFrame& w) const {
     if (frames <= 0) return;
-    const char* names[kPhases] = {"pump", "frame", "render", "present", "sleep"};
-    std::cerr << "frame profile over " << frames << " frames (" << presented << " presented), ms per frame:";
+    const char* names[kPhases] = {"pump", "frame", "show", "sleep"};
+    std::cerr << "frame profile over " << frames << " frames (" << w.rendered << " rendered, " << w.presented
+              << " presented), ms per frame:";
     for (int i = 0; i < kPhases; ++i) std::cerr << " " << names[i] << "=" << ms[i] / frames;
-    std::cerr << "\n";
+    std::cerr << " (render=" << w.renderMs / frames << " present=" << w.presentMs / frames << ")\n";
   }
 };
 }  // namespace
@@ -97,10 +99,10 @@ int RunPlay(const std::vector<std::string>& args) {
 
   // A fixed frame time (--fps) makes a window run frame-for-frame the same as a sim run.
   const std::int64_t fixedNs = o.fpsGiven ? static_cast<std::int64_t>(1e9 / o.fps + 0.5) : 0;
-  tr::draw::Image frame;
   std::int64_t ns = fixedNs > 0 ? fixedNs : kFirstFrameNs;
   int played = 0;
   bool frozen = false;
+  WindowFrame window;
   FrameProfile profile;
   backend.RestartClock();  // booting the scenes took a while; that is no frame's time
   while (backend.Pump(world)) {
@@ -122,11 +124,10 @@ int RunPlay(const std::vector<std::string>& args) {
     if (rec.IsOpen()) rec.FrameTime(world.FrameIndex() + 1, ns);
     world.Frame(ns);
     profile.Lap(FrameProfile::kFrame);
-    world.Render(frame);
-    profile.Lap(FrameProfile::kRender);
-    if (backend.Present(frame)) ++profile.presented;
-    profile.Lap(FrameProfile::kPresent);
     ++played;
+    const bool shot = std::any_of(o.screenshots.begin(), o.screenshots.end(), [&](const auto& s) { return s.second == played; });
+    (void)window.Show(backend, world, shot);
+    profile.Lap(FrameProfile::kShow);
     for (auto& [file, at] : o.screenshots)
       if (at == played && !tr::draw::WritePng(file, backend.ReadWindow())) {
         std::cerr << "tamurun: cannot write " << file << "\n";
@@ -137,7 +138,7 @@ int RunPlay(const std::vector<std::string>& args) {
     profile.Lap(FrameProfile::kSleep);
     if (fixedNs > 0) ns = fixedNs;
   }
-  if (std::getenv("TR_FRAME_PROFILE")) profile.Print(played);
+  if (std::getenv("TR_FRAME_PROFILE")) profile.Print(played, window);
   if (o.state) std::cout << StateJson(world, played).dump() << "\n";
   return 0;
 #endif

@@ -56,10 +56,8 @@ void PauseMenu::ButtonResume() {
   countdown = kCountStep * kCountFrom;
   if (menu) menu->SetActive(false);
   if (dim) dim->color.a = kCountDim;
-  if (textCountdown) {
-    textCountdown->text = std::to_string(kCountFrom);
-    textCountdown->Obj().SetActive(true);
-  }
+  if (textCountdown) textCountdown->text = std::to_string(kCountFrom);
+  if (countPanel) countPanel->SetActive(true);
 }
 
 void PauseMenu::OnFrame() {
@@ -122,7 +120,7 @@ void PauseMenu::ShowMenu() {
   if (screen) screen->SetActive(true);
   if (menu) menu->SetActive(true);
   if (dim) dim->color.a = kMenuDim;
-  if (textCountdown) textCountdown->Obj().SetActive(false);
+  if (countPanel) countPanel->SetActive(false);
   ShowSwitches();
 }
 

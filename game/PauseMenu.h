@@ -23,11 +23,12 @@ class PauseMenu : public tr::Behaviour {
   bool givingUp = false;  // on the way to the title, still paused under the transition
 
   // ---- set in the scene ----
-  tr::Ref<tr::SceneObject> screen;    // the overlay, active only while paused
-  tr::Ref<tr::SceneObject> menu;      // "PAUSED" and the buttons, hidden during the count
-  tr::Ref<tr::UiImage> dim;           // darkens the game beneath
-  tr::Ref<tr::UiText> textCountdown;  // the big 3, 2, 1
-  tr::Ref<tr::UiText> textSound;      // the switches' labels
+  tr::Ref<tr::SceneObject> screen;      // the overlay, active only while paused
+  tr::Ref<tr::SceneObject> menu;        // "PAUSED" and the buttons, hidden during the count
+  tr::Ref<tr::UiImage> dim;             // darkens the game beneath
+  tr::Ref<tr::SceneObject> countPanel;  // the count's backing, shown only while counting
+  tr::Ref<tr::UiText> textCountdown;    // the big 3, 2, 1 on it
+  tr::Ref<tr::UiText> textSound;        // the switches' labels
   tr::Ref<tr::UiText> textMusic;
 
   static constexpr const char* kButtonPause = "ButtonPause";  // on the run's and the minigame's HUD
@@ -58,7 +59,8 @@ class PauseMenu : public tr::Behaviour {
   // The window lost (false) or regained the player's attention: losing it pauses, or stops a count.
   void FocusChanged(bool focused);
 
-  TR_REFLECT(PauseMenu, TR_FIELDS(paused, counting, countdown, givingUp, screen, menu, dim, textCountdown, textSound, textMusic),
+  TR_REFLECT(PauseMenu,
+             TR_FIELDS(paused, counting, countdown, givingUp, screen, menu, dim, countPanel, textCountdown, textSound, textMusic),
              TR_OPS(ButtonPause, ButtonResume, ButtonSound, ButtonMusic, ButtonGiveUp));
 
  private:

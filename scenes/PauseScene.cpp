@@ -10,7 +10,7 @@ namespace scenes {
 
 namespace {
 constexpr float kPanelW = 560;
-constexpr float kPanelH = 470;
+constexpr float kPanelH = 490;
 constexpr float kRowW = 440;
 constexpr float kRowH = 72;
 constexpr float kLip = 10;
@@ -67,22 +67,26 @@ void AddPauseMenu(tr::World& w) {
   tr::SceneObject& menu = AddUi(w, screen, "PauseMenuPanel", {0.5f, 0.5f}, {0, 0}, {kPanelW, kPanelH});
   menu.AddComponent<tr::UiImage>().sprite = SpriteFor("hud_panel");
   pm.menu = menu.RefTo();
-  tr::SceneObject& title = AddUi(w, menu, "PauseTitle", {0.5f, 1}, {0, -62}, {kPanelW, 80});
+  tr::SceneObject& title = AddUi(w, menu, "PauseTitle", {0.5f, 1}, {0, -70}, {kPanelW, 80});
   auto& tt = title.AddComponent<tr::UiText>();
   tt.text = "PAUSED";
   tt.fontPixel = 10;
   tt.color = kTitle;
   const tr::Color white{1, 1, 1, 1};
-  Plate(w, menu, "ButtonResume", 80, kResume, kResumeLip, white, "RESUME", &PauseMenu::ButtonResume, pm);
-  auto& sound = Plate(w, menu, "ButtonSound", -4, kSwitch, kSwitchLip, white, "SOUND: ON", &PauseMenu::ButtonSound, pm);
+  Plate(w, menu, "ButtonResume", 72, kResume, kResumeLip, white, "RESUME", &PauseMenu::ButtonResume, pm);
+  auto& sound = Plate(w, menu, "ButtonSound", -12, kSwitch, kSwitchLip, white, "SOUND: ON", &PauseMenu::ButtonSound, pm);
   pm.textSound = sound.RefTo(&sound);
-  auto& music = Plate(w, menu, "ButtonMusic", -88, kSwitch, kSwitchLip, white, "MUSIC: ON", &PauseMenu::ButtonMusic, pm);
+  auto& music = Plate(w, menu, "ButtonMusic", -96, kSwitch, kSwitchLip, white, "MUSIC: ON", &PauseMenu::ButtonMusic, pm);
   pm.textMusic = music.RefTo(&music);
-  Plate(w, menu, "ButtonGiveUp", -172, kQuiet, kQuietLip, kQuietInk, "GIVE UP", &PauseMenu::ButtonGiveUp, pm);
+  Plate(w, menu, "ButtonGiveUp", -180, kQuiet, kQuietLip, kQuietInk, "GIVE UP", &PauseMenu::ButtonGiveUp, pm);
 
-  auto& count = Label(w, screen, "PauseCountdown", {400, 260}, 28, kTitle, "3");
+  // The count sits on dark glass, so it reads over any shop front.
+  tr::SceneObject& countPanel = AddUi(w, screen, "PauseCount", {0.5f, 0.5f}, {0, 20}, {240, 260});
+  countPanel.AddComponent<tr::UiImage>().sprite = SpriteFor("hud_panel");
+  pm.countPanel = countPanel.RefTo();
+  auto& count = Label(w, countPanel, "PauseCountdown", {240, 260}, 28, kTitle, "3");
   pm.textCountdown = count.RefTo(&count);
-  count.Obj().SetActive(false);
+  countPanel.SetActive(false);
   screen.SetActive(false);
 }
 

@@ -219,7 +219,9 @@ void SdlBackend::Attach(World& world) {
 
 bool SdlBackend::Pump(World& world) {
   SDL_Event e;
+  hadEvents_ = false;
   while (SDL_PollEvent(&e)) {
+    hadEvents_ = true;
     switch (e.type) {
       case SDL_QUIT:
         quit_ = true;

@@ -88,6 +88,8 @@ class SdlBackend {
   // as in InputMap. Losing focus lets go of every held key, button and touch; a pump that ends with the
   // focus other than the world was last told sends a Focus event (down: focused).
   bool Pump(World& world);
+  // The last Pump met an event of any kind (input, window, device).
+  [[nodiscard]] bool HadEvents() const { return hadEvents_; }
   // Shows a 1280x720 frame as large as the window allows at any scale, centred, with bars only where the
   // aspect differs (see Letterbox). Whole scales are nearest-neighbour; between them the frame is enlarged
   // sharp to the next whole scale and shrunk smoothly to fit, so pixel art stays crisp with edges blended
@@ -158,6 +160,7 @@ class SdlBackend {
   IntRect windowed_{};          // where the window was before fullscreen
   bool ownFullscreen_ = false;  // fullscreen as a borderless window over the display (no window manager)
   bool quit_ = false;
+  bool hadEvents_ = false;
 
   bool hasFocus_ = true;  // some window managers (and virtual displays) never report focus: assume it
   bool minimised_ = false;

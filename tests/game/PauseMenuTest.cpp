@@ -181,7 +181,9 @@ TEST_F(PauseMenuTest, FocusLostDuringTheCountShowsTheMenuAgainAndGivingUpReaches
   w.PushInput(Click("ButtonGiveUp"));
   for (int i = 0; i < 600 && w.SceneName() != "Scene_title"; ++i) {
     Step(w, 1);
-    if (w.SceneName() == "Scene_run") EXPECT_EQ(Master::instance->distance, distance) << "the run moved under the cover";
+    if (w.SceneName() == "Scene_run") {
+      EXPECT_EQ(Master::instance->distance, distance) << "the run moved under the cover";
+    }
   }
   EXPECT_EQ(w.SceneName(), "Scene_title");
   Step(w, 120);

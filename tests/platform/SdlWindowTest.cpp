@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/World.h"
 #include "platform/draw/Image.h"
@@ -104,6 +105,31 @@ void CheckWindow(tr::sdl::SdlBackend& b, tr::World& w, const tr::draw::Image& fr
   (void)box;
 }
 
+// The game hears of a focus change once per pump, and not at all of a flicker within one.
+void CheckFocusReports(tr::sdl::SdlBackend& b, tr::World& w) {
+  std::vector<bool> told;
+  w.onInputEvent = [&](const tr::InputEvent& e) {
+    if (e.kind == tr::InputEvent::Kind::Focus) told.push_back(e.down);
+  };
+  auto windowEvent = [](SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = id;
+    SDL_PushEvent(&e);
+  };
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  (void)b.Pump(w);
+  EXPECT_TRUE(told.empty());
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  (void)b.Pump(w);
+  EXPECT_FALSE(b.Focused());
+  windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  (void)b.Pump(w);
+  EXPECT_EQ(told, (std::vector<bool>{false, true}));
+  w.onInputEvent = nullptr;
+}
+
 void RunWindowChecks() {
   tr::sdl::SdlBackend b;
   tr::sdl::WindowOptions o;
@@ -114,6 +140,7 @@ void RunWindowChecks() {
   const tr::draw::Image frame = TestFrame();
   ASSERT_TRUE(PumpUntil(b, w, [&] { return b.WindowSize().w == 1280; }));
   CheckWindow(b, w, frame, "as opened");
+  CheckFocusReports(b, w);
   struct Size {
     int w, h;
   };
