@@ -184,7 +184,8 @@ TEST(SdlWindow, PictureAndPointerAgreeAtEverySizeAndAfterFullscreen) {
   const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
   const auto dir = std::filesystem::temp_directory_path() / ("tr-sdlwindow-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const std::string self = std::string(kChildFlag) + "=1 SDL_AUDIODRIVER=dummy " + exe +
+  // The drivers (GL, D-Bus) keep what they allocate until exit: not our leaks to report.
+  const std::string self = std::string(kChildFlag) + "=1 ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + exe +
                            " --gtest_filter=SdlWindow.PictureAndPointerAgreeAtEverySizeAndAfterFullscreen";
   for (bool wm : {false, true}) {
     if (wm && !openbox) {
