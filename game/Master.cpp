@@ -8,11 +8,13 @@
 #include "game/SceneNames.h"
 #include "game/Transition.h"
 #include "platform/Reflect.h"
+#include "platform/Saturating.h"
 #include "platform/Singleton.h"
 
 tr::Ref<Master> Master::instance;
 
 namespace {
+constexpr int kBeamStage = 3;             // the comic before this level gives the beam
 constexpr float kBeamRecharge = 0.42f;    // per second
 constexpr float kLevelTimerRate = 0.03f;  // per second: 33 1/3 s a level
 constexpr float kStreetAccel = 0.06f;     // per second
@@ -75,6 +77,9 @@ void Master::OnLevelFinishedLoading(const std::string& scene) {
     inviWasInLevel = false;
     targetSpeed = kBaseSpeed + kSpeedPerStage * static_cast<float>(stage);
     boss = stage % 10 == 0;
+    // Every game passes the level 3 comic that hands over the beam; a run started further on
+    // (from the command line) must not face a boss it cannot hurt.
+    if (stage >= kBeamStage) beamUnlocked = true;
     StopSequence("Tone");
     if (asoMusic) {
       asoMusic->SetVolume(1);
@@ -160,7 +165,7 @@ void Master::LevelCompleted() {
 
 tr::Sequence Master::GoToNextLevel() {
   co_await tr::Wait(1.0f);
-  stage += 1;
+  stage = tr::SaturatingAdd(stage, 1);
   if (Transition::instance) Transition::instance->Action(names::kSceneMinigame, "", true);
 }
 

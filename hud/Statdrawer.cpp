@@ -6,13 +6,17 @@
 #include <string>
 
 #include "game/AdView.h"
+#include "game/BossView.h"
 #include "game/Master.h"
 #include "platform/ColorUtil.h"
+#include "platform/Saturating.h"
 
 namespace {
 constexpr float kBeamBarHeight = 33;
 constexpr float kBonusHeight = 64;  // the badge eases towards this anchored height
 constexpr float kBonusEase = 0.1f;  // share of the remaining distance, per frame
+constexpr int kBossFlashes = 4;
+constexpr float kBossFlashRate = 3;  // red per second of frame time
 constexpr const char* kFinalScoreHead = "<color=#ffd800>FINAL SCORE: </color>";
 
 constexpr float kFadeTop = 0.5f;  // the darkening stops at half
@@ -47,15 +51,6 @@ void Show(const tr::Ref<tr::SceneObject>& screen, bool on) {
 
 std::string Coloured(const std::string& hex, int value) { return "<color=#" + hex + ">" + std::to_string(value) + "</color>"; }
 
-// The end-of-run bonuses are plain additions, but a wrapped total would turn a huge score
-// negative and corrupt the stored best; they stop at the int limits instead.
-int SaturatingAdd(int a, std::int64_t b) {
-  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  if (sum > INT_MAX) return INT_MAX;
-  if (sum < INT_MIN) return INT_MIN;
-  return static_cast<int>(sum);
-}
-
 // One line of the final statistics.
 struct BonusLine {
   tr::Ref<tr::UiText> Statdrawer::*element;
@@ -77,7 +72,27 @@ void Statdrawer::OnStart() {
   // Only the button: the bar's look at level start is the scene's (it sits with the button).
   Show(buttonForBeam, Master::instance && Master::instance->beamUnlocked);
   if (hpAnimator) hpAnimator->Play(kAnimHurt, 1);
-  // On a boss level the boss introduction starts here; it arrives with the boss.
+  if (Master::instance && Master::instance->boss) StartSequence("BossIntro", BossIntro());
+}
+
+tr::Sequence Statdrawer::BossIntro() {
+  Show(bossPrompt, true);
+  for (int i = 0; i < kBossFlashes; ++i) {
+    // Green and blue keep the scene's values; the red may overshoot by one frame's step.
+    while (bossPrompt && bossPrompt->color.r < 1) {
+      tr::Color& c = bossPrompt->color;
+      c = {c.r + kBossFlashRate * GetWorld().DeltaTime(), c.g, c.b, 1};
+      co_await tr::NextFrame();
+    }
+    while (bossPrompt && bossPrompt->color.r > 0) {
+      tr::Color& c = bossPrompt->color;
+      c = {c.r - kBossFlashRate * GetWorld().DeltaTime(), c.g, c.b, 1};
+      co_await tr::NextFrame();
+    }
+  }
+  Show(bossPrompt, false);
+  Show(bossHpBar, true);
+  if (bossItself) bossItself->Activate();
 }
 
 void Statdrawer::OnFrame() {
@@ -189,7 +204,8 @@ tr::Sequence Statdrawer::GameOverSequence() {
       m->ShakeCam(kLineShake);
       const int value = m->*line.value;
       if (element) element->text = line.head + tr::ColorToHex(m->scoreColorDefault) + ">" + std::to_string(value) + "</color>";
-      m->score = SaturatingAdd(m->score, static_cast<std::int64_t>(value) * line.perUnit);
+      // A wrapped total would turn a huge score negative and corrupt the stored best.
+      m->score = tr::SaturatingAdd(m->score, static_cast<std::int64_t>(value) * line.perUnit);
       m->PlaySoundStomp(line.pitch);
     }
     co_await tr::Wait(kLineDelay);
@@ -205,7 +221,7 @@ tr::Sequence Statdrawer::GameOverSequence() {
         m->PlaySoundStomp(kVerdictPitch);
       }
       tr::Settings& prefs = GetWorld().settings;
-      if (prefs.GetInt(Master::kPrefBest, 0) < m->score) prefs.SetInt(Master::kPrefBest, m->score);
+      (void)prefs.RaiseInt(Master::kPrefBest, m->score);
     } else {
       m->PlaySoundStomp(kVerdictPitch);
     }

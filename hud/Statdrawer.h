@@ -15,6 +15,7 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 
+class BossView;
 class Master;
 
 class Statdrawer : public HudView {
@@ -28,10 +29,10 @@ class Statdrawer : public HudView {
   tr::Ref<tr::UiRect> bonus;             // the badge; starts hidden
   tr::Ref<tr::UiImage> buttonForJump;
   tr::Ref<tr::UiImage> buttonForBeam;
-  tr::Ref<tr::UiImage> beamBar;       // its UiRect height shows the charge
-  tr::Ref<tr::Behaviour> bossItself;  // the scene's boss, on an inactive object
-  tr::Ref<tr::UiImage> bossHpBar;     // starts hidden
-  tr::Ref<tr::UiText> bossPrompt;     // starts hidden
+  tr::Ref<tr::UiImage> beamBar;    // its UiRect height shows the charge
+  tr::Ref<BossView> bossItself;    // the scene's boss, on an inactive object
+  tr::Ref<tr::UiImage> bossHpBar;  // starts hidden
+  tr::Ref<tr::UiText> bossPrompt;  // starts hidden
   tr::Ref<tr::SceneObject> gameoverAdScreen;
   tr::Ref<tr::UiButton> gameoverAdButton;
   tr::Ref<tr::UiImage> gameoverFade;
@@ -72,6 +73,9 @@ class Statdrawer : public HudView {
   void ButtonOk();        // declines the offer; later leaves the statistics (title or name entry)
   void ButtonNah();       // back to the title
 
+  // The boss warning of a boss level: four flashes of its red, then the bar frame shows and the
+  // boss wakes. Started by the start-up; runs once and ends by itself.
+  tr::Sequence BossIntro();
   // The darkening, up to half and down to nothing, a step every 0.01 s.
   tr::Sequence GameOverFading();
   tr::Sequence RespawnFading();

@@ -8,6 +8,7 @@
 #include "game/SceneNames.h"
 #include "game/Ticks.h"
 #include "platform/Random.h"
+#include "platform/Saturating.h"
 #include "run/Effect.h"
 #include "run/Item.h"
 #include "run/Obstacle.h"
@@ -43,6 +44,7 @@ constexpr float kRespawnTicks = 200;
 constexpr float kGoldTicks = 600;
 constexpr float kHurtTicks = 100;
 constexpr float kOverscoreLockoutTicks = 50;
+constexpr float kBeamLockoutTicks = 50;  // no shot this soon after a hurt, unless gold
 
 // Contacts.
 constexpr int kOverscorePoints = 5;
@@ -180,7 +182,7 @@ void Player::OnFrame() {
 
 void Player::JumpPressed() {
   Master* m = M();
-  clickTimes += 1;
+  clickTimes = tr::SaturatingAdd(clickTimes, 1);
   clickTimer = kClickWindowFrames;
   if (m && m->stage == kBonusStage && clickTimes >= kBonusPresses && !m->bonus) {
     m->bonus = true;
@@ -243,6 +245,23 @@ void Player::SwitchAnimGold(bool toGold) {
   }
 }
 
+// ------------------------------------------------------------------ beam
+
+void Player::Beam() {
+  Master* m = M();
+  if (!m || m->beamCooldown > 0 || shooting) return;
+  if (inviFrames >= kBeamLockoutTicks && !invincibility) return;
+  shooting = true;
+  m->PlaySound(sndBeamLoad);
+  // Straight to the pose: PlayAnim refuses while shooting.
+  if (animator) animator->Play(invincibility ? std::string(kShoot) + kGoldSuffix : std::string(kShoot), 0);
+}
+
+void Player::ShootingOver() {
+  shooting = false;
+  PlayAnim(onGround ? kRun : kJump);
+}
+
 // ------------------------------------------------------------------ level flow
 
 void Player::Respawn() {
@@ -289,7 +308,7 @@ void Player::Stomp(Obstacle& obstacle) {
   obstacle.yoffset = kStompDip;
 
   if (bounceCombo == 0) bounceCombo = 1;
-  bounceTimes += 1;
+  bounceTimes = tr::SaturatingAdd(bounceTimes, 1);
   const tr::Vec3 pos = Obj().Position();
   if (m) {
     m->PlaySoundStomp(bounceTimes);

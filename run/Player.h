@@ -69,13 +69,19 @@ class Player : public HeroView {
   void Respawn() override;
   // Level complete: run off to the right at the street's last speed.
   void LevelEnd() override;
+  // Beam button down (bound to the HUD's beam button): the charging pose starts, unless the beam
+  // is recharging, a shot is already being prepared, or a recent hurt still protects him (the
+  // gold state fires regardless). A refused press makes no sound.
+  void Beam();
+  // Ends the charging pose; called as the shot leaves.
+  void ShootingOver();
 
   TR_REFLECT(Player,
              TR_FIELDS(yspeed, ystart, inviFrames, invincibility, finalspd, bounceCombo, bounceTimes, clickTimes, clickTimer,
                        jumpSpeed, floatTimer, jumpHeld, doubleJump, jumpHelp, onGround, shooting, animator, sr, shadow,
                        beamPrefab, prefabDustEffect, prefabSparkle, prefabDead, prefabJump, prefabHit, sndJump, sndJump2,
                        sndLanding, sndBeam, sndBeamLoad, sndHurt, sndGameOver, sndWin),
-             TR_OPS(JumpPressed, JumpReleased, Respawn, LevelEnd, (SwitchAnimGold, SwitchAnimGold(true))));
+             TR_OPS(JumpPressed, JumpReleased, Respawn, LevelEnd, Beam, ShootingOver, (SwitchAnimGold, SwitchAnimGold(true))));
 
  private:
   void MoveTo(float x, float y);

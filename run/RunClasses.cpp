@@ -2,6 +2,8 @@
 
 #include "platform/ClassRegistry.h"
 #include "run/BackElement.h"
+#include "run/Beam.h"
+#include "run/BeamShooter.h"
 #include "run/Car.h"
 #include "run/ColorRotator.h"
 #include "run/Effect.h"
@@ -29,4 +31,6 @@ void RegisterRunClasses() {
   tr::RegisterClass<Effect>();
   tr::RegisterClass<ScorePrefab>();
   tr::RegisterClass<ColorRotator>();
+  tr::RegisterClass<Beam>();
+  tr::RegisterClass<BeamShooter>();
 }

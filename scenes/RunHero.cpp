@@ -2,6 +2,7 @@
 #include "run/Player.h"
 #include "scenes/Content.h"
 #include "scenes/Layers.h"
+#include "scenes/RunBoss.h"
 #include "scenes/RunParts.h"
 
 namespace scenes::run {
@@ -31,6 +32,7 @@ void BuildHero(tr::World& w) {
   r.sortingOrder = layer::kHero;
   AddAnimator(pic, {"Anim_tamu_run", "Anim_tamu_jump", "Anim_tamu_fall", "Anim_tamu_hurt", "Anim_tamu_shoot", "Anim_tamu_runG",
                     "Anim_tamu_jumpG", "Anim_tamu_fallG", "Anim_tamu_hurtG", "Anim_tamu_shootG"});
+  AddBeamShooter(pic);
 
   auto& p = hero.AddComponent<Player>();
   p.shadow = shadow.RefTo();

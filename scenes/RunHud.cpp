@@ -261,7 +261,7 @@ void BuildHud(tr::World& w) {
   auto& bb = beam.AddComponent<tr::UiButton>();
   bb.pressedSprite = SpriteFor("hud_button_beam_down");
   bb.onPress = [] {
-    if (Player* p = Hero()) p->CallOperation("Beam");
+    if (Player* p = Hero()) p->Beam();
   };
   sd.buttonForBeam = bi.RefTo(&bi);
 
@@ -276,17 +276,7 @@ void BuildHud(tr::World& w) {
   gi.color = {0.45f, 0.95f, 1.0f, 1};
   sd.beamBar = gi.RefTo(&gi);
 
-  tr::SceneObject& warn = AddUi(w, root, "BossPrompt", {0.5f, 0.62f}, {0, 0}, {900, 64});
-  auto& wt = Text(warn, 8, {1, 0.35f, 0.3f, 1});
-  wt.text = "WARNING!";
-  warn.SetActive(false);
-  sd.bossPrompt = wt.RefTo(&wt);
-  tr::SceneObject& bossBar = AddUi(w, root, "BossHpBar", {0.5f, 1}, {-176, -kMargin - 20}, {88 * kArtPx, 4 * kArtPx}, {0, 1});
-  auto& bhi = Image(bossBar, "hud_bossbar_fill");
-  bhi.filled = true;
-  bossBar.SetActive(false);
-  sd.bossHpBar = bhi.RefTo(&bhi);
-
+  // The boss warning and bar come with the boss (RunBoss.cpp).
   BuildGameOverScreens(w, root, sd);
   sd.sndHighscore = SoundFor("highscore");
   sd.sndGameOverSmall = SoundFor("gameover_small");

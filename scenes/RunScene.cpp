@@ -2,6 +2,7 @@
 #include "run/ScorePrefab.h"
 #include "scenes/Content.h"
 #include "scenes/Layers.h"
+#include "scenes/RunBoss.h"
 #include "scenes/RunParts.h"
 #include "scenes/Scenes.h"
 
@@ -18,6 +19,7 @@ void BuildRunScene(tr::World& w) {
   run::BuildHero(w);
   run::BuildSpawner(w);
   run::BuildHud(w);
+  run::BuildBoss(w);
 }
 
 tr::TemplateRef ScorePopupTemplate() {

@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "boss/BossClasses.h"
 #include "game/GameClasses.h"
 #include "game/Master.h"
 #include "game/SceneNames.h"
@@ -15,6 +16,7 @@ void RegisterAllClasses() {
   tr::RegisterClass<Master>();
   RegisterGameClasses();
   RegisterRunClasses();
+  RegisterBossClasses();
   RegisterHudClasses();
   RegisterOnlineClasses();
   RegisterMinigameClasses();

@@ -10,9 +10,12 @@ struct Library {
   std::vector<AnimDef> anims;
   Library() {
     AddCharacterArt(art, anims);
+    AddBeamBoltArt(art, anims);
     AddWorldArt(art, anims);
+    AddBossArt(art, anims);
     AddStoryArt(art, anims);
     AddMinigameArt(art, anims);
+    AddMinigameGamesArt(art, anims);
   }
 };
 

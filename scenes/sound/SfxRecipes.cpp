@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "platform/audio/Music.h"
+#include "scenes/sound/BossSfx.h"
+#include "scenes/sound/MinigameSfx.h"
 
 namespace tr::sound {
 
@@ -590,39 +592,44 @@ SfxRecipe InfoPage() {
 using Library = std::vector<std::pair<std::string_view, SfxRecipe>>;
 
 const Library& Recipes() {
-  static const Library lib = {
-      {"jump", Jump()},
-      {"jump2", Jump2()},
-      {"landing", Landing()},
-      {"hurt", Hurt()},
-      {"gameover", GameOver()},
-      {"gameover_small", GameOverSmall()},
-      {"win", Win()},
-      {"stomp", Stomp()},
-      {"disc", Disc()},
-      {"golddisc", GoldDisc()},
-      {"health", Health()},
-      {"headphones", Headphones()},
-      {"explosion", Explosion()},
-      {"granny", Granny()},
-      {"tomato_throw", TomatoThrow()},
-      {"splat", Splat()},
-      {"ninja_jump", NinjaJump()},
-      {"beam", Beam()},
-      {"beamload", BeamLoad()},
-      {"comic", Comic()},
-      {"button", Button()},
-      {"score", Score()},
-      {"highscore", HighScore()},
-      {"roar", Roar()},
-      {"shoot", Shoot()},
-      {"step", Step()},
-      {"start", Start()},
-      {"success", Success()},
-      {"load", Load()},
-      {"reset", Reset()},
-      {"infopage", InfoPage()},
-  };
+  static const Library lib = [] {
+    Library l = {
+        {"jump", Jump()},
+        {"jump2", Jump2()},
+        {"landing", Landing()},
+        {"hurt", Hurt()},
+        {"gameover", GameOver()},
+        {"gameover_small", GameOverSmall()},
+        {"win", Win()},
+        {"stomp", Stomp()},
+        {"disc", Disc()},
+        {"golddisc", GoldDisc()},
+        {"health", Health()},
+        {"headphones", Headphones()},
+        {"explosion", Explosion()},
+        {"granny", Granny()},
+        {"tomato_throw", TomatoThrow()},
+        {"splat", Splat()},
+        {"ninja_jump", NinjaJump()},
+        {"beam", Beam()},
+        {"beamload", BeamLoad()},
+        {"comic", Comic()},
+        {"button", Button()},
+        {"score", Score()},
+        {"highscore", HighScore()},
+        {"roar", Roar()},
+        {"shoot", Shoot()},
+        {"step", Step()},
+        {"start", Start()},
+        {"success", Success()},
+        {"load", Load()},
+        {"reset", Reset()},
+        {"infopage", InfoPage()},
+    };
+    AddBossSfx(l);
+    AddMinigameSfx(l);
+    return l;
+  }();
   return lib;
 }
 }  // namespace

@@ -1,6 +1,8 @@
 // The game master: set-up at scene loads, the level timer, the street speed, score and health.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "game/Master.h"
 #include "support/TestWorld.h"
 
@@ -84,6 +86,18 @@ TEST(MasterTest, TargetSpeedAndBossByStage) {
     EXPECT_EQ(t.master->boss, c.boss) << c.stage;
     EXPECT_TRUE(t.master->move);
     EXPECT_EQ(t.master->endTimer, 1.0f);
+  }
+}
+
+TEST(MasterTest, ARunFromLevelThreeOnHasTheBeamEvenWhenStartedThere) {
+  // Every game gets the beam in the level 3 comic; a run started further on must have it too, or
+  // its boss could never be hurt.
+  for (auto [stage, beam] : {std::pair{1, false}, std::pair{2, false}, std::pair{3, true}, std::pair{10, true}}) {
+    TestWorld t("Scene_title");
+    t.master->stage = stage;
+    t.world.RegisterScene("Scene_run", [](tr::World&) {});
+    t.world.LoadScene("Scene_run");
+    EXPECT_EQ(t.master->beamUnlocked, beam) << stage;
   }
 }
 

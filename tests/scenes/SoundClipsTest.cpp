@@ -13,11 +13,13 @@ namespace {
 
 constexpr float kPeak = 0.708f;  // -3 dBFS
 
-const char* const kEffects[] = {"jump",         "jump2",     "landing",    "hurt",   "gameover",   "gameover_small", "win",
-                                "stomp",        "disc",      "golddisc",   "health", "headphones", "explosion",      "granny",
-                                "tomato_throw", "splat",     "ninja_jump", "beam",   "beamload",   "comic",          "button",
-                                "score",        "highscore", "roar",       "shoot",  "step",       "start",          "success",
-                                "load",         "reset",     "infopage"};
+const char* const kEffects[] = {"jump",      "jump2",      "landing",      "hurt",        "gameover",      "gameover_small",
+                                "win",       "stomp",      "disc",         "golddisc",    "health",        "headphones",
+                                "explosion", "granny",     "tomato_throw", "splat",       "ninja_jump",    "beam",
+                                "beamload",  "comic",      "button",       "score",       "highscore",     "roar",
+                                "shoot",     "step",       "start",        "success",     "load",          "reset",
+                                "infopage",  "boss_hurt",  "boss_blast",   "boss_charge", "bounce",        "mg_sign",
+                                "mg_key",    "mg_scratch", "mg_dodge",     "mg_bra_hit",  "mg_mail_right", "mg_mail_wrong"};
 const char* const kMusic[] = {"music_main", "music_boss", "music_title", "music_minigame"};
 
 double Rms(const std::vector<float>& s) {
@@ -79,9 +81,9 @@ TEST(SoundClips, LengthsFitTheirUse) {
 }
 
 TEST(SoundClips, RisingAndFallingSoundsGoTheirWay) {
-  for (const char* up : {"jump", "jump2", "beamload", "headphones", "win", "ninja_jump"})
+  for (const char* up : {"jump", "jump2", "beamload", "headphones", "win", "ninja_jump", "boss_charge"})
     EXPECT_GT(CrossingRate(*Clip(up), 0.6, 0.8), CrossingRate(*Clip(up), 0.0, 0.2) * 1.3) << up;
-  for (const char* down : {"hurt", "reset", "beam", "explosion", "gameover", "shoot"})
+  for (const char* down : {"hurt", "reset", "beam", "explosion", "gameover", "shoot", "boss_hurt", "boss_blast", "bounce"})
     EXPECT_LT(CrossingRate(*Clip(down), 0.6, 0.8), CrossingRate(*Clip(down), 0.0, 0.2) / 1.3) << down;
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// On the root of a cannonball's template: carries the ball towards the hero, faster than the
+// street, and removes it once it is off the left edge of the screen. The ball bounces on its
+// own (Cannonball, on a child).
+#include "platform/Behaviour.h"
+#include "platform/Reflect.h"
+
+class CannonballRoll : public tr::Behaviour {
+ public:
+  float xspeed = 0.006f;  // units per sixtieth of a second, to the left, on top of the street
+  float goneLeftOfX = -3.2f;
+
+  void OnFrame() override;
+
+  TR_REFLECT(CannonballRoll, TR_FIELDS(xspeed, goneLeftOfX));
+};
