@@ -159,6 +159,7 @@ void BuildTitleScene(tr::World& w) {
   AddTransition(w);
   AddAdvertising(w);
   w.CreateObject("MasterAWS").AddComponent<MasterAWS>();
+  AddPauseMenu(w);
   AddCamera(w);
   tr::SceneObject& canvas = AddCanvas(w);
   // The street at dusk behind the title, drawn from the run's own pictures at the world's pixel size.
