@@ -8,6 +8,7 @@
 #include "game/MainCanvas.h"
 #include "game/Master.h"
 #include "game/MasterFB.h"
+#include "game/PauseMenu.h"
 #include "game/Transition.h"
 #include "platform/ClassRegistry.h"
 
@@ -21,4 +22,5 @@ void RegisterGameClasses() {
   tr::RegisterClass<DrawFPS>();
   tr::RegisterClass<MasterFB>();
   tr::RegisterClass<EditCustomFontScript>();
+  tr::RegisterClass<PauseMenu>();
 }

@@ -153,6 +153,7 @@ void BuildTitleScene(tr::World& w) {
   AddTransition(w);
   AddAdvertising(w);
   w.CreateObject("MasterAWS").AddComponent<MasterAWS>();
+  AddPauseMenu(w);
   AddCamera(w);
   AddTitle(w);
 }

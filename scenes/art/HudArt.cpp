@@ -420,6 +420,8 @@ void AddHudArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   art.push_back(Centred("hud_button_jump_down", RoundButton(jump, true, arrow)));
   art.push_back(Centred("hud_button_beam", RoundButton(beam, false, bolt)));
   art.push_back(Centred("hud_button_beam_down", RoundButton(beam, true, bolt)));
+  art.push_back(Centred("hud_button_pause", Picture("hud/pause", "up")));
+  art.push_back(Centred("hud_button_pause_down", Picture("hud/pause", "down")));
   art.push_back(BarFrame("hud_beambar_frame", 50, 8, 2, 2, 46, 4));
   art.push_back(BarFill("hud_beambar_fill", 46, "fccb"));
   art.push_back(BossWarning());
