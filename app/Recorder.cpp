@@ -111,8 +111,15 @@ void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
     case tr::InputEvent::Kind::Button:
       j[e.action] = e.name;
       break;
+    case tr::InputEvent::Kind::Focus:
+      j["focus"] = e.down;
+      break;
     case tr::InputEvent::Kind::Text:
       j["text"] = {{e.name, e.text}};
+      break;
+    case tr::InputEvent::Kind::Wheel:
+      j["wheel"] = e.wheel;
+      j["ctrl"] = e.down;
       break;
     case tr::InputEvent::Kind::Typed:
     case tr::InputEvent::Kind::Backspace: {

@@ -13,9 +13,11 @@
 namespace app {
 
 namespace {
-const char* const kActions[] = {"set", "press", "release", "click", "key", "touch", "text", "ad", "dt_ns", "call"};
+const char* const kActions[] = {"set",  "press", "release", "click", "key",   "touch",
+                                "text", "ad",    "dt_ns",   "call",  "wheel", "focus"};
 // The key names the window backend delivers (platform/sdl/InputMap).
-const char* const kKeys[] = {"space", "up", "down", "left", "right", "a", "d", "f", "x", "return", "escape", "backspace"};
+const char* const kKeys[] = {"space", "up", "down",   "left",   "right",     "a",    "d",
+                             "f",     "x",  "return", "escape", "backspace", "start"};
 
 bool OneOf(const std::string& s, std::initializer_list<const char*> names) {
   for (const char* n : names)
@@ -128,7 +130,7 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
   s.line = line;
   s.whole = j;
   for (auto& [k, v] : j.items()) {
-    if (k == "frame" || k == "down" || k == "space") continue;
+    if (k == "frame" || k == "down" || k == "space" || k == "ctrl") continue;
     bool known = false;
     for (const char* a : kActions) known = known || k == a;
     if (!known) return at + "unknown action \"" + k + "\"";
@@ -170,12 +172,17 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
       err = "unknown class " + c.substr(0, dot);
     else if (!KnownOperation(c.substr(0, dot), c.substr(dot + 1)))
       err = "unknown operation " + c;
+  } else if (s.action == "wheel") {
+    if (!s.value.is_number() || (j.contains("ctrl") && !j["ctrl"].is_boolean()))
+      err = "\"wheel\" needs a number of notches (positive: up) and optionally \"ctrl\": true|false";
   } else if (s.action == "dt_ns") {
     const bool fits = s.value.is_number_unsigned() ? s.value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMaxFrameNs)
                                                    : s.value.is_number_integer() && s.value.get<std::int64_t>() <= kMaxFrameNs;
     if (!fits || s.value.get<std::int64_t>() <= 0)
       err = "\"dt_ns\" needs a positive integer up to " + std::to_string(kMaxFrameNs);
     out.recording = true;
+  } else if (s.action == "focus") {
+    if (!s.value.is_boolean()) err = "\"focus\" needs true (the window has it back) or false (lost)";
   }
   if (!err.empty()) return at + err;
   out.steps.push_back(std::move(s));
@@ -302,6 +309,17 @@ std::string ApplyStep(tr::World& w, const ScriptStep& s) {
       e.text = v.get<std::string>();
       w.PushInput(e);
     }
+  } else if (s.action == "wheel") {
+    tr::InputEvent e;
+    e.kind = tr::InputEvent::Kind::Wheel;
+    e.wheel = s.value.get<float>();
+    e.down = s.whole.contains("ctrl") && s.whole["ctrl"].get<bool>();
+    w.PushInput(e);
+  } else if (s.action == "focus") {
+    tr::InputEvent e;
+    e.kind = tr::InputEvent::Kind::Focus;
+    e.down = s.value.get<bool>();
+    w.PushInput(e);
   } else if (s.action == "ad") {
     static_cast<void>(AdStandIn::Report(w, s.value.get<std::string>()));
   } else if (s.action == "call") {

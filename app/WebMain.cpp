@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/BusyRun.h"
 #include "app/Fields.h"
 #include "app/Options.h"
 #include "app/SimRun.h"
+#include "bench/BusyRun.h"
 #include "platform/draw/Image.h"
 #include "platform/web/FetchHttpClient.h"
 #include "platform/web/WebBackend.h"
@@ -32,6 +32,7 @@ struct Game {
   app::Options options;
   tr::World world;
   tr::web::WebBackend backend;
+  std::shared_ptr<tr::web::FetchHttpClient> fetch;  // the world's leaderboard transport
   app::SimRun run;
   tr::draw::Image frame;
   std::int64_t fixedNs = 0;
@@ -91,8 +92,11 @@ void Tick(void*) {
   }
   if (g.fixedNs > 0 && g.options.framesGiven) {
     // A run of fixed length is a measurement, not a game: as many frames per display frame as fit.
+    // While the leaderboard has a call out, the frames wait for its answer, so it arrives on the
+    // next frame as the simulator's does, and the run repeats whatever the network's speed.
     const double start = emscripten_get_now();
     do {
+      if (g.fetch && !g.fetch->AllAnswered()) break;
       if (!StepOnce(g, g.fixedNs)) return;
     } while (!g.done && emscripten_get_now() - start < kReplaySliceMs);
   } else {
@@ -108,7 +112,7 @@ void Tick(void*) {
 int RunBench(int frames) {
   // Simulated and drawn, as the native benchmark's frame is; then also shown on the canvas, as a
   // player's frame is. Nothing else runs in between.
-  auto busy = std::make_unique<app::BusyRun>();
+  auto busy = std::make_unique<bench::BusyRun>();
   tr::web::WebBackend backend;
   backend.Open(busy->world);
   tr::draw::Image img;
@@ -242,7 +246,8 @@ int main(int argc, char** argv) {
   if (!plan.dataDir) plan.dataDir = kDataDir;
   // The leaderboard over the browser's fetch, at the page's own server (/functions/<name>): a page
   // opened from a file or a static host without the functions plays offline.
-  g.world.http = std::make_shared<tr::web::FetchHttpClient>();
+  g.fetch = std::make_shared<tr::web::FetchHttpClient>();
+  g.world.http = g.fetch;
   tr::sound::DeferSongs(true);  // so the title's first frame does not wait for the music
   g.world.onInputError = [](const std::string& what) { Fail("unknown " + what); };
   g.backend.Open(g.world);

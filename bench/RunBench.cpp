@@ -2,6 +2,7 @@
 //   a busy run frame simulated   vs  a flat loop doing the same position updates on plain structs
 //   that frame drawn at 1280x720 vs  a bare clear-and-present of the same target
 //   `tamurun sim --scene Scene_run --frames 1`: wall time and peak memory
+//   the window build's CPU time per frame on the title and in that busy run (WindowBench.cpp)
 // Budgets on this class of machine: simulation under 50 us, drawing under 2 ms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -18,15 +19,18 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/BusyRun.h"
 #include "app/Fields.h"
+#include "bench/BusyRun.h"
+#include "bench/WindowBench.h"
+#include "game/Master.h"
+#include "platform/Random.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Raster.h"
 
 namespace {
 
-using app::BusyRun;
-constexpr int kBusyStage = BusyRun::kStage;
+using bench::BusyRun;
+using bench::kBusyStage;
 
 BusyRun& Busy() {
   static BusyRun busy;
@@ -124,6 +128,7 @@ class Collector : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (bench::IsWindowChild()) return bench::RunWindowChild();
   benchmark::Initialize(&argc, argv);
   Collector rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
@@ -138,6 +143,7 @@ int main(int argc, char** argv) {
               bare > 0 ? draw / bare : 0, draw < 2000 ? "met" : "MISSED");
   std::printf("tamurun sim --scene Scene_run --frames 1: %.1f ms wall, %.1f MiB peak\n", proc / 1000.0,
               rep.peak.count("BM_SimProcessOneFrame/iterations:5") ? rep.peak["BM_SimProcessOneFrame/iterations:5"] : 0.0);
+  bench::ReportWindowCpu();
   benchmark::Shutdown();
   return 0;
 }

@@ -24,6 +24,24 @@ bool ValidId(const std::string& s) {
     if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
   return true;
 }
+
+// Everything but the unreserved characters of RFC 3986, byte by byte.
+std::string PercentEncoded(std::string_view text) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
 // `digits` hexadecimal digits from the system's secure random source (getentropy), falling back
 // to std::random_device where that is missing.
 std::string SecureRandomHex(std::size_t digits) {
@@ -38,6 +56,10 @@ std::string SecureRandomHex(std::size_t digits) {
   return out;
 }
 }  // namespace
+
+std::string MailLink(std::string_view subject, std::string_view body) {
+  return "mailto:?subject=" + PercentEncoded(subject) + "&body=" + PercentEncoded(body);
+}
 
 void Log::Info(std::string_view line) {
   if (Sink())

@@ -20,6 +20,10 @@ struct Device {
   std::function<void(const std::string& title, const std::string& subject, const std::string& text)> share;
 };
 
+// A mailto: address that opens a new mail with this subject and body, each percent-encoded
+// (RFC 6068): what a desktop's share action opens.
+[[nodiscard]] std::string MailLink(std::string_view subject, std::string_view body);
+
 // The identifier stored in `dir`/device-id, created from fresh entropy the first time.
 // Empty dir: a fixed identifier for tests and headless runs without a data folder.
 [[nodiscard]] std::string DeviceIdFor(const std::string& dir);

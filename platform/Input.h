@@ -20,7 +20,8 @@ struct Touch {
 
 // Input events as a backend or a script delivers them; applied at the start of the next frame.
 struct InputEvent {
-  enum class Kind { Touch, Key, Button, Text, Typed, Backspace };
+  // Focus: the window gained (down) or lost the player's attention.
+  enum class Kind { Touch, Key, Button, Text, Typed, Backspace, Wheel, Focus };
   Kind kind = Kind::Touch;
   int id = 0;
   TouchPhase phase = TouchPhase::Began;
@@ -29,6 +30,7 @@ struct InputEvent {
   bool down = false;
   std::string action;  // Button: "press", "release", "click"
   std::string text;    // Text / Typed
+  float wheel = 0;     // Wheel: notches, positive away from the player (scrolling up); `down`: Ctrl held
 };
 
 // The events backends build most.

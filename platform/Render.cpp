@@ -128,8 +128,11 @@ void World::Render(draw::Image& out) const {
 
   std::vector<const Canvas*> canvases;
   for (Component* c : components_)
-    if (auto* cv = dynamic_cast<Canvas*>(c))
-      if (cv->IsActiveAndEnabled()) canvases.push_back(cv);
+    if (auto* cv = dynamic_cast<Canvas*>(c)) {
+      // A canvas inside another is drawn with its ancestor's tree, at its place in it.
+      const SceneObject* up = cv->Obj().Parent();
+      if (cv->IsActiveAndEnabled() && !(up && up->GetComponentInParent<Canvas>())) canvases.push_back(cv);
+    }
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (const Canvas* cv : canvases) DrawCanvasTree(cv->Obj(), out);

@@ -254,6 +254,8 @@ void BuildHud(tr::World& w) {
   tr::SceneObject& hp = AddUi(w, root, "ImageHealth", {1, 1}, {-kMargin, -kMargin}, {68 * kArtPx, 11 * kArtPx}, {1, 1});
   auto& hpi = Image(hp, "hud_hp_6");
   sd.imageHealth = hpi.RefTo(&hpi);
+  // Left of the hearts, on the canvas itself: the game-over screens leave it alone (it greys out).
+  AddPauseButton(w, canvas, {1, 1}, {-kMargin - 68 * kArtPx - 60, -kMargin - 22});
   for (int i = 0; i <= 6; ++i) sd.hpSprites.push_back(SpriteFor("hud_hp_" + std::to_string(i)));
   tr::SceneObject& flash = AddUi(w, hp, "HealthFlash", {0.5f, 0.5f}, {0, 0}, {68 * kArtPx, 11 * kArtPx});
   flash.AddComponent<tr::UiImage>();

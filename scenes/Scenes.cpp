@@ -9,6 +9,7 @@
 #include "online/OnlineClasses.h"
 #include "platform/ClassRegistry.h"
 #include "run/RunClasses.h"
+#include "title/TitleClasses.h"
 
 namespace scenes {
 
@@ -20,6 +21,7 @@ void RegisterAllClasses() {
   RegisterHudClasses();
   RegisterOnlineClasses();
   RegisterMinigameClasses();
+  RegisterTitleClasses();
 }
 
 void RegisterScenes(tr::World& world) {
@@ -33,14 +35,24 @@ void RegisterScenes(tr::World& world) {
 
 void BindGameKeys(tr::World& world) {
   // Keyboard and gamepad reach the on-screen buttons; the first active one listed is pressed.
-  world.BindKey("space", {names::kButtonJump, "ButtonGo", "ButtonAdButton", "ButtonNext"});
-  world.BindKey("up", {names::kButtonJump});
+  // Esc and a gamepad's Start or Back pause a run or a minigame in play, and resume from the pause;
+  // on the other screens Esc keeps its back meaning (a back action listed first wins). On the
+  // title's menus the arrows move the focus and Enter, Space or Start press the focused button.
+  world.BindKey("space", {names::kButtonJump, "ButtonResume", "ButtonFocusOk", "ButtonGo", "ButtonAdButton", "ButtonNext"});
+  world.BindKey("up", {names::kButtonJump, "ButtonScrollUp", "ButtonFocusPrev"});
+  world.BindKey("down", {"ButtonScrollDown", "ButtonFocusNext"});
+  world.BindKey("left", {"ButtonFocusPrev"});
+  world.BindKey("right", {"ButtonFocusNext"});
   world.BindKey("f", {names::kButtonBeam});
   world.BindKey("x", {names::kButtonBeam});
-  world.BindKey("return", {"ButtonCloseAd", "ButtonOk", "ButtonFinalSubmit", "ButtonGo", "ButtonContinue", "ButtonNext"});
+  world.BindKey("return", {"ButtonCloseAd", "ButtonResume", "ButtonOk", "ButtonFinalSubmit", "ButtonFocusOk", "ButtonGo",
+                           "ButtonContinue", "ButtonNext"});
+  world.BindKey("start", {"ButtonCloseAd", "ButtonResume", "ButtonPause", "ButtonOk", "ButtonFocusOk", "ButtonGo",
+                          "ButtonContinue", "ButtonNext"});
   world.BindKeyTap("space");
   world.BindKeyTap("return");
-  world.BindKey("escape", {"ButtonCloseAd", "ButtonBack", "ButtonNah", "ButtonMenu1"});
+  world.BindKeyTap("start");
+  world.BindKey("escape", {"ButtonCloseAd", "ButtonResume", "ButtonBack", "ButtonNah", "ButtonMenu0", "ButtonPause"});
 }
 
 tr::SceneObject& AddCamera(tr::World& w) {

@@ -1,6 +1,9 @@
-// "Scene_title": the persistent master with its three sound sources, the transition, and the title.
+// "Scene_title": the persistent master with its three sound sources, the transition (on the one
+// persistent canvas), the advertising, and the title with its loading screen and menu pages
+// (scenes/TitleMenus.cpp).
 #include <string>
 
+#include "game/MainCanvas.h"
 #include "game/Master.h"
 #include "game/Transition.h"
 #include "online/AdMaster.h"
@@ -9,7 +12,7 @@
 #include "scenes/Content.h"
 #include "scenes/Layers.h"
 #include "scenes/Scenes.h"
-#include "scenes/Tapball.h"
+#include "scenes/TitleParts.h"
 
 namespace scenes {
 
@@ -17,20 +20,6 @@ namespace {
 constexpr float kMusicVolume = 0.55f;
 constexpr float kFxVolume = 0.8f;
 constexpr float kCoverWidth = 1280.0f / 10.5f;
-// Tamu stands on the title's street as he does in the run: at the run's pixel size, his feet 7 art
-// pixels below the street's top edge (the bottom row of his picture one further), with his shadow.
-constexpr float kTitlePx = 4;
-constexpr float kTitleStreetTop = 140;  // art pixels from the top of the 180-pixel view
-constexpr float kTitleFeetBelowStreetTop = 7;
-constexpr float kTitleHeroX = -300;
-constexpr float kHeroArtW = 26, kHeroArtH = 39, kHeroPivotX = 12;
-constexpr float kShadowArtW = 22, kShadowArtH = 5, kShadowAboveFeet = 4;
-constexpr float kShadowBehind = 1.5f;              // art pixels, as in the run
-constexpr float kSubtitleBandW = 39 * 6 * 4 + 48;  // the tagline's 39 letters and a margin
-constexpr float kSubtitleBandH = 52;
-constexpr tr::Color kSubtitleBand{0.08f, 0.06f, 0.14f, 0.55f};
-constexpr tr::Vec2 kTapballAt{1.25f, -0.62f};  // over the street, right of the Go button
-constexpr float kTapballScale = 0.5f;
 
 void AddMaster(tr::World& w) {
   tr::SceneObject& o = w.CreateObject("Master");
@@ -51,6 +40,9 @@ void AddMaster(tr::World& w) {
   m.scorePrefab = ScorePopupTemplate();
   m.scoreColorDefault = {1.0f, 0.86f, 0.27f, 1};
   m.scoreColorHurt = {1.0f, 0.3f, 0.3f, 1};
+#ifdef TR_DEV_MODE
+  m.IN_DEV_MODE = true;
+#endif
   for (const char* d :
        {"decor_hydrant", "decor_bin", "decor_lamp", "decor_bench", "decor_mailbox", "decor_plant", "decor_sign", "decor_crate"})
     m.possibleDecorSprites.push_back(SpriteFor(d));
@@ -59,6 +51,8 @@ void AddMaster(tr::World& w) {
 void AddTransition(tr::World& w) {
   tr::SceneObject& o = AddCanvas(w, "Transition", layer::kTransition);
   o.AddComponent<Transition>();
+  // The cover is on screen in every scene: its canvas is the persistent one.
+  o.AddComponent<MainCanvas>();
   // Wide enough that a horizontal scale of 11 covers the screen from either edge.
   tr::SceneObject& cover = AddUi(w, o, "Cover", {1, 0.5f}, {0, 0}, {kCoverWidth, 760}, {0, 0.5f});
   auto& img = cover.AddComponent<tr::UiImage>();
@@ -159,70 +153,9 @@ void BuildTitleScene(tr::World& w) {
   AddTransition(w);
   AddAdvertising(w);
   w.CreateObject("MasterAWS").AddComponent<MasterAWS>();
+  AddPauseMenu(w);
   AddCamera(w);
-  tr::SceneObject& canvas = AddCanvas(w);
-  // The street at dusk behind the title, drawn from the run's own pictures at the world's pixel size.
-  struct Piece {
-    const char* name;
-    float top;  // art pixels from the top of the 180-pixel view
-    float w, h;
-    int layer;
-  };
-  // In the world rather than on the canvas, so that the tap ball can play over the street.
-  for (Piece p : {Piece{"bg_sky", 0, 320, 180, layer::kSky}, Piece{"bg_far", 46, 320, 100, layer::kFarSkyline},
-                  Piece{"bg_mid", 50, 320, 96, layer::kMidSkyline}, Piece{"bg_near", 83, 320, 64, layer::kNearSkyline},
-                  Piece{"street", 140, 320, 40, layer::kStreet}}) {
-    tr::SceneObject& o = w.CreateObject(p.name);
-    o.localPosition = {-p.w / 2 / tr::kPixelsPerUnit, 1.25f - p.top / tr::kPixelsPerUnit, 0};
-    auto& r = o.AddComponent<tr::SpriteRenderer>();
-    r.sprite = SpriteWithPivot(p.name, 0, 0);
-    r.sortingOrder = p.layer;
-  }
-  // A toy while the title waits for the player: the tap ball, on the street to the right.
-  tr::SceneObject& corner = w.CreateObject("TapballCorner");
-  corner.localPosition = {kTapballAt.x, kTapballAt.y, 0};
-  corner.localScale = {kTapballScale, kTapballScale, 1};
-  AddTapball(w, corner);
-  const float feetY = (180 - kTitleStreetTop - kTitleFeetBelowStreetTop) * kTitlePx;
-  const float pivotX = kTitleHeroX + (kHeroPivotX - kHeroArtW / 2) * kTitlePx;
-  tr::SceneObject& shadow =
-      AddUi(w, canvas, "TamuShadow", {0.5f, 0}, {pivotX - kShadowBehind * kTitlePx, feetY + kShadowAboveFeet * kTitlePx},
-            {kShadowArtW * kTitlePx, kShadowArtH * kTitlePx}, {0.5f, 1});
-  shadow.AddComponent<tr::UiImage>().sprite = SpriteFor("shadow");
-  tr::SceneObject& hero = AddUi(w, canvas, "Tamu", {0.5f, 0}, {kTitleHeroX, feetY - kTitlePx},
-                                {kHeroArtW * kTitlePx, kHeroArtH * kTitlePx}, {0.5f, 0});
-  hero.AddComponent<tr::UiImage>().sprite = SpriteFor("tamu_run_0");
-  tr::SceneObject& title = AddUi(w, canvas, "Title", {0.5f, 0.78f}, {0, 0}, {1200, 160});
-  auto& tt = title.AddComponent<tr::UiText>();
-  tt.text = "TAMU RUN";
-  tt.fontPixel = 14;
-  tt.color = {1, 0.86f, 0.27f, 1};
-  // A dark band behind the tagline: small white letters are lost on the pale sky and the busy skyline.
-  tr::SceneObject& band = AddUi(w, canvas, "SubtitleBand", {0.5f, 0.62f}, {0, 0}, {kSubtitleBandW, kSubtitleBandH});
-  auto& bandImg = band.AddComponent<tr::UiImage>();
-  bandImg.sprite = SpriteFor("white");
-  bandImg.color = kSubtitleBand;
-  tr::SceneObject& sub = AddUi(w, canvas, "Subtitle", {0.5f, 0.62f}, {0, 0}, {1200, 60});
-  auto& st = sub.AddComponent<tr::UiText>();
-  st.text = "RUN, JUMP, STOMP - MAKE IT TO THE SHOW!";
-  st.fontPixel = 4;
-  tr::SceneObject& go = AddUi(w, canvas, "ButtonGo", {0.5f, 0.44f}, {0, 0}, {320, 110});
-  // A plain plate: the OK button's picture has its own lettering.
-  auto& gi = go.AddComponent<tr::UiImage>();
-  gi.sprite = SpriteFor("white");
-  gi.color = {0.36f, 0.78f, 0.3f, 1};
-  tr::SceneObject& rim = AddUi(w, go, "Rim", {0.5f, 0.0f}, {0, 0}, {320, 12}, {0.5f, 0.0f});
-  auto& ri = rim.AddComponent<tr::UiImage>();
-  ri.sprite = SpriteFor("white");
-  ri.color = {0.16f, 0.45f, 0.2f, 1};
-  auto& gb = go.AddComponent<tr::UiButton>();
-  gb.onClick = [] {
-    if (Transition::instance) Transition::instance->Action(names::kSceneCutscene, "", false);
-  };
-  tr::SceneObject& gl = AddUi(w, go, "Label", {0.5f, 0.5f}, {0, 0}, {320, 110});
-  auto& glt = gl.AddComponent<tr::UiText>();
-  glt.text = "GO!";
-  glt.fontPixel = 8;
+  AddTitle(w);
 }
 
 }  // namespace scenes

@@ -100,6 +100,10 @@ void FetchHttpClient::Finished(int id, int status, std::string body, bool ok, st
     c.result.error = std::move(error);
 }
 
+bool FetchHttpClient::AllAnswered() const {
+  return std::all_of(calls_.begin(), calls_.end(), [](const auto& c) { return c.second.finished; });
+}
+
 void FetchHttpClient::Poll() {
   // Completions run here, on the frame, never inside the fetch's promise.
   for (auto it = calls_.begin(); it != calls_.end();) {

@@ -20,6 +20,8 @@ class FetchHttpClient : public HttpClient {
   void Post(const HttpRequest& request, Done done) override;
   void Poll() override;
   [[nodiscard]] std::size_t InFlight() const override { return calls_.size(); }
+  // True when every call has its answer (or its failure), waiting only for the next Poll.
+  [[nodiscard]] bool AllAnswered() const;
 
   // The page's answer to call `id` (from the fetch's promise, between frames).
   void Finished(int id, int status, std::string body, bool ok, std::string error);

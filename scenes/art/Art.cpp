@@ -12,6 +12,7 @@ struct Library {
     AddCharacterArt(art, anims);
     AddBeamBoltArt(art, anims);
     AddWorldArt(art, anims);
+    AddTitleArt(art, anims);  // after the world: the dusk street is its backdrops recoloured
     AddBossArt(art, anims);
     AddStoryArt(art, anims);
     AddMinigameArt(art, anims);

@@ -207,18 +207,7 @@ ArtPiece BossWarning() {
   return Centred("hud_boss_warning", c.Rows());
 }
 
-ArtPiece Panel() {
-  constexpr int kW = 80;
-  constexpr int kH = 50;
-  Canvas c(kW, kH);
-  c.Fill(2, 0, kW - 4, kH, 'z');
-  c.Fill(1, 1, kW - 2, kH - 2, 'z');
-  c.Fill(0, 2, kW, kH - 4, 'z');
-  c.Fill(2, 1, kW - 4, kH - 2, 'X');
-  c.Fill(1, 2, kW - 2, kH - 4, 'X');
-  c.Fill(3, 1, kW - 6, 1, 'z');
-  return Centred("hud_panel", c.Rows());
-}
+ArtPiece Panel() { return GlassPanel("hud_panel", 80, 50); }
 
 // ---------------------------------------------------------------- round and push buttons
 
@@ -431,6 +420,8 @@ void AddHudArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   art.push_back(Centred("hud_button_jump_down", RoundButton(jump, true, arrow)));
   art.push_back(Centred("hud_button_beam", RoundButton(beam, false, bolt)));
   art.push_back(Centred("hud_button_beam_down", RoundButton(beam, true, bolt)));
+  art.push_back(Centred("hud_button_pause", Picture("hud/pause", "up")));
+  art.push_back(Centred("hud_button_pause_down", Picture("hud/pause", "down")));
   art.push_back(BarFrame("hud_beambar_frame", 50, 8, 2, 2, 46, 4));
   art.push_back(BarFill("hud_beambar_fill", 46, "fccb"));
   art.push_back(BossWarning());
@@ -442,6 +433,17 @@ void AddHudArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   art.push_back(Flat("white", 'w'));
   art.push_back(Cover());
   art.push_back(Flat("darken", 'x'));
+}
+
+ArtPiece GlassPanel(const char* name, int w, int h) {
+  Canvas c(w, h);
+  c.Fill(2, 0, w - 4, h, 'z');
+  c.Fill(1, 1, w - 2, h - 2, 'z');
+  c.Fill(0, 2, w, h - 4, 'z');
+  c.Fill(2, 1, w - 4, h - 2, 'X');
+  c.Fill(1, 2, w - 2, h - 4, 'X');
+  c.Fill(3, 1, w - 6, 1, 'z');
+  return Centred(name, c.Rows());
 }
 
 }  // namespace tr::art

@@ -17,6 +17,9 @@ void AddDecorArt(std::vector<ArtPiece>& art);                             // str
 void AddDigitArt(std::vector<ArtPiece>& art);                             // score pop-up digits
 void AddHudArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);  // HUD, panels, cover
 
+// The dark glass the HUD's screens and the title's pages sit on, at any size, centred.
+[[nodiscard]] ArtPiece GlassPanel(const char* name, int w, int h);
+
 // Tiny painted capitals (A-F, I, N, O, R-U, W and space); the shadow falls down-right unless it
 // is '.'. Both return the text's width in pixels.
 [[nodiscard]] int SmallCapsWidth(std::string_view text);

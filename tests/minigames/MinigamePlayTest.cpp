@@ -347,41 +347,4 @@ TEST(MinigamePlay, KeysPlayAsAFingerWould) {
   }
 }
 
-TEST(MinigamePlay, TheTitleHasATapBallThatPlaysWithoutAFrame) {
-  // The sim boots on the title; a tap on the ball there sends it elsewhere on the street.
-  const auto dir = std::filesystem::temp_directory_path() / ("tr-tapball-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  {
-    std::ofstream out(dir / "s.jsonl");
-    out << R"({"frame":30,"space":"world","touch":[{"id":0,"phase":"began","x":1.25,"y":-0.62}]})"
-        << "\n"
-        << R"({"frame":31,"space":"world","touch":[{"id":0,"phase":"ended","x":1.25,"y":-0.62}]})"
-        << "\n";
-  }
-  const std::string cmd = std::string(TR_TAMURUN_EXE) + " sim --data-dir " + dir.string() + " --frames 32 --script " +
-                          (dir / "s.jsonl").string() + " --trace MinigameTapball.x,MinigameTapball.y 2>/dev/null";
-  std::string text;
-  if (FILE* p = ::popen(cmd.c_str(), "r")) {
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) text.append(buf.data(), n);
-    EXPECT_EQ(::pclose(p), 0);
-  }
-  std::filesystem::remove_all(dir);
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  ASSERT_EQ(lines.size(), 33u);
-  EXPECT_EQ(lines[29], "29,Scene_title,1.25,-0.62");
-  EXPECT_NE(lines[30], "30,Scene_title,1.25,-0.62");  // jumped: within the corner's x 0.75..1.75, y -0.82..-0.42
-  std::stringstream cells(lines[30]);
-  std::string frame, scene, x, y;
-  std::getline(cells, frame, ',');
-  std::getline(cells, scene, ',');
-  std::getline(cells, x, ',');
-  std::getline(cells, y, ',');
-  EXPECT_NEAR(std::stof(x), 1.25f, 0.5f + 1e-5f);
-  EXPECT_NEAR(std::stof(y), -0.62f, 0.2f + 1e-5f);
-}
-
 }  // namespace

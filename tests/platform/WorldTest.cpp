@@ -277,6 +277,53 @@ TEST_F(WorldTest, DeactivationDisablesAndHidesFromFind) {
 
 namespace {
 
+// The game clock stands still for the paused frames; a wait begun under the pause counts on the
+// pause clock; a pause asked for in the input phase stops that frame, one asked for later the next.
+TEST(WorldPauseTest, TheGameClockStandsStillAndPauseTimeWaitsCountOnThePauseClock) {
+  tr::World w;
+  auto& keeper = w.CreateObject("keeper");
+  auto& kp = keeper.AddComponent<Probe>();
+  auto& other = w.CreateObject("other");
+  auto& op = other.AddComponent<Probe>();
+  tr::SceneObject& canvas = w.CreateObject("Canvas");
+  canvas.AddComponent<tr::Canvas>();
+  auto& pauseButton = w.CreateObject("ButtonPause", &canvas).AddComponent<tr::UiButton>();
+  pauseButton.Obj().AddComponent<tr::UiRect>();
+  pauseButton.onClick = [&] { w.PauseAllBut(&keeper); };
+  w.BindKey("escape", {"ButtonPause"});
+
+  op.StartSequence("Waiter", op.Waiter(0.5f));  // due at frame 30 of game time
+  w.Frame(kFrame);
+  const std::int64_t before = w.NowNs();
+  tr::InputEvent down;
+  down.kind = tr::InputEvent::Kind::Key;
+  down.name = "escape";
+  down.down = true;
+  tr::InputEvent up = down;
+  up.down = false;
+  w.PushInput(down);
+  w.PushInput(up);
+  w.Frame(kFrame);  // paused from its input on: the other object does not step in it
+  EXPECT_TRUE(w.Paused());
+  EXPECT_EQ(op.frames, 1);
+  EXPECT_EQ(w.NowNs(), before);
+  kp.StartSequence("Waiter", kp.Waiter(0.5f));
+  for (int i = 0; i < 29; ++i) w.Frame(kFrame);
+  EXPECT_EQ(kp.resumedAt, 0u);
+  w.Frame(kFrame);
+  EXPECT_EQ(kp.resumedAt, w.FrameIndex()) << "the keeper's wait counts the paused frames";
+  EXPECT_EQ(w.NowNs(), before);
+  EXPECT_EQ(op.resumedAt, 0u);
+
+  const std::uint64_t resumedFrame = w.FrameIndex() + 1;
+  w.PauseAllBut(nullptr);
+  for (int i = 0; i < 28; ++i) w.Frame(kFrame);
+  EXPECT_EQ(op.resumedAt, 0u);
+  w.Frame(kFrame);
+  EXPECT_EQ(op.resumedAt, resumedFrame + 28) << "the other's wait lost nothing to the pause";
+  EXPECT_EQ(op.frames, 30);
+}
+
 TEST(WorldPauseTest, OnlyTheKeeperRunsWhilePaused) {
   tr::World w;
   auto& keeper = w.CreateObject("keeper");

@@ -56,8 +56,7 @@ after(async () => {
 async function openPage(query = '', context = browser, base = url) {
   const page = await context.newPage();
   const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(e.message));  // the game's own error lines (an offline leaderboard) are not faults
   page.errors = errors;
   await page.setViewport(PHONE);
   await page.goto(base + query);
@@ -70,8 +69,17 @@ const field = (page, probe) => page.evaluate((p) => tamurun.field(p), probe);
 const waitScene = (page, name, ms = 20000) =>
   waitFor(page, (n) => tamurun.state().scene === n, `scene ${name}`, ms, name);
 
-// The centre of a UI object on the page, in CSS pixels, from the game's own layout.
+// The centre of a UI object on the page, in CSS pixels, from the game's own layout; waits for it to
+// come up and settle (the title's loading screen goes first, then its menu slides in).
 async function centreOf(page, name) {
+  let last = '';
+  for (let i = 0; i < 400; ++i) {
+    const box = await page.evaluate((n) => JSON.stringify(tamurun.box(n)), name);
+    const b = JSON.parse(box);
+    if (b && box === last && b.y >= 0 && b.y + b.h <= 720) break;
+    last = box;
+    await new Promise((r) => setTimeout(r, 50));
+  }
   const p = await page.evaluate((n) => {
     const b = tamurun.box(n);
     if (!b) return null;

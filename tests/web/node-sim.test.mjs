@@ -74,7 +74,9 @@ test('the data folder: the same files, readable, and read back on the next run',
     folders[`${side}Best`] = next.Master.prefsPreviousScore;
   }
   assert.equal(folders.nodeBest, folders.nativeBest);
-  const listing = (dir) => fs.readdirSync(dir).sort().map((f) => [f, fs.statSync(path.join(dir, f)).mode & 0o777]);
+  // The native build's in-process leaderboard keeps its database here too; the browser's has none.
+  const listing = (dir) => fs.readdirSync(dir).filter((f) => !f.startsWith('leaderboard.db')).sort()
+    .map((f) => [f, fs.statSync(path.join(dir, f)).mode & 0o777]);
   assert.deepEqual(listing(folders.node), listing(folders.native));
   for (const [f, mode] of listing(folders.node)) assert.ok(mode & 0o400, `${f} should be readable (mode ${mode.toString(8)})`);
   assert.equal(fs.readFileSync(path.join(folders.node, 'settings.txt'), 'utf8'),

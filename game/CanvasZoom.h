@@ -1,0 +1,24 @@
+#pragma once
+// A two-finger pinch enlarges or shrinks a canvas: each frame with exactly two touches, the
+// canvas's scale factor falls by (previous distance - current distance) x zoomSpeed, in screen
+// pixels, and stays at 0.1 or more. A desktop's Ctrl + mouse wheel does the same, one notch
+// standing for kWheelNotchPixels of finger spread.
+#include "platform/Behaviour.h"
+#include "platform/Reflect.h"
+#include "platform/Ui.h"
+
+class CanvasZoom : public tr::Behaviour {
+ public:
+  static constexpr float kMinScale = 0.1f;
+  static constexpr float kWheelNotchPixels = 0.2f;
+
+  tr::Ref<tr::Canvas> canvas;  // scene
+  float zoomSpeed = 0.5f;
+
+  void OnFrame() override;
+
+  TR_REFLECT(CanvasZoom, TR_FIELDS(canvas, zoomSpeed));
+
+ private:
+  void Change(float distanceGrowth);
+};

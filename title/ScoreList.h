@@ -1,0 +1,25 @@
+#pragma once
+// Lays out the leaderboard rows made under its object, one below the other, and scrolls them:
+// rank 1 sits on the list's centre at scroll 0, and scrolling moves later ranks up to the centre.
+// A finger or the mouse dragging inside the list, the mouse wheel (without Ctrl, which zooms) and
+// two held buttons (bound to the up and down keys) scroll it; it never scrolls past the first or
+// the last row.
+#include "platform/Behaviour.h"
+#include "platform/Reflect.h"
+#include "platform/Ui.h"
+
+class ScoreList : public tr::Behaviour {
+ public:
+  float rowPitch = 40;                         // canvas units from one row to the next
+  float scroll = 0;                            // canvas units the rows are moved up
+  float holdSpeed = 360;                       // canvas units per second while a scroll button is held
+  float wheelRows = 3;                         // rows per wheel notch
+  tr::Ref<tr::UiButton> buttonUp, buttonDown;  // scene
+
+  void OnFrame() override;
+
+  TR_REFLECT(ScoreList, TR_FIELDS(rowPitch, scroll, holdSpeed, wheelRows, buttonUp, buttonDown));
+
+ private:
+  int dragId_ = -1;
+};

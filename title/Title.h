@@ -1,0 +1,123 @@
+#pragma once
+// The title scene's behaviour: the loading screen of the first visit with the service's version
+// and winner check, then the menus (start, a minigame, the leaderboard, options, info pages, the
+// idle credits roll and, for a contest winner, the secret code page), and the leaderboard's two
+// top lists.
+//
+// What lasts between title visits lives in Master (loadingScreenDone, oldVersion, secretWinner,
+// secretKey, the options and the personal best). The winner is asked once per app launch and the
+// top lists once per title visit, through LeaderboardView::current; a request that gets no reply
+// leads to the plain menus, and the leaderboard page then says the lists could not be loaded.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/LeaderboardView.h"
+#include "game/Master.h"
+#include "platform/Audio.h"
+#include "platform/Behaviour.h"
+#include "platform/ColorUtil.h"
+#include "platform/Reflect.h"
+#include "platform/Sprite.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+
+class Title : public tr::Behaviour {
+ public:
+  static constexpr int kPageLeaderboard = 1;
+  static constexpr int kPageSecret = 4;
+  static constexpr int kRowsPerList = 100;
+  static constexpr const char* kOldVersion = "oldversion";
+  static constexpr const char* kShareTitle = "SEND THE CODE WITH AN EMAIL APP OF CHOICE";
+  static constexpr const char* kShareSubject = "HERE IS THE SECRET CODE!";
+  static constexpr const char* kNoLists = "OFFLINE: THE LISTS COULD NOT BE LOADED.\nCHECK THE CONNECTION AND COME BACK LATER.";
+
+  // Fields in declaration order; all but highscoresLoaded are set by the scene.
+  tr::Ref<tr::SceneObject> canvasLoading;
+  tr::Ref<tr::SceneObject> canvasNormal;
+  tr::Ref<tr::UiImage> runningTamu;
+  tr::Ref<tr::UiText> loadingString;
+  tr::Ref<tr::UiText> oldversionString;
+  tr::Ref<tr::UiText> textPersonalBest;
+  std::vector<tr::Ref<tr::SceneObject>> allMenus;  // [1] the leaderboard, [4] the secret code page
+  tr::Ref<tr::UiRect> credits;
+  tr::Ref<tr::UiImage> logo;
+  tr::Ref<tr::SceneObject> buttonSecret;
+  tr::Ref<tr::SceneObject> textDevBuild;
+  tr::Ref<tr::UiText> secretText;
+  tr::Ref<tr::SceneObject> loadingIcon;  // the spinner's object
+  tr::Ref<tr::SceneObject> textUpdatePrompt;
+  tr::TemplateRef prefabHighscore;
+  tr::Ref<tr::SceneObject> scoreRefPos;
+  tr::Ref<tr::SceneObject> scoresAlltime, scoresWeekly;
+  tr::Ref<tr::SceneObject> scoresAlltimeParent, scoresWeeklyParent;
+  tr::Ref<tr::UiButton> buttonAlltime, buttonWeekly;
+  tr::SpriteRef buttonBlue, buttonRed;  // the selected and the unselected tab
+  std::vector<tr::Color> highscoreColours;
+  tr::Ref<tr::UiImage> optionsTickSounds, optionsTickMusic;
+  std::vector<tr::SpriteRef> optionsIcons;  // [0] off, [1] on
+  tr::Ref<tr::UiButton> optionsButtonReset;
+  tr::Ref<tr::UiText> textVersion;
+  std::vector<tr::Ref<tr::SceneObject>> allInfos;
+  int infoIndex = 0;
+  tr::SoundClip sndButton;
+  tr::SoundClip sndReset;
+  tr::SoundClip sndInfopage;
+  bool highscoresLoaded = false;
+  // The leaderboard page's line for lists that could not be loaded (hidden until then).
+  tr::Ref<tr::UiText> textScoresStatus;
+
+  void OnStart() override;
+  void OnFrame() override;
+
+  void ButtonMenu(int which);
+  void ButtonGo();
+  void ButtonMinigames();
+  void ButtonResetData();
+  void ButtonOptionsSounds();
+  void ButtonOptionsMusic();
+  void ButtonInfoNext();
+  void ButtonSendCode();
+  void ButtonSwitchScores(int to);
+  void LoadHighscores();
+  void WinnerInfoReceived(const std::optional<LambdaResponse>& reply);
+  void HighscoresReceived(const std::optional<LambdaResponse>& reply);
+
+  tr::Sequence LoadingScreen();
+  tr::Sequence WaitForClick();
+  tr::Sequence Credits();
+
+  // An entry of a top list, both parts as text.
+  struct Entry {
+    std::string name, score;
+  };
+  // The list in a reply payload, or none when it is not an array of objects. A name or score that
+  // is a string is taken as it is (a '<' in it shown as '('), a number by its digits, anything else
+  // (missing) as empty.
+  [[nodiscard]] static std::optional<std::vector<Entry>> ReadList(const nlohmann::json& list);
+  // The text of the row of rank n (from 1): with an entry, its name and score; without, the rank alone.
+  [[nodiscard]] static std::string RowText(int rank, tr::Color rankColour, const Entry* entry, tr::Color scoreColour);
+  // The index of the menu page shown (-1: none), for traces.
+  [[nodiscard]] int MenuShown() const;
+  // The store page the update request opens (a build setting).
+  [[nodiscard]] static const char* StorePage();
+
+  TR_REFLECT(Title,
+             TR_FIELDS(canvasLoading, canvasNormal, runningTamu, loadingString, oldversionString, textPersonalBest, allMenus,
+                       credits, logo, buttonSecret, textDevBuild, secretText, loadingIcon, textUpdatePrompt, prefabHighscore,
+                       scoreRefPos, scoresAlltime, scoresWeekly, scoresAlltimeParent, scoresWeeklyParent, buttonAlltime,
+                       buttonWeekly, buttonBlue, buttonRed, (highscoreColours, tr::Joined(highscoreColours, ",", tr::ColorToHex)),
+                       optionsTickSounds, optionsTickMusic, optionsIcons, optionsButtonReset, textVersion, allInfos, infoIndex,
+                       sndButton, sndReset, sndInfopage, highscoresLoaded, textScoresStatus,
+                       (menuShown, std::to_string(MenuShown()))),
+             TR_OPS(ButtonGo, ButtonMinigames, ButtonResetData, ButtonOptionsSounds, ButtonOptionsMusic, ButtonInfoNext,
+                    ButtonSendCode, LoadHighscores, (ButtonMenu0, ButtonMenu(0)), (ButtonMenu1, ButtonMenu(1)),
+                    (ButtonMenu2, ButtonMenu(2)), (ButtonMenu3, ButtonMenu(3)), (ButtonMenu4, ButtonMenu(4)),
+                    (ButtonSwitchScores0, ButtonSwitchScores(0)), (ButtonSwitchScores1, ButtonSwitchScores(1))));
+
+ private:
+  void ShowMenus();
+  void Show(const tr::Ref<tr::SceneObject>& o, bool on);
+  void ListFailed();
+  void ToggleOption(int Master::*option, const char* key);
+};
