@@ -203,7 +203,7 @@ ArtPiece Mid() {
 
 // ---------------------------------------------------------------- near shop fronts
 
-enum class RoofSign { None, Record, Cup };
+enum class RoofSign { None, Note, Cup };
 
 struct Shop {
   int x, w, h;
@@ -218,20 +218,21 @@ struct Shop {
 
 constexpr Shop kShops[] = {
     {3, 70, 56, 'i', 'j', 'r', 'w', 'y', 'N', "CAFE", false, false, RoofSign::Cup},
-    {129, 62, 48, 'P', 'm', 'b', 'w', 'i', 'p', "RECORDS", false, true, RoofSign::Record},
+    {129, 62, 48, 'P', 'm', 'b', 'w', 'i', 'p', "RECORDS", false, true, RoofSign::Note},
     {235, 70, 58, 'r', 'R', 'l', 'e', 'i', 'E', "FRUIT", true, false, RoofSign::None},
 };
 
-// A vinyl record standing on the music shop's roof.
-const std::vector<std::string> kRecordSign = Picture("world/backdrops", "record_sign");
+// A big music note on the music shop's roof: nothing round and shiny up there that could pass
+// for a disc to catch.
+const std::vector<std::string> kNoteSign = Picture("world/backdrops", "note_sign");
 void DrawShop(Canvas& layer, const Shop& s) {
-  const int signH = s.sign == RoofSign::Record ? static_cast<int>(kRecordSign.size()) - 1 : 0;
+  const int signH = s.sign == RoofSign::Note ? static_cast<int>(kNoteSign.size()) - 1 : 0;
   Canvas c(s.w + 2, s.h + 1 + signH);  // one cell of room for the outline
   const int x0 = 1;
   const int y0 = 1 + signH;
   const int w = s.w;
   const int h = s.h;
-  if (s.sign == RoofSign::Record) c.Stamp(x0 + w / 2 - 7, 0, kRecordSign);
+  if (s.sign == RoofSign::Note) c.Stamp(x0 + w / 2 - 7, 0, kNoteSign);
   c.Fill(x0, y0, w, h, s.wall);
   if (s.bricks)
     for (int y = y0 + 4; y < y0 + h; y += 4) {
