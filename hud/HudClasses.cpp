@@ -1,12 +1,14 @@
 #include "hud/HudClasses.h"
 
 #include "hud/ButtonShade.h"
+#include "hud/HeartFlash.h"
 #include "hud/Statdrawer.h"
 #include "hud/UiImageAnimator.h"
 #include "platform/ClassRegistry.h"
 
 void RegisterHudClasses() {
   tr::RegisterClass<ButtonShade>();
+  tr::RegisterClass<HeartFlash>();
   tr::RegisterClass<Statdrawer>();
   tr::RegisterClass<UiImageAnimator>();
 }

@@ -2,6 +2,7 @@
 // beam gauge, the (hidden) boss warning and the (hidden) game-over screens.
 #include "game/Master.h"
 #include "hud/ButtonShade.h"
+#include "hud/HeartFlash.h"
 #include "hud/Statdrawer.h"
 #include "hud/UiImageAnimator.h"
 #include "run/Player.h"
@@ -22,6 +23,10 @@ constexpr float kGaugeX = 16;  // right of the beam button
 constexpr float kGaugeY = 8;
 constexpr float kGaugeW = 24;
 constexpr float kGaugeRim = 4;
+// The heart row: six hearts 11 art pixels apart, the first one's middle 28 left of the row's.
+constexpr float kHeartCell = 12;
+constexpr float kHeartStep = 11;
+constexpr float kFirstHeartX = -28;
 constexpr float kBonusArtW = 38;
 constexpr float kBonusArtH = 14;
 
@@ -225,12 +230,16 @@ void BuildHud(tr::World& w) {
   auto& hpi = Image(hp, "hud_hp_6");
   sd.imageHealth = hpi.RefTo(&hpi);
   for (int i = 0; i <= 6; ++i) sd.hpSprites.push_back(SpriteFor("hud_hp_" + std::to_string(i)));
-  tr::SceneObject& flash = AddUi(w, hp, "HealthFlash", {0.5f, 0.5f}, {0, 0}, {68 * kArtPx, 11 * kArtPx});
+  // The flash covers one heart's cell and moves to the heart that changes.
+  tr::SceneObject& flash = AddUi(w, hp, "HealthFlash", {0.5f, 0.5f}, {0, 0}, {kHeartCell * kArtPx, 11 * kArtPx});
   flash.AddComponent<tr::UiImage>();
   auto& fa = flash.AddComponent<UiImageAnimator>();
   for (const char* s : {Statdrawer::kAnimHurt, Statdrawer::kAnimHealed})
     if (auto st = AnimFor(s)) fa.states.push_back(st);
   sd.hpAnimator = fa.RefTo(&fa);
+  auto& place = flash.AddComponent<HeartFlash>();
+  place.firstHeartX = kFirstHeartX * kArtPx;
+  place.heartStep = kHeartStep * kArtPx;
 
   // The badge's code eases it to anchored (0, 64): from below the bottom edge it slides up to sit
   // between the two buttons, over the road where nothing needs watching.

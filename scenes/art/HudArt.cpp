@@ -36,14 +36,14 @@ ArtPiece HealthPicture(int full) {
   return Centred(("hud_hp_" + std::to_string(full)).c_str(), c.Rows());
 }
 
-// A flash laid over the whole heart row: the heart shapes filled with `fill` and ringed with
-// `ring` ('.' leaves either out). The last frame is empty, so a finished flash shows nothing.
+// A flash laid over the one heart that changes: the heart's shape filled with `fill` and ringed
+// with `ring` ('.' leaves either out), in a cell one pixel larger on every side than the heart,
+// centred like it. The last frame is empty, so a finished flash shows nothing.
 ArtPiece Flash(const std::string& name, char fill, char ring) {
-  const Canvas shape = HeartRow(0);
-  Canvas c(shape.Width(), shape.Height());
-  for (int y = 0; y < c.Height(); ++y)
-    for (int x = 0; x < c.Width(); ++x)
-      if (shape.Get(x, y) != '.') c.Set(x, y, fill == '.' ? '#' : fill);
+  Canvas c(kHeartW + 2, static_cast<int>(kHeartFull.size()) + 2);
+  for (int y = 0; y < static_cast<int>(kHeartFull.size()); ++y)
+    for (int x = 0; x < kHeartW; ++x)
+      if (kHeartFull[static_cast<size_t>(y)][static_cast<size_t>(x)] != '.') c.Set(x + 1, y + 1, fill == '.' ? '#' : fill);
   c.Outline(ring == '.' ? '#' : ring);
   for (int y = 0; y < c.Height(); ++y)
     for (int x = 0; x < c.Width(); ++x)

@@ -16,6 +16,7 @@ namespace {
 constexpr int kTileWidth = 320;
 constexpr float kArtPixelsPerUnit = 72;
 constexpr float kNinjaPerchUnits = 0.4f;
+constexpr int kHeartCell = 12;  // a heart and a pixel of room on each side
 
 struct WorldSet {
   std::vector<ArtPiece> art;
@@ -136,8 +137,8 @@ TEST(WorldArt, DecorationsStandOnTheSidewalkAndPerchesFitANinja) {
   }
 }
 
-// The health flashes are laid over the heart row, and a level starts with the hurt flash
-// already finished, so its frames match the heart row and the last one shows nothing.
+// A health flash is laid over the one heart that changes, and a level starts with the hurt flash
+// already finished, so its frames are one heart's cell and the last one shows nothing.
 TEST(WorldArt, HealthFlashesOverlayTheHeartsAndEndInvisible) {
   const ArtPiece* hearts = World().Find("hud_hp_6");
   ASSERT_NE(hearts, nullptr);
@@ -156,9 +157,9 @@ TEST(WorldArt, HealthFlashesOverlayTheHeartsAndEndInvisible) {
     for (const std::string& frame : it->frames) {
       const ArtPiece* p = World().Find(frame);
       ASSERT_NE(p, nullptr) << frame;
-      EXPECT_EQ(Width(*p), Width(*hearts));
+      EXPECT_EQ(Width(*p), kHeartCell);
       EXPECT_EQ(Height(*p), Height(*hearts));
-      EXPECT_EQ(p->pivotX, hearts->pivotX);
+      EXPECT_EQ(p->pivotX, kHeartCell / 2);
       EXPECT_EQ(p->pivotY, hearts->pivotY);
     }
     for (const std::string& row : World().Find(it->frames.back())->rows) EXPECT_EQ(row.find_first_not_of('.'), std::string::npos);
