@@ -3,6 +3,7 @@
 #include "hud/ButtonShade.h"
 #include "hud/HeartFlash.h"
 #include "hud/Statdrawer.h"
+#include "hud/TextBacking.h"
 #include "hud/UiImageAnimator.h"
 #include "platform/ClassRegistry.h"
 
@@ -10,5 +11,6 @@ void RegisterHudClasses() {
   tr::RegisterClass<ButtonShade>();
   tr::RegisterClass<HeartFlash>();
   tr::RegisterClass<Statdrawer>();
+  tr::RegisterClass<TextBacking>();
   tr::RegisterClass<UiImageAnimator>();
 }

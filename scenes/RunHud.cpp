@@ -4,6 +4,7 @@
 #include "hud/ButtonShade.h"
 #include "hud/HeartFlash.h"
 #include "hud/Statdrawer.h"
+#include "hud/TextBacking.h"
 #include "hud/UiImageAnimator.h"
 #include "run/Player.h"
 #include "scenes/Content.h"
@@ -57,6 +58,7 @@ constexpr float kFieldTop = -70;  // below the glass's top edge
 const tr::Color kHeadlineRed{1, 0.36f, 0.32f, 1};
 const tr::Color kCaptionGrey{0.78f, 0.78f, 0.84f, 1};
 const tr::Color kOutline{20 / 255.0f, 16 / 255.0f, 28 / 255.0f, 1};
+const tr::Color kBacking{kOutline.r, kOutline.g, kOutline.b, 0.55f};  // the plate behind the HUD lines
 
 tr::UiImage& Image(tr::SceneObject& o, const char* piece) {
   auto& img = o.AddComponent<tr::UiImage>();
@@ -217,6 +219,9 @@ void BuildHud(tr::World& w) {
   fade.SetActive(false);
   sd.gameoverFade = fi.RefTo(&fi);
 
+  // Each line over a dark plate of its own, made first so it is drawn under the letters.
+  tr::SceneObject& scorePlate = AddUi(w, root, "TextScoreBacking", {0, 1}, {0, 0}, {0, 0});
+  tr::SceneObject& levelPlate = AddUi(w, root, "TextLevelBacking", {0, 1}, {0, 0}, {0, 0});
   tr::SceneObject& score = AddUi(w, root, "TextScore", {0, 1}, {kMargin, -kMargin}, {700, 40}, {0, 1});
   auto& ts = Text(score, 5);
   ts.align = tr::draw::Align::Left;
@@ -225,6 +230,10 @@ void BuildHud(tr::World& w) {
   auto& tl = Text(level, 4);
   tl.align = tr::draw::Align::Left;
   sd.textLevel = tl.RefTo(&tl);
+  for (auto [plate, line] : {std::pair{&scorePlate, &ts}, std::pair{&levelPlate, &tl}}) {
+    Image(*plate, "white").color = kBacking;
+    plate->AddComponent<TextBacking>().text = line->RefTo(line);
+  }
 
   tr::SceneObject& hp = AddUi(w, root, "ImageHealth", {1, 1}, {-kMargin, -kMargin}, {68 * kArtPx, 11 * kArtPx}, {1, 1});
   auto& hpi = Image(hp, "hud_hp_6");
