@@ -2,6 +2,8 @@
 
 #include "hud/ButtonShade.h"
 #include "hud/HeartFlash.h"
+#include "hud/OfferButtonLook.h"
+#include "hud/PaletteTint.h"
 #include "hud/Statdrawer.h"
 #include "hud/TextBacking.h"
 #include "hud/UiImageAnimator.h"
@@ -10,6 +12,8 @@
 void RegisterHudClasses() {
   tr::RegisterClass<ButtonShade>();
   tr::RegisterClass<HeartFlash>();
+  tr::RegisterClass<OfferButtonLook>();
+  tr::RegisterClass<PaletteTint>();
   tr::RegisterClass<Statdrawer>();
   tr::RegisterClass<TextBacking>();
   tr::RegisterClass<UiImageAnimator>();

@@ -3,6 +3,8 @@
 #include "game/Master.h"
 #include "hud/ButtonShade.h"
 #include "hud/HeartFlash.h"
+#include "hud/OfferButtonLook.h"
+#include "hud/PaletteTint.h"
 #include "hud/Statdrawer.h"
 #include "hud/TextBacking.h"
 #include "hud/UiImageAnimator.h"
@@ -10,6 +12,7 @@
 #include "scenes/Content.h"
 #include "scenes/RunParts.h"
 #include "scenes/Scenes.h"
+#include "scenes/art/Palette.h"
 
 namespace scenes::run {
 
@@ -38,9 +41,8 @@ constexpr float kPanelScale = 8;
 constexpr float kOfferY = 410;  // centre of the continue offer's panel
 constexpr float kOkY = 96;      // OK sits low, below both the offer and the statistics
 constexpr float kOkScale = 5;   // the OK art is 40x18
-constexpr float kOfferBottom = kOfferY - kPanelArtH * kPanelScale / 2;
-constexpr float kDeclineAboveOk = 66;  // the offer's "give up" caption sits over OK
-constexpr float kHeadlineY = 600;
+constexpr tr::Vec2 kDeclineSize{280, 56};  // the quiet "no thanks" plate, smaller than OK
+constexpr float kHeadlineY = 630;          // high enough to leave a gap above the glass
 constexpr float kFirstLineY = 505;
 constexpr float kLineGap = 52;
 constexpr float kFinalScoreY = 272;
@@ -57,8 +59,15 @@ constexpr float kFieldPad = 16;
 constexpr float kFieldTop = -70;  // below the glass's top edge
 const tr::Color kHeadlineRed{1, 0.36f, 0.32f, 1};
 const tr::Color kCaptionGrey{0.78f, 0.78f, 0.84f, 1};
+const tr::Color kDeclinePlate{0.08f, 0.06f, 0.12f, 0.55f};
+constexpr char kBannerInks[] = {'r', 'o', 'y', 'l', 'c', 'u', 'b', 'P', 'm'};
 const tr::Color kOutline{20 / 255.0f, 16 / 255.0f, 28 / 255.0f, 1};
 const tr::Color kBacking{kOutline.r, kOutline.g, kOutline.b, 0.55f};  // the plate behind the HUD lines
+
+tr::Color PaletteColor(char key) {
+  const tr::Rgba c = tr::art::Palette()[static_cast<unsigned char>(key)];
+  return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1};
+}
 
 tr::UiImage& Image(tr::SceneObject& o, const char* piece) {
   auto& img = o.AddComponent<tr::UiImage>();
@@ -144,8 +153,6 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
   Image(veil, "white").color = {0.08f, 0.06f, 0.12f, 0.6f};
   ad.Obj().AddComponent<ButtonShade>().veil = veil.RefTo();
   sd.gameoverAdButton = ad.RefTo(&ad);
-  tr::SceneObject& giveUp = AddUi(w, offer, "OfferDecline", {0.5f, 0}, {0, kOkY + kDeclineAboveOk - kOfferBottom}, {600, 32});
-  Text(giveUp, 4, kCaptionGrey).text = "OR GIVE UP";
 
   // The final statistics.
   auto& headline = Line(w, root, "GameoverPrompt", kHeadlineY, 12, kHeadlineRed);
@@ -173,9 +180,15 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
   }
   auto& final = Line(w, root, "GameoverFinalScore", kFinalScoreY, 6);
   sd.gameoverFinalScore = final.RefTo(&final);
+  // The banner's element takes the rules' cycle of pure hues; its words, a child, show each hue
+  // as the nearest colour of the game's palette.
   auto& best = Line(w, root, "GameoverNewHighscore", kBannerY, 6);
-  best.text = "NEW PERSONAL BEST!";
   sd.gameoverNewHighscore = best.RefTo(&best);
+  tr::SceneObject& bestWords = AddUi(w, best.Obj(), "Words", {0.5f, 0.5f}, {0, 0}, {1200, 6 * 12});
+  Text(bestWords, 6).text = "NEW PERSONAL BEST!";
+  auto& tint = bestWords.AddComponent<PaletteTint>();
+  tint.source = best.RefTo(&best);
+  for (char key : kBannerInks) tint.palette.push_back(PaletteColor(key));
 
   tr::SceneObject& ok = AddUi(w, root, "ButtonOk", {0.5f, 0}, {0, kOkY}, {40 * kOkScale, 18 * kOkScale});
   Image(ok, "hud_button_ok");
@@ -183,6 +196,17 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
   okb.onClick = [hud] {
     if (hud) hud->ButtonOk();
   };
+  // On the offer the same button declines, quietly, below the bright video button.
+  tr::SceneObject& decline = AddUi(w, ok, "Label", {0.5f, 0.5f}, {0, 0}, kDeclineSize);
+  Text(decline, 4, kCaptionGrey).text = "NO THANKS";
+  auto& look = ok.AddComponent<OfferButtonLook>();
+  look.offer = offer.RefTo();
+  look.quietLabel = decline.RefTo();
+  look.boldSprite = SpriteFor("hud_button_ok");
+  look.quietSprite = SpriteFor("white");
+  look.quietTint = kDeclinePlate;
+  look.boldSize = {40 * kOkScale, 18 * kOkScale};
+  look.quietSize = kDeclineSize;
   ok.SetActive(false);
   sd.gameoverButtonOk = okb.RefTo(&okb);
 
