@@ -10,6 +10,7 @@ void TextBacking::OnLateFrame() {
   const bool shown = t && t->IsActiveAndEnabled() && !t->text.empty();
   plate->SetEnabled(shown);
   if (!shown) return;
+  plate->color.a = strength * t->color.a;
   const auto* box = t->Obj().GetComponent<tr::UiRect>();
   if (!box) return;
   // In canvas units: the font's own measure, plus the shadow one font pixel down-right.

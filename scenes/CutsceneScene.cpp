@@ -466,11 +466,12 @@ tr::SceneObject& BuildComic(tr::World& w, tr::SceneObject& canvas, const ComicDe
     // The last panel carries its own prompt for the tap that ends the comic.
     if (i >= 1 && !last) {
       const tr::IntRect next = slots[i + 1];
-      AddWords(w, panel, name + "_Hint", {next.x - slot.x, next.y - slot.y, next.w, next.h}, kTapText, kHintFont, kHintInk, false);
+      AddWords(w, panel, name + "_Hint", {next.x - slot.x, next.y - slot.y, next.w, next.h}, kTapText, kHintFont, kHintInk,
+               false);
     } else if (last) {
       const tr::IntRect r = LastTapBox(slot.w, slot.h);
-      AddWords(w, panel, name + "_Hint", {r.x + kBoxPad, r.y + kBoxPad, r.w - 2 * kBoxPad, r.h - 2 * kBoxPad}, kTapText, kHintFont,
-               kSfxInk, true);
+      AddWords(w, panel, name + "_Hint", {r.x + kBoxPad, r.y + kBoxPad, r.w - 2 * kBoxPad, r.h - 2 * kBoxPad}, kTapText,
+               kHintFont, kSfxInk, true);
     }
     int n = 0;
     for (const Words& wd : p.words) {

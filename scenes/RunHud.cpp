@@ -3,10 +3,12 @@
 #include "game/Master.h"
 #include "hud/ButtonShade.h"
 #include "hud/HeartFlash.h"
+#include "hud/LevelBanner.h"
 #include "hud/OfferButtonLook.h"
 #include "hud/PaletteTint.h"
 #include "hud/Statdrawer.h"
 #include "hud/TextBacking.h"
+#include "hud/TimeBar.h"
 #include "hud/UiImageAnimator.h"
 #include "run/Player.h"
 #include "scenes/Content.h"
@@ -31,6 +33,16 @@ constexpr float kGaugeRim = 4;
 constexpr float kHeartCell = 12;
 constexpr float kHeartStep = 11;
 constexpr float kFirstHeartX = -28;
+// The time bar (art pixels but for its top), centred at the top where the boss bar would be.
+constexpr float kTimeBarTop = 32;
+constexpr float kTimeBarArtW = 100;
+constexpr float kTimeBarArtH = 8;
+constexpr float kTimeTroughX = 10;
+constexpr float kTimeTroughW = 88;
+constexpr float kTimeTroughH = 2;
+// The level banner, in the sky above the street and clear of a boss level's warning plate.
+constexpr float kBannerWordsY = 598;
+constexpr float kBannerFont = 9;
 constexpr float kBonusArtW = 38;
 constexpr float kBonusArtH = 14;
 
@@ -38,9 +50,9 @@ constexpr float kBonusArtH = 14;
 constexpr float kPanelArtW = 80;
 constexpr float kPanelArtH = 50;
 constexpr float kPanelScale = 8;
-constexpr float kOfferY = 410;  // centre of the continue offer's panel
-constexpr float kOkY = 96;      // OK sits low, below both the offer and the statistics
-constexpr float kOkScale = 5;   // the OK art is 40x18
+constexpr float kOfferY = 410;             // centre of the continue offer's panel
+constexpr float kOkY = 96;                 // OK sits low, below both the offer and the statistics
+constexpr float kOkScale = 5;              // the OK art is 40x18
 constexpr tr::Vec2 kDeclineSize{280, 56};  // the quiet "no thanks" plate, smaller than OK
 constexpr float kHeadlineY = 630;          // high enough to leave a gap above the glass
 constexpr float kFirstLineY = 505;
@@ -258,6 +270,32 @@ void BuildHud(tr::World& w) {
     Image(*plate, "white").color = kBacking;
     plate->AddComponent<TextBacking>().text = line->RefTo(line);
   }
+
+  // The time left, where a boss level shows the boss bar.
+  tr::SceneObject& timer =
+      AddUi(w, root, "TimeBar", {0.5f, 1}, {0, -kTimeBarTop}, {kTimeBarArtW * kArtPx, kTimeBarArtH * kArtPx}, {0.5f, 1});
+  tr::SceneObject& timeFrame =
+      AddUi(w, timer, "TimeBarFrame", {0.5f, 0.5f}, {0, 0}, {kTimeBarArtW * kArtPx, kTimeBarArtH * kArtPx});
+  Image(timeFrame, "hud_timebar_frame");
+  tr::SceneObject& timeFill = AddUi(w, timeFrame, "TimeBarFill", {0, 0.5f}, {kTimeTroughX * kArtPx, 0},
+                                    {kTimeTroughW * kArtPx, kTimeTroughH * kArtPx}, {0, 0.5f});
+  auto& tf = Image(timeFill, "hud_timebar_fill");
+  auto& tb = timer.AddComponent<TimeBar>();
+  tb.bar = timeFrame.RefTo();
+  tb.fill = tf.RefTo(&tf);
+
+  // "LEVEL N" as the level starts, "CLEAR!" as the hero runs off, over a plate of their own.
+  tr::SceneObject& bannerPlate = AddUi(w, root, "LevelBannerBacking", {0.5f, 0}, {0, 0}, {0, 0});
+  Image(bannerPlate, "white").color = kBacking;
+  tr::SceneObject& banner = AddUi(w, root, "LevelBanner", {0.5f, 0}, {0, kBannerWordsY}, {1000, 12 * kBannerFont});
+  auto& bt = Text(banner, kBannerFont);
+  auto& lb = banner.AddComponent<LevelBanner>();
+  lb.levelColor = PaletteColor('y');
+  lb.clearColor = PaletteColor('l');
+  auto& bannerBacking = bannerPlate.AddComponent<TextBacking>();
+  bannerBacking.text = bt.RefTo(&bt);
+  bannerBacking.padX = 24;
+  bannerBacking.padY = 14;
 
   tr::SceneObject& hp = AddUi(w, root, "ImageHealth", {1, 1}, {-kMargin, -kMargin}, {68 * kArtPx, 11 * kArtPx}, {1, 1});
   auto& hpi = Image(hp, "hud_hp_6");

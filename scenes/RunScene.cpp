@@ -9,7 +9,7 @@
 namespace scenes {
 
 namespace {
-constexpr int kPopupPlaces = 5;  // "-8192" is the longest
+constexpr int kPopupPlaces = 5;                // "-8192" is the longest
 constexpr float kDigitAdvance = 9.0f / 72.0f;  // a bold digit and its outline
 }  // namespace
 

@@ -208,8 +208,8 @@ Grid Rimmed(const Grid& g, bool standing = true) {
 
 // Every frame of a foe's state, rimmed; the pivot moves with the picture.
 void AddFrames(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims, std::string_view figure, std::string_view state,
-               const std::vector<Grid>& frames, int pivotX, int pivotY, float fps, bool loop,
-               std::vector<AnimEvent> events = {}, bool standing = true) {
+               const std::vector<Grid>& frames, int pivotX, int pivotY, float fps, bool loop, std::vector<AnimEvent> events = {},
+               bool standing = true) {
   const std::vector<std::string> names = FrameNames(figure, state, static_cast<int>(frames.size()));
   for (size_t i = 0; i < frames.size(); ++i) AddPiece(art, names[i], pivotX + 1, pivotY + 1, Rimmed(frames[i], standing));
   anims.push_back(AnimDef{"Anim_" + std::string(figure) + "_" + std::string(state), names, fps, loop, std::move(events)});

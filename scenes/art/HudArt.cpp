@@ -17,6 +17,11 @@ constexpr int kFlashFrames = 5;
 constexpr float kFlashFps = 15;
 constexpr int kButtonSize = 28;
 constexpr int kButtonLip = 2;  // how far the face sinks when pressed
+constexpr int kTimeBarW = 100;
+constexpr int kTimeBarH = 8;
+constexpr int kTimeTroughX = 10;
+constexpr int kTimeTroughW = 88;
+constexpr int kTimeTroughH = 2;
 
 // ---------------------------------------------------------------- hearts
 
@@ -190,6 +195,19 @@ ArtPiece BossBarFrame() {
   return ArtPiece{"hud_bossbar_frame", 0, 0, c.Rows()};
 }
 
+const Grid kClock = Picture("hud/icons", "clock");
+
+// The time left in a level: a thin trough after a little clock, laid where the boss bar goes on a
+// boss level.
+ArtPiece TimeBarFrame() {
+  Canvas c(kTimeBarW, kTimeBarH);
+  Plate(c, 0, 1, kTimeBarW, kTimeBarH - 2, 'd', 'G', 'k');
+  c.Fill(kTimeTroughX - 1, 2, kTimeTroughW + 2, kTimeTroughH + 2, 'k');
+  c.Fill(kTimeTroughX, 3, kTimeTroughW, kTimeTroughH, 'A');
+  c.Stamp(0, 0, kClock);
+  return ArtPiece{"hud_timebar_frame", 0, 0, c.Rows()};
+}
+
 ArtPiece BossWarning() {
   constexpr int kW = 80;
   constexpr int kH = 16;
@@ -354,6 +372,8 @@ void AddHudArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   art.push_back(BossWarning());
   art.push_back(BossBarFrame());
   art.push_back(BarFill("hud_bossbar_fill", 88, "PrrR"));
+  art.push_back(TimeBarFrame());
+  art.push_back(BarFill("hud_timebar_fill", kTimeTroughW, "iyyY"));
   art.push_back(Panel());
   art.push_back(OkButton());
   art.push_back(Flat("white", 'w'));

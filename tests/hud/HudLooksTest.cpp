@@ -83,12 +83,9 @@ TEST(PaletteTint, ShowsEachPureHueInTheNearestPaletteColour) {
   struct Case {
     tr::Color driven, shown;
   };
-  const Case cases[] = {{{1, 0, 0, 1}, red},
-                        {{1, 235 / 255.0f, 4 / 255.0f, 1}, yellow},
-                        {{0, 1, 0, 1}, lime},
-                        {{0, 0, 1, 1}, blue},
-                        {{1, 0, 1, 1}, magenta},
-                        {{1, 0, 0, 0.5f}, {red.r, red.g, red.b, 0.5f}}};
+  const Case cases[] = {{{1, 0, 0, 1}, red},     {{1, 235 / 255.0f, 4 / 255.0f, 1}, yellow},
+                        {{0, 1, 0, 1}, lime},    {{0, 0, 1, 1}, blue},
+                        {{1, 0, 1, 1}, magenta}, {{1, 0, 0, 0.5f}, {red.r, red.g, red.b, 0.5f}}};
   trtest::TestWorld tw("Scene_test", [&](tr::World& w) {
     tr::SceneObject& canvas = w.CreateObject("Canvas");
     canvas.AddComponent<tr::Canvas>();
