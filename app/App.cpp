@@ -1,10 +1,18 @@
 #include "app/App.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
+#include "app/Fields.h"
 #include "platform/Device.h"
+#include "platform/Files.h"
+#include "platform/Random.h"
 #include "scenes/Scenes.h"
 
 namespace app {
@@ -25,6 +33,37 @@ void Prepare(tr::World& world, const std::string& dataDir) {
       tr::Log::Info("share \"" + title + "\": " + text);
     };
   scenes::RegisterScenes(world);
+}
+
+std::string Boot(tr::World& world, const BootPlan& plan) {
+  const std::string dir = plan.dataDir ? *plan.dataDir : DefaultDataDir();
+  // Never a silent fallback to another folder: the player's best lives in this one.
+  if (std::string e = tr::PrepareDataFolder(dir); !e.empty()) return e;
+  Prepare(world, dir);
+  FieldSets sets;
+  if (std::string e = ParseSets(plan.sets, sets); !e.empty()) return e;
+  if (plan.scene && !world.HasScene(*plan.scene)) return "unknown scene " + *plan.scene;
+  if (plan.beforeTitle)
+    if (std::string e = plan.beforeTitle(); !e.empty()) return e;
+  tr::Random::Seed(plan.seed);
+  world.LoadScene("Scene_title");
+  if (std::string e = ApplySets(world, sets); !e.empty()) return e;
+  if (plan.scene) world.LoadScene(*plan.scene);
+  return {};
+}
+
+std::string CheckOutputFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return "cannot write " + path + ": it is not a regular file";
+    if (::access(path.c_str(), W_OK) != 0) return "cannot write " + path + ": " + std::strerror(errno);
+  }
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  const std::string folder = parent.empty() ? "." : parent.string();
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return "cannot write " + path + ": its folder " + folder + " does not exist";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return "cannot write " + path + ": " + std::strerror(errno);
+  return {};
 }
 
 void PrintUsage() {
@@ -49,6 +88,7 @@ play:
 sim:
   --frames N (600)  --fps F (60)  --script FILE  --trace LIST  --state
   --screenshot FILE@FRAME (repeatable)
+  --partial                      replay a recording cut short (no closing line) as far as it goes
 )";
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // The tamurun executable's commands: play in a window, and the headless simulator.
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/World.h"
@@ -13,6 +17,24 @@ namespace app {
 // Readies a world as the app boots it: stored settings and device identifier from `dataDir`,
 // every class and scene registered. The first scene is not loaded yet.
 void Prepare(tr::World& world, const std::string& dataDir);
+
+// What both commands boot with.
+struct BootPlan {
+  std::optional<std::string> dataDir;  // unset: DefaultDataDir()
+  std::vector<std::pair<std::string, std::string>> sets;
+  std::optional<std::string> scene;
+  std::uint64_t seed = 1;
+  // Runs once every check has passed, just before the title loads (play opens its recording here).
+  std::function<std::string()> beforeTitle;
+};
+
+// The start-up play and sim share, in this order: the data folder (checked, created when missing),
+// Prepare, the --set values and scene checked, the seed, the title scene, the --set values applied,
+// then the chosen scene. Empty on success, else what is wrong (a usage error: exit 2).
+[[nodiscard]] std::string Boot(tr::World& world, const BootPlan& plan);
+
+// Whether a picture can go to `path`: a regular file or a new name in a writable folder.
+[[nodiscard]] std::string CheckOutputFile(const std::string& path);
 
 int RunSim(const std::vector<std::string>& args);
 int RunPlay(const std::vector<std::string>& args);

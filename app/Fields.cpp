@@ -1,10 +1,13 @@
 #include "app/Fields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 
+#include "app/SafeJson.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Reflect.h"
 
@@ -113,6 +116,7 @@ std::string ParseSets(const std::vector<std::pair<std::string, std::string>>& te
     if (k == FieldKind::Label) return key + " is a reference and cannot be set";
     auto v = ParseValue(k, value);
     if (!v) return "bad value \"" + value + "\" for " + key;
+    if (std::string e = CheckValue(k, *v); !e.empty()) return "bad value for " + key + ": " + e;
     out.emplace_back(key, *v);
   }
   return {};
@@ -272,18 +276,52 @@ std::optional<nlohmann::json> ParseValue(FieldKind kind, const std::string& t) {
       std::stringstream ss(body);
       std::string item;
       while (std::getline(ss, item, ',')) {
-        auto j = nlohmann::json::parse(item, nullptr, false);
+        auto j = ParseJson(item);
         if (j.is_discarded() || !j.is_number()) return std::nullopt;
         arr.push_back(j);
       }
       return arr;
     }
     default: {
-      auto j = nlohmann::json::parse(t, nullptr, false);
+      auto j = ParseJson(t);
       if (j.is_discarded()) return std::nullopt;
       return j;
     }
   }
+}
+
+std::string CheckValue(FieldKind kind, const nlohmann::json& v) {
+  auto fitsInt = [](const nlohmann::json& x) {
+    if (x.is_number_unsigned()) return x.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX);
+    return x.is_number_integer() && x.get<std::int64_t>() >= INT32_MIN && x.get<std::int64_t>() <= INT32_MAX;
+  };
+  auto fitsFloat = [](const nlohmann::json& x) {
+    return x.is_number() && std::isfinite(x.get<double>()) && std::fabs(x.get<double>()) <= 3.4028234663852886e38;
+  };
+  auto Shown = [](const nlohmann::json& x) { return x.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); };
+  constexpr size_t kMaxList = 4096;
+  switch (kind) {
+    case FieldKind::None:
+      return "no such field";
+    case FieldKind::Label:
+      return "a reference cannot be set";
+    case FieldKind::Int:
+      return fitsInt(v) ? "" : "needs an integer from -2147483648 to 2147483647, got " + Shown(v);
+    case FieldKind::Float:
+      return fitsFloat(v) ? "" : "needs a finite number within the float range, got " + Shown(v);
+    case FieldKind::Bool:
+      return v.is_boolean() || v == 0 || v == 1 ? "" : "needs true or false, got " + Shown(v);
+    case FieldKind::String:
+      if (!v.is_string()) return "needs a string, got " + Shown(v);
+      return ValidUtf8(v.get_ref<const std::string&>()) ? "" : "text is not valid UTF-8";
+    case FieldKind::Color:
+      if (v.is_array() && v.size() >= 3 && v.size() <= 4 && std::all_of(v.begin(), v.end(), fitsFloat)) return "";
+      return "needs [r, g, b] or [r, g, b, a] of finite numbers, got " + Shown(v);
+    case FieldKind::IntList:
+      if (v.is_array() && v.size() <= kMaxList && std::all_of(v.begin(), v.end(), fitsInt)) return "";
+      return "needs a list of at most " + std::to_string(kMaxList) + " integers that fit an int";
+  }
+  return "unknown kind";
 }
 
 }  // namespace app

@@ -27,6 +27,8 @@ enum class FieldKind { None, Int, Float, Bool, String, Color, IntList, Label };
 [[nodiscard]] std::string WriteField(tr::Component& c, const std::string& field, const nlohmann::json& value);
 // Parses --set text into JSON for the field's kind ("0.5", "true", "1,2,3", "abc").
 [[nodiscard]] std::optional<nlohmann::json> ParseValue(FieldKind kind, const std::string& text);
+// Whether `value` fits a field of `kind` (integers in range, finite floats, UTF-8 text); the problem, or "".
+[[nodiscard]] std::string CheckValue(FieldKind kind, const nlohmann::json& value);
 
 [[nodiscard]] std::string FormatFloat(float f);
 

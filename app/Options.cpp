@@ -39,6 +39,7 @@ std::string ParseOptions(const std::vector<std::string>& args, bool sim, Options
     std::string v;
     if (a == "--data-dir") {
       if (!need(v)) return "--data-dir needs a folder";
+      if (v.empty()) return "--data-dir needs a folder, got an empty name";
       o.dataDir = v;
     } else if (a == "--scene") {
       if (!need(v)) return "--scene needs a scene name";
@@ -63,21 +64,19 @@ std::string ParseOptions(const std::vector<std::string>& args, bool sim, Options
     } else if (!sim && a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--frames") {
-      if (!need(v) || !ToNumber(v, o.frames) || o.frames < 0) return "--frames needs a non-negative integer";
+      if (!need(v) || !ToNumber(v, o.frames) || o.frames < 0 || o.frames > kMaxFrames)
+        return "--frames needs an integer from 0 to " + std::to_string(kMaxFrames) + ", got \"" + v + "\"";
       o.framesGiven = true;
     } else if (a == "--fps") {
       o.fpsGiven = true;
-      if (!need(v)) return "--fps needs a number";
-      try {
-        size_t used = 0;
-        o.fps = std::stod(v, &used);
-        if (used != v.size() || !(o.fps > 0 && o.fps <= 10000)) return "--fps needs a number above 0";
-      } catch (...) {
-        return "--fps needs a number above 0";
-      }
+      // A tiny rate would make one frame longer than the clock can count.
+      if (!need(v) || !ToNumber(v, o.fps) || !(o.fps >= kMinFps && o.fps <= kMaxFps))
+        return "--fps needs a number from 1 to 1000, got \"" + v + "\"";
     } else if (sim && a == "--script") {
       if (!need(v)) return "--script needs a file";
       o.script = v;
+    } else if (sim && a == "--partial") {
+      o.partial = true;
     } else if (sim && a == "--trace") {
       if (!need(v)) return "--trace needs a comma-separated list of probes";
       std::stringstream ss(v);
@@ -90,13 +89,19 @@ std::string ParseOptions(const std::vector<std::string>& args, bool sim, Options
       if (!need(v)) return "--screenshot needs FILE@FRAME";
       const auto at = v.rfind('@');
       int f = 0;
-      if (at == std::string::npos || at == 0 || !ToNumber(v.substr(at + 1), f) || f < 0)
+      if (at == std::string::npos || at == 0 || !ToNumber(v.substr(at + 1), f) || f < (sim ? 0 : 1) || f > kMaxFrames)
         return "--screenshot needs FILE@FRAME, got \"" + v + "\"";
       o.screenshots.emplace_back(v.substr(0, at), f);
     } else {
       return "unknown option " + args[i] + " (see tamurun --help)";
     }
   }
+  // A picture the run never reaches is a mistake found now, not after the run.
+  if (sim || o.framesGiven)
+    for (auto& [file, frame] : o.screenshots)
+      if (frame > o.frames)
+        return "--screenshot " + file + "@" + std::to_string(frame) + " is past the last frame (" + std::to_string(o.frames) +
+               ")";
   return {};
 }
 

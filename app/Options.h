@@ -8,8 +8,12 @@
 
 namespace app {
 
+// The longest run a command line can ask for (about 19 days at 60 frames a second).
+inline constexpr int kMaxFrames = 100'000'000;
+inline constexpr double kMinFps = 1, kMaxFps = 1000;
+
 struct Options {
-  std::string dataDir;
+  std::optional<std::string> dataDir;  // unset: the user's data folder
   std::optional<std::string> scene;
   std::vector<std::pair<std::string, std::string>> sets;  // "Class.field", "VALUE"
   std::optional<std::uint64_t> seed;
@@ -23,12 +27,13 @@ struct Options {
   int frames = 600;
   double fps = 60;
   std::string script;
+  bool partial = false;  // replay a recording cut short (no closing line) as far as it goes
   std::vector<std::string> trace;
   bool state = false;
   std::vector<std::pair<std::string, int>> screenshots;  // file, frame
 };
 
-// Parses `args` for the given command ("play" or "sim"); on failure returns the error text.
+// Parses and checks `args` for the given command ("play" or "sim"); on failure returns the error text.
 [[nodiscard]] std::string ParseOptions(const std::vector<std::string>& args, bool sim, Options& out);
 
 }  // namespace app

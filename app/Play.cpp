@@ -6,7 +6,6 @@
 #include "app/Fields.h"
 #include "app/Options.h"
 #include "app/Recorder.h"
-#include "platform/Random.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Png.h"
 #ifdef TR_HAVE_SDL
@@ -15,10 +14,12 @@
 
 namespace app {
 
+#ifdef TR_HAVE_SDL
 namespace {
 constexpr std::int64_t kFirstFrameNs = 16666667;
 constexpr int kPausedFps = 20;
 }  // namespace
+#endif
 
 int RunPlay(const std::vector<std::string>& args) {
   Options o;
@@ -31,6 +32,11 @@ int RunPlay(const std::vector<std::string>& args) {
   std::cerr << "tamurun: this build has no window backend; install libsdl2-dev and rebuild (make play does both).\n";
   return 1;
 #else
+  for (auto& [file, at] : o.screenshots)
+    if (std::string e = CheckOutputFile(file); !e.empty()) {
+      std::cerr << "tamurun: " << e << "\n";
+      return 2;
+    }
   tr::sdl::SdlBackend backend;
   tr::sdl::WindowOptions wo;
   wo.fullscreen = o.fullscreen;
@@ -41,35 +47,27 @@ int RunPlay(const std::vector<std::string>& args) {
   }
   tr::World world;
   backend.Attach(world);
-  Prepare(world, o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
 
+  BootPlan plan;
+  plan.dataDir = o.dataDir;
+  plan.sets = o.sets;
+  plan.scene = o.scene;
   // Play picks a fresh seed; a recording keeps it so the replay is the same run.
-  const std::uint64_t seed =
-      o.seed ? *o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  tr::Random::Seed(seed);
+  plan.seed = o.seed ? *o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   Recorder rec;
-  if (!o.record.empty()) {
-    if (!rec.Open(o.record, seed, o.sets, o.scene, error)) {
-      std::cerr << "tamurun: " << error << "\n";
-      return 1;
+  bool recordFailed = false;
+  plan.beforeTitle = [&]() -> std::string {
+    if (o.record.empty()) return {};
+    if (!rec.Open(o.record, plan.seed, o.sets, o.scene, error)) {
+      recordFailed = true;
+      return error;
     }
     rec.Attach(world);
-  }
-
-  world.LoadScene("Scene_title");
-  FieldSets sets;
-  std::string setError = ParseSets(o.sets, sets);
-  if (setError.empty()) setError = ApplySets(world, sets);
-  if (!setError.empty()) {
-    std::cerr << "tamurun: " << setError << "\n";
-    return 2;
-  }
-  if (o.scene) {
-    if (!world.HasScene(*o.scene)) {
-      std::cerr << "tamurun: unknown scene " << *o.scene << "\n";
-      return 2;
-    }
-    world.LoadScene(*o.scene);
+    return {};
+  };
+  if (std::string e = Boot(world, plan); !e.empty()) {
+    std::cerr << "tamurun: " << e << "\n";
+    return recordFailed ? 1 : 2;
   }
 
   // A fixed frame time (--fps) makes a window run frame-for-frame the same as a sim run.
@@ -83,11 +81,16 @@ int RunPlay(const std::vector<std::string>& args) {
     if (!backend.Focused()) {
       // Paused in the background: nothing moves, the last frame stays up.
       backend.Present(frame);
+      rec.Flush();
       (void)backend.EndFrame(kPausedFps);
       ns = kFirstFrameNs;
       continue;
     }
     if (rec.IsOpen()) rec.FrameTime(world.FrameIndex() + 1, ns);
+    if (!rec.Error().empty()) {
+      std::cerr << "tamurun: " << rec.Error() << "\n";
+      return 1;
+    }
     world.Frame(ns);
     world.Render(frame);
     backend.Present(frame);
@@ -100,7 +103,11 @@ int RunPlay(const std::vector<std::string>& args) {
     ns = backend.EndFrame(world.targetFrameRate);
     if (fixedNs > 0) ns = fixedNs;
   }
-  if (o.state) std::cout << StateJson(world, played).dump() << "\n";
+  if (!rec.Close(error)) {
+    std::cerr << "tamurun: " << error << "\n";
+    return 1;
+  }
+  if (o.state) std::cout << StateJson(world, played).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return 0;
 #endif
 }

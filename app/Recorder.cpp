@@ -1,17 +1,31 @@
 #include "app/Recorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 namespace app {
 
+Recorder::~Recorder() {
+  // Without Close (the session ended abnormally) the recording stays without its closing line.
+  Flush();
+  if (fd_ >= 0) ::close(fd_);
+}
+
 bool Recorder::Open(const std::string& path, std::uint64_t seed, const std::vector<std::pair<std::string, std::string>>& sets,
                     const std::optional<std::string>& scene, std::string& error) {
-  out_.open(path, std::ios::trunc);
-  if (!out_) {
-    error = "cannot write the recording " + path + " (check the folder exists and is writable)";
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd_ < 0) {
+    error = "cannot write the recording " + path + ": " + std::strerror(errno) + " (check the folder exists and is writable)";
     return false;
   }
-  out_ << nlohmann::json{{"seed", seed}}.dump() << "\n";
+  path_ = path;
+  Line(nlohmann::json{{"recording", kRecordingVersion}});
+  Line(nlohmann::json{{"seed", seed}});
   if (!sets.empty() || scene) {
     nlohmann::json boot = nlohmann::json::object();
     if (!sets.empty()) {
@@ -19,7 +33,12 @@ bool Recorder::Open(const std::string& path, std::uint64_t seed, const std::vect
       for (auto& [k, v] : sets) boot["set"].push_back({k, v});
     }
     if (scene) boot["scene"] = *scene;
-    out_ << nlohmann::json{{"boot", boot}}.dump() << "\n";
+    Line(nlohmann::json{{"boot", boot}});
+  }
+  Flush();
+  if (!error_.empty()) {
+    error = error_;
+    return false;
   }
   return true;
 }
@@ -29,12 +48,50 @@ void Recorder::Attach(tr::World& world) {
 }
 
 void Recorder::FrameTime(std::uint64_t frame, std::int64_t ns) {
-  if (!out_) return;
-  out_ << nlohmann::json{{"frame", frame}, {"dt_ns", ns}}.dump() << "\n";
+  ++frames_;
+  Line(nlohmann::json{{"frame", frame}, {"dt_ns", ns}});
+}
+
+void Recorder::Line(const nlohmann::json& j) {
+  if (fd_ < 0 || !error_.empty()) return;
+  // Text the player typed goes out as it came; bytes that are not UTF-8 become U+FFFD, never an abort.
+  std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  hash_.Add(text);
+  pending_ += text;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastFlush_ >= std::chrono::seconds(1) || pending_.size() > (1u << 16)) Flush();
+}
+
+void Recorder::Flush() {
+  lastFlush_ = std::chrono::steady_clock::now();
+  if (fd_ < 0 || pending_.empty() || !error_.empty()) return;
+  size_t done = 0;
+  while (done < pending_.size()) {
+    const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error_ = "cannot write the recording " + path_ + ": " + std::strerror(n < 0 ? errno : ENOSPC);
+      return;
+    }
+    done += static_cast<size_t>(n);
+  }
+  pending_.clear();
+}
+
+bool Recorder::Close(std::string& error) {
+  if (fd_ < 0) return true;
+  Line(nlohmann::json{{"end", {{"frames", frames_}, {"checksum", hash_.Hex()}}}});
+  Flush();
+  if (error_.empty() && ::fsync(fd_) != 0 && errno != EINVAL)
+    error_ = "cannot write the recording " + path_ + ": " + std::strerror(errno);
+  if (::close(fd_) != 0 && error_.empty()) error_ = "cannot write the recording " + path_ + ": " + std::strerror(errno);
+  fd_ = -1;
+  error = error_;
+  return error_.empty();
 }
 
 void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
-  if (!out_) return;
+  if (fd_ < 0) return;
   const std::uint64_t frame = w.FrameIndex() + 1;  // events apply at the start of the next frame
   nlohmann::json j{{"frame", frame}};
   switch (e.kind) {
@@ -73,8 +130,7 @@ void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
       break;
     }
   }
-  out_ << j.dump() << "\n";
-  out_.flush();
+  Line(j);
 }
 
 }  // namespace app

@@ -1,29 +1,49 @@
 #pragma once
-// Writes a play session as a simulator script: the seed, each frame's time and every input event.
+// Writes a play session as a simulator script: the seed, each frame's time and every input event,
+// closed by a line with the frame count and a checksum (see Script.h). Lines reach the disk at
+// least once a second, so a kill loses at most the last second; every write is checked.
+#include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/Script.h"
 #include "platform/World.h"
 
 namespace app {
 
 class Recorder {
  public:
+  Recorder() = default;
+  ~Recorder();
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
   // Opens `path`; false (with a message in `error`) when it cannot be written.
   // The start-up options go in too, so the script alone replays the session.
   bool Open(const std::string& path, std::uint64_t seed, const std::vector<std::pair<std::string, std::string>>& sets,
             const std::optional<std::string>& scene, std::string& error);
   void Attach(tr::World& world);  // listens to world.onInputEvent
   void FrameTime(std::uint64_t frame, std::int64_t ns);
-  [[nodiscard]] bool IsOpen() const { return out_.is_open(); }
+  void Flush();  // writes what is pending now (the game pauses, or a second has passed)
+  // Writes the closing line and closes; false with the reason when this or any earlier write failed.
+  bool Close(std::string& error);
+  [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
+  // The first write that failed ("" while all went through).
+  [[nodiscard]] const std::string& Error() const { return error_; }
 
  private:
+  void Line(const nlohmann::json& j);
   void Event(const tr::World& w, const tr::InputEvent& e);
-  std::ofstream out_;
+  int fd_ = -1;
+  std::string path_;
+  std::string pending_;
+  std::string error_;
+  std::uint64_t frames_ = 0;
+  RecordingHash hash_;
+  std::chrono::steady_clock::time_point lastFlush_{};
 };
 
 }  // namespace app

@@ -1,14 +1,42 @@
 #include "app/Script.h"
 
-#include <fstream>
+#include <cmath>
+#include <cstdio>
 
 #include "app/Fields.h"
+#include "app/Options.h"
+#include "app/SafeJson.h"
 #include "online/AdStandIn.h"
+#include "platform/ClassRegistry.h"
+#include "platform/Files.h"
 
 namespace app {
 
 namespace {
 const char* const kActions[] = {"set", "press", "release", "click", "key", "touch", "text", "ad", "dt_ns", "call"};
+// The key names the window backend delivers (platform/sdl/InputMap).
+const char* const kKeys[] = {"space", "up", "down", "left", "right", "a", "d", "f", "x", "return", "escape", "backspace"};
+
+bool OneOf(const std::string& s, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (s == n) return true;
+  return false;
+}
+
+bool KnownKey(const std::string& name) {
+  for (const char* k : kKeys)
+    if (name == k) return true;
+  return false;
+}
+
+bool KnownOperation(const std::string& cls, const std::string& op) {
+  const auto probe = tr::MakeProbe(cls);
+  const auto* b = dynamic_cast<const tr::Behaviour*>(probe.get());
+  return b && b->HasOperation(op);
+}
+
+bool FitsInt(const nlohmann::json& v) { return CheckValue(FieldKind::Int, v).empty(); }
+bool FitsFloat(const nlohmann::json& v) { return CheckValue(FieldKind::Float, v).empty(); }
 
 std::string CheckSet(const nlohmann::json& v) {
   if (!v.is_object() || v.empty()) return "\"set\" needs an object of \"Class.field\": value";
@@ -20,6 +48,7 @@ std::string CheckSet(const nlohmann::json& v) {
     const FieldKind kind = KindOf(cls, field);
     if (kind == FieldKind::None) return "unknown field " + k;
     if (kind == FieldKind::Label) return k + " is a reference and cannot be set";
+    if (std::string e = CheckValue(kind, val); !e.empty()) return k + " " + e;
   }
   return {};
 }
@@ -27,9 +56,11 @@ std::string CheckSet(const nlohmann::json& v) {
 std::string CheckTouch(const nlohmann::json& v) {
   if (!v.is_array()) return "\"touch\" needs a list of {\"id\", \"phase\", \"x\", \"y\"}";
   for (auto& t : v) {
-    if (!t.is_object() || !t.contains("id") || !t["id"].is_number_integer() || !t.contains("phase") || !t["phase"].is_string() ||
-        !t.contains("x") || !t["x"].is_number() || !t.contains("y") || !t["y"].is_number())
+    if (!t.is_object() || !t.contains("id") || !FitsInt(t["id"]) || !t.contains("phase") || !t["phase"].is_string() ||
+        !t.contains("x") || !FitsFloat(t["x"]) || !t.contains("y") || !FitsFloat(t["y"]))
       return "each touch needs \"id\" (integer), \"phase\", \"x\" and \"y\" (numbers)";
+    for (auto& [k, unused] : t.items())
+      if (!OneOf(k, {"id", "phase", "x", "y", "space"})) return "unknown touch key \"" + k + "\"";
     const std::string ph = t["phase"];
     if (ph != "began" && ph != "moved" && ph != "stationary" && ph != "ended") return "unknown touch phase \"" + ph + "\"";
     if (t.contains("space") && t["space"] != "world" && t["space"] != "screen")
@@ -42,16 +73,28 @@ std::string CheckTouch(const nlohmann::json& v) {
 std::string ParseScriptLine(const std::string& text, int line, Script& out) {
   const std::string at = "script line " + std::to_string(line) + ": ";
   if (text.find_first_not_of(" \t\r") == std::string::npos) return {};
-  auto j = nlohmann::json::parse(text, nullptr, false);
+  if (!NestingWithin(text)) return at + "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+  auto j = ParseJson(text);
   if (j.is_discarded() || !j.is_object()) return at + "not a JSON object";
+  if (j.contains("recording") && j.size() == 1) {
+    if (line != 1) return at + "\"recording\" marks a recording's first line";
+    if (j["recording"] != kRecordingVersion) return at + "recording version " + j["recording"].dump() + " is not known";
+    out.recording = true;
+    return {};
+  }
   if (j.contains("seed") && j.size() == 1) {
     if (!j["seed"].is_number_unsigned()) return at + "\"seed\" needs a non-negative integer";
+    if (out.seed) return at + "a second \"seed\" line";
     out.seed = j["seed"].get<std::uint64_t>();
     return {};
   }
   if (j.contains("boot") && j.size() == 1) {
     const auto& b = j["boot"];
     if (!b.is_object()) return at + "\"boot\" needs an object";
+    if (out.booted) return at + "a second \"boot\" line";
+    out.booted = true;
+    for (auto& [k, unused] : b.items())
+      if (k != "scene" && k != "set") return at + "unknown \"boot\" field \"" + k + "\"";
     if (b.contains("scene")) {
       if (!b["scene"].is_string()) return at + "\"boot\" scene needs a name";
       out.bootScene = b["scene"].get<std::string>();
@@ -66,8 +109,20 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
     }
     return {};
   }
-  if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<int>() < 0)
-    return at + "needs \"frame\": a non-negative integer";
+  if (j.contains("end") && j.size() == 1) {
+    const auto& e = j["end"];
+    if (out.closing) return at + "a second closing line";
+    if (!e.is_object() || e.size() != 2 || !e.contains("frames") || !e["frames"].is_number_unsigned() ||
+        !e.contains("checksum") || !e["checksum"].is_string())
+      return at + "the closing line needs {\"end\": {\"frames\": N, \"checksum\": \"HEX\"}}";
+    out.closing = Script::Closing{e["frames"].get<std::uint64_t>(), e["checksum"].get<std::string>(), line};
+    out.recording = true;
+    return {};
+  }
+  if (out.closing) return at + "nothing may follow the closing line";
+  if (!j.contains("frame") || !j["frame"].is_number_integer() || !FitsInt(j["frame"]) || j["frame"].get<int>() < 0 ||
+      j["frame"].get<int>() > kMaxFrames)
+    return at + "needs \"frame\": an integer from 0 to " + std::to_string(kMaxFrames);
   ScriptStep s;
   s.frame = j["frame"];
   s.line = line;
@@ -82,6 +137,9 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
     s.value = v;
   }
   if (s.action.empty()) return at + "no action";
+  if (j.contains("down") && s.action != "key") return at + "\"down\" belongs to \"key\"";
+  if (j.contains("space") && s.action != "touch") return at + "\"space\" belongs to \"touch\"";
+  if (j.contains("space") && j["space"] != "world" && j["space"] != "screen") return at + "\"space\" is \"world\" or \"screen\"";
   std::string err;
   if (s.action == "set")
     err = CheckSet(s.value);
@@ -90,6 +148,8 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
   } else if (s.action == "key") {
     if (!s.value.is_string() || !j.contains("down") || !j["down"].is_boolean())
       err = "\"key\" needs a key name and \"down\": true|false";
+    else if (!KnownKey(s.value.get<std::string>()))
+      err = "unknown key \"" + s.value.get<std::string>() + "\"";
   } else if (s.action == "touch")
     err = CheckTouch(s.value);
   else if (s.action == "text") {
@@ -108,24 +168,91 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
       err = "\"call\" needs \"Class.Operation\"";
     else if (!KnownClass(c.substr(0, dot)))
       err = "unknown class " + c.substr(0, dot);
+    else if (!KnownOperation(c.substr(0, dot), c.substr(dot + 1)))
+      err = "unknown operation " + c;
   } else if (s.action == "dt_ns") {
-    if (!s.value.is_number_integer() || s.value.get<std::int64_t>() <= 0) err = "\"dt_ns\" needs a positive integer";
+    const bool fits = s.value.is_number_unsigned() ? s.value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMaxFrameNs)
+                                                   : s.value.is_number_integer() && s.value.get<std::int64_t>() <= kMaxFrameNs;
+    if (!fits || s.value.get<std::int64_t>() <= 0)
+      err = "\"dt_ns\" needs a positive integer up to " + std::to_string(kMaxFrameNs);
+    out.recording = true;
   }
   if (!err.empty()) return at + err;
   out.steps.push_back(std::move(s));
   return {};
 }
 
-std::string LoadScript(const std::string& path, Script& out) {
-  std::ifstream in(path);
-  if (!in) return "cannot read script " + path;
-  std::string text;
-  int line = 0;
-  while (std::getline(in, text)) {
-    ++line;
-    if (std::string e = ParseScriptLine(text, line, out); !e.empty()) return e;
+void RecordingHash::Add(std::string_view bytes) {
+  for (char c : bytes) {
+    h_ ^= static_cast<unsigned char>(c);
+    h_ *= 1099511628211ull;
   }
+}
+
+std::string RecordingHash::Hex() const {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h_));
+  return buf;
+}
+
+std::string RecordingChecksum(std::string_view bytes) {
+  RecordingHash h;
+  h.Add(bytes);
+  return h.Hex();
+}
+
+std::string ParseScript(const std::string& text, Script& out, bool allowCut) {
+  // An empty file is what a session killed at once leaves; it is no run.
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "the script is empty";
+  size_t pos = 0, closingAt = 0;
+  int line = 0;
+  while (pos < text.size()) {
+    const size_t nl = text.find('\n', pos);
+    const size_t end = nl == std::string::npos ? text.size() : nl;
+    ++line;
+    const bool hadClosing = out.closing.has_value();
+    std::string e = ParseScriptLine(text.substr(pos, end - pos), line, out);
+    if (!e.empty()) {
+      // A kill can cut the last line mid-way; that line alone is dropped when cuts are allowed.
+      if (nl == std::string::npos && out.recording && !out.closing) {
+        if (allowCut) break;
+        return "the recording is incomplete: its last line is cut (the session was cut short); --partial replays the "
+               "frames it holds";
+      }
+      return hadClosing ? "the recording is damaged: " + e : e;
+    }
+    if (!hadClosing && out.closing) closingAt = pos;
+    pos = nl == std::string::npos ? text.size() : nl + 1;
+  }
+  if (!out.recording) return {};
+  if (!out.closing) {
+    if (!allowCut)
+      return "the recording is incomplete: it has no closing line (the session was cut short); --partial replays the "
+             "frames it holds";
+    out.cut = true;
+    return {};
+  }
+  if (RecordingChecksum(std::string_view(text).substr(0, closingAt)) != out.closing->checksum)
+    return "the recording is damaged: its checksum does not match what it holds";
+  std::uint64_t timed = 0;
+  for (const ScriptStep& s : out.steps) timed += s.action == "dt_ns";
+  if (timed != out.closing->frames)
+    return "the recording is damaged: it times " + std::to_string(timed) + " frames, its closing line says " +
+           std::to_string(out.closing->frames);
   return {};
+}
+
+std::string LoadScript(const std::string& path, Script& out, bool allowCut) {
+  std::string text, why;
+  switch (tr::ReadSmallFile(path, kMaxScriptBytes, text, &why, true)) {
+    case tr::ReadStatus::Ok:
+      break;
+    case tr::ReadStatus::TooBig:
+      return "script " + path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+    default:
+      return "cannot read script " + why;
+  }
+  return ParseScript(text, out, allowCut);
 }
 
 std::int64_t RecordedFrameNs(const ScriptStep& s) { return s.action == "dt_ns" ? s.value.get<std::int64_t>() : 0; }

@@ -1,12 +1,16 @@
 #pragma once
 // Simulator scripts: JSON Lines, each {"frame": N, <one action>}. Actions: "set", "press",
 // "release", "click", "key" (+ "down"), "touch", "text", "ad", and the recorder's "dt_ns".
-// A line {"seed": N} seeds the run (a recording's first line).
+// A line {"seed": N} seeds the run. A recording starts with {"recording": 1} (also: any script with
+// "dt_ns" lines is one) and ends with {"end": {"frames": N, "checksum": "HEX"}}: the frames it timed
+// and a checksum of every byte before that line, so a damaged or cut recording is told apart from a
+// whole one.
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/World.h"
@@ -28,11 +32,38 @@ struct Script {
   // used when the command line gives neither --set nor --scene.
   std::vector<std::pair<std::string, std::string>> bootSets;
   std::optional<std::string> bootScene;
+  bool booted = false;
+  // A recording's closing line, as read.
+  struct Closing {
+    std::uint64_t frames = 0;
+    std::string checksum;
+    int line = 0;
+  };
+  std::optional<Closing> closing;
+  bool recording = false;  // marked as one, or has "dt_ns" lines or a closing line
+  bool cut = false;        // a recording without its closing line, read with allowCut
 };
 
+inline constexpr int kRecordingVersion = 1;
+inline constexpr std::int64_t kMaxFrameNs = 10'000'000'000;  // ten seconds: longer is no frame
+inline constexpr size_t kMaxScriptBytes = 256u << 20;
+
 // Reads and checks a script: unknown actions, classes and fields are errors naming them and the line.
-[[nodiscard]] std::string LoadScript(const std::string& path, Script& out);
+// A damaged recording is an error; so is a cut one (no closing line) unless `allowCut`, which keeps
+// its whole lines and drops a last line cut mid-way.
+[[nodiscard]] std::string LoadScript(const std::string& path, Script& out, bool allowCut = false);
+[[nodiscard]] std::string ParseScript(const std::string& text, Script& out, bool allowCut = false);
 [[nodiscard]] std::string ParseScriptLine(const std::string& text, int line, Script& out);
+// The checksum a recording's closing line holds for the bytes before it (FNV-1a, 64 bits, hex).
+class RecordingHash {
+ public:
+  void Add(std::string_view bytes);
+  [[nodiscard]] std::string Hex() const;
+
+ private:
+  std::uint64_t h_ = 14695981039346656037ull;
+};
+[[nodiscard]] std::string RecordingChecksum(std::string_view bytes);
 
 // Feeds one step to the world before its frame. "ad" goes to the world's advertising stand-in
 // (AdStandIn::Report). Returns an error text for a problem only found at run time (e.g. an

@@ -8,8 +8,8 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "game/Master.h"
-#include "platform/Random.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "scenes/Scenes.h"
 
 namespace app {
 
@@ -46,13 +46,16 @@ std::string ProbeValue(const tr::World& w, const Probe& p) {
 int RunSim(const std::vector<std::string>& args) {
   Options o;
   if (std::string e = ParseOptions(args, true, o); !e.empty()) return Fail(e);
+  for (auto& [file, frame] : o.screenshots)
+    if (std::string e = CheckOutputFile(file); !e.empty()) return Fail(e);
 
-  tr::World world;
-  Prepare(world, o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
-
+  scenes::RegisterAllClasses();  // scripts and probes name classes
   Script script;
   if (!o.script.empty())
-    if (std::string e = LoadScript(o.script, script); !e.empty()) return Fail(e);
+    if (std::string e = LoadScript(o.script, script, o.partial); !e.empty()) return Fail(o.script + ": " + e);
+  if (script.cut)
+    std::cerr << "tamurun sim: warning: " << o.script
+              << " is incomplete (no closing line: the session was cut short); replaying the frames it holds\n";
 
   std::vector<Probe> probes;
   for (const std::string& t : o.trace) {
@@ -65,25 +68,24 @@ int RunSim(const std::vector<std::string>& args) {
     if (!special && k == FieldKind::None) return Fail("unknown field " + t);
     probes.push_back(p);
   }
+  BootPlan plan;
+  plan.dataDir = o.dataDir;
+  plan.sets = o.sets;
+  plan.scene = o.scene;
   if (o.sets.empty() && !o.scene) {
-    o.sets = script.bootSets;
-    o.scene = script.bootScene;
+    plan.sets = script.bootSets;
+    plan.scene = script.bootScene;
   }
-  FieldSets sets;
-  if (std::string e = ParseSets(o.sets, sets); !e.empty()) return Fail(e);
-  if (o.scene && !world.HasScene(*o.scene)) return Fail("unknown scene " + *o.scene);
+  plan.seed = o.seed ? *o.seed : script.seed.value_or(1);
 
   std::stable_sort(script.steps.begin(), script.steps.end(),
                    [](const ScriptStep& a, const ScriptStep& b) { return a.frame < b.frame; });
-  tr::Random::Seed(o.seed ? *o.seed : script.seed.value_or(1));
+  tr::World world;
   std::string runtimeError;
   world.onInputError = [&](const std::string& what) {
     if (runtimeError.empty()) runtimeError = "unknown " + what;
   };
-
-  world.LoadScene("Scene_title");
-  if (std::string e = ApplySets(world, sets); !e.empty()) return Fail(e);
-  if (o.scene) world.LoadScene(*o.scene);
+  if (std::string e = Boot(world, plan); !e.empty()) return Fail(e);
 
   tr::headless::HeadlessBackend backend(o.fps);
   std::multimap<int, std::string> shots;
@@ -131,10 +133,12 @@ int RunSim(const std::vector<std::string>& args) {
     if (!shoot(f)) return 1;
   }
   std::cout << out;
-  if (o.state) {
-    std::cout << StateJson(world, o.frames).dump() << "\n";
+  if (o.state) std::cout << StateJson(world, o.frames).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  // Tests read the exit status: a best that did not reach the disk must not look like success.
+  if (world.settings.SaveFailed()) {
+    std::cerr << "tamurun sim: the settings could not be stored (see above)\n";
+    return 1;
   }
-  std::cout.flush();
   return 0;
 }
 

@@ -1,16 +1,32 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
 
+namespace {
+// A full or closed standard output must not pass for a run that printed its results.
+int CheckedExit(int status) {
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const int err = errno;
+    std::cerr << "tamurun: cannot write the output: " << std::strerror(err ? err : EIO) << "\n";
+    return status == 0 ? 1 : status;
+  }
+  return status;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
     app::PrintUsage();
-    return 0;
+    return CheckedExit(0);
   }
-  if (!args.empty() && args[0] == "sim") return app::RunSim({args.begin() + 1, args.end()});
-  if (!args.empty() && args[0] == "play") return app::RunPlay({args.begin() + 1, args.end()});
-  return app::RunPlay(args);
+  if (!args.empty() && args[0] == "sim") return CheckedExit(app::RunSim({args.begin() + 1, args.end()}));
+  if (!args.empty() && args[0] == "play") return CheckedExit(app::RunPlay({args.begin() + 1, args.end()}));
+  return CheckedExit(app::RunPlay(args));
 }

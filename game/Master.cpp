@@ -8,6 +8,7 @@
 #include "game/SceneNames.h"
 #include "game/Transition.h"
 #include "platform/Reflect.h"
+#include "platform/Saturating.h"
 #include "platform/Singleton.h"
 
 tr::Ref<Master> Master::instance;
@@ -164,7 +165,7 @@ void Master::LevelCompleted() {
 
 tr::Sequence Master::GoToNextLevel() {
   co_await tr::Wait(1.0f);
-  stage += 1;
+  stage = tr::SaturatingAdd(stage, 1);
   if (Transition::instance) Transition::instance->Action(names::kSceneMinigame, "", true);
 }
 

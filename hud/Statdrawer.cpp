@@ -9,6 +9,7 @@
 #include "game/BossView.h"
 #include "game/Master.h"
 #include "platform/ColorUtil.h"
+#include "platform/Saturating.h"
 
 namespace {
 constexpr float kBeamBarHeight = 33;
@@ -49,15 +50,6 @@ void Show(const tr::Ref<tr::SceneObject>& screen, bool on) {
 }
 
 std::string Coloured(const std::string& hex, int value) { return "<color=#" + hex + ">" + std::to_string(value) + "</color>"; }
-
-// The end-of-run bonuses are plain additions, but a wrapped total would turn a huge score
-// negative and corrupt the stored best; they stop at the int limits instead.
-int SaturatingAdd(int a, std::int64_t b) {
-  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  if (sum > INT_MAX) return INT_MAX;
-  if (sum < INT_MIN) return INT_MIN;
-  return static_cast<int>(sum);
-}
 
 // One line of the final statistics.
 struct BonusLine {
@@ -212,7 +204,8 @@ tr::Sequence Statdrawer::GameOverSequence() {
       m->ShakeCam(kLineShake);
       const int value = m->*line.value;
       if (element) element->text = line.head + tr::ColorToHex(m->scoreColorDefault) + ">" + std::to_string(value) + "</color>";
-      m->score = SaturatingAdd(m->score, static_cast<std::int64_t>(value) * line.perUnit);
+      // A wrapped total would turn a huge score negative and corrupt the stored best.
+      m->score = tr::SaturatingAdd(m->score, static_cast<std::int64_t>(value) * line.perUnit);
       m->PlaySoundStomp(line.pitch);
     }
     co_await tr::Wait(kLineDelay);
@@ -228,7 +221,7 @@ tr::Sequence Statdrawer::GameOverSequence() {
         m->PlaySoundStomp(kVerdictPitch);
       }
       tr::Settings& prefs = GetWorld().settings;
-      if (prefs.GetInt(Master::kPrefBest, 0) < m->score) prefs.SetInt(Master::kPrefBest, m->score);
+      (void)prefs.RaiseInt(Master::kPrefBest, m->score);
     } else {
       m->PlaySoundStomp(kVerdictPitch);
     }

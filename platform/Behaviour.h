@@ -36,6 +36,8 @@ class Behaviour : public Component {
   virtual void OnLateFrame() {}
   virtual void OnContact(Collider& /*other*/) {}
   virtual bool CallOperation(std::string_view /*op*/) { return false; }
+  // Whether CallOperation knows `op`, without calling it (scripts are checked before the run).
+  [[nodiscard]] virtual bool HasOperation(std::string_view /*op*/) const { return false; }
 
   // Runs `seq` up to its first wait now; it then resumes as its waits say.
   void StartSequence(std::string_view routine, Sequence seq);

@@ -1,11 +1,11 @@
 #include "platform/Device.h"
 
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <random>
+
+#include "platform/Files.h"
 
 namespace tr {
 
@@ -41,26 +41,30 @@ void Log::SetSink(std::function<void(bool, std::string_view)> sink) { Sink() = s
 
 std::string DeviceIdFor(const std::string& dir) {
   if (dir.empty()) return "00000000000000000000000000000000";
-  const auto path = std::filesystem::path(dir) / "device-id";
-  {
-    std::ifstream in(path);
-    std::string id;
-    if (in >> id && ValidId(id)) return id;
-  }
+  const std::string path = (std::filesystem::path(dir) / "device-id").string();
+  std::string text, why;
+  const ReadStatus st = ReadSmallFile(path, 256, text, &why);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  if (st == ReadStatus::Ok && ValidId(text)) return text;
   // Made once from the system's entropy; this is the only place outside the game's seeded generator.
   std::random_device rd;
   static const char* kHex = "0123456789abcdef";
   std::string id;
   for (int i = 0; i < 32; ++i) id += kHex[rd() & 15];
+  if (st == ReadStatus::Unreadable) {
+    Log::Error("Cannot read the device identifier (" + why + "); using one for this session and leaving the file as it is.");
+    return id;
+  }
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  const auto tmp = path.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << id << '\n';
+  // Two copies starting at once on a new folder agree on one identifier: the first to store it wins.
+  FolderLock lock(dir, "settings.lock");
+  if (ReadSmallFile(path, 256, text) == ReadStatus::Ok) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    if (ValidId(text)) return text;
   }
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) Log::Error("Could not store the device identifier in " + path.string() + "; check the data folder.");
+  if (!WriteFileAtomically(path, id + "\n", &why))
+    Log::Error("Could not store the device identifier (" + why + "); a new one is made next time. Check the data folder.");
   return id;
 }
 

@@ -146,12 +146,22 @@ void VisitField(FieldVisitor& v, std::string_view name, const T& x) {
     return true;                   \
   }
 
+#define TR_PP_OPNAME(x) TR_PP_CAT(TR_PP_OPNAME_, TR_PP_IS_PAREN(x))(x)
+#define TR_PP_OPNAME_0(function) TR_PP_OPNAME_NAMED(function, ~)
+#define TR_PP_OPNAME_1(entry) TR_PP_OPNAME_NAMED entry
+#define TR_PP_OPNAME_NAMED(name, call) \
+  if (trOperation_ == #name) return true;
+
 #define TR_FIELDS(...) \
   void Reflect(::tr::FieldVisitor& trVisitor_) override { TR_PP_FOR_EACH(TR_PP_FIELD, __VA_ARGS__) }
-#define TR_OPS(...)                                            \
-  bool CallOperation(std::string_view trOperation_) override { \
-    TR_PP_FOR_EACH(TR_PP_OP, __VA_ARGS__)                      \
-    return false;                                              \
+#define TR_OPS(...)                                                               \
+  bool CallOperation(std::string_view trOperation_) override {                    \
+    TR_PP_FOR_EACH(TR_PP_OP, __VA_ARGS__)                                         \
+    return false;                                                                 \
+  }                                                                               \
+  [[nodiscard]] bool HasOperation(std::string_view trOperation_) const override { \
+    TR_PP_FOR_EACH(TR_PP_OPNAME, __VA_ARGS__)                                     \
+    return false;                                                                 \
   }
 // The sections, already expanded, joined without the commas between them.
 #define TR_REFLECT(Class, ...)                                            \

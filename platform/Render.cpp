@@ -60,10 +60,13 @@ void DrawCanvasTree(const SceneObject& o, draw::Image& out) {
       st.color = txt->color;
       st.align = txt->align;
       st.shadow = txt->shadow;
+      const std::string shown = txt->wrap ? draw::WrapText(txt->text, st, b.w) : txt->text;
+      // From the top: a box as high as the lines, so that its middle is theirs.
+      const float h = txt->fromTop ? std::min(b.h, draw::MeasureText(shown, st).y) : b.h;
       draw::DrawText(out,
                      {static_cast<int>(std::lround(b.x)), static_cast<int>(std::lround(top)), static_cast<int>(std::lround(b.w)),
-                      static_cast<int>(std::lround(b.h))},
-                     txt->text, st);
+                      static_cast<int>(std::lround(h))},
+                     shown, st);
     } else if (auto* in = dynamic_cast<const UiInput*>(c.get())) {
       const auto* cv = o.GetComponentInParent<Canvas>();
       draw::TextStyle st;

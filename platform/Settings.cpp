@@ -1,55 +1,25 @@
 #include "platform/Settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/Device.h"
+#include "platform/Files.h"
 
 namespace tr {
 
 namespace {
 constexpr const char* kFile = "settings.txt";
 constexpr const char* kBackup = "settings.bak";
+constexpr const char* kLock = "settings.lock";
 constexpr size_t kMaxFileBytes = 64 * 1024;
 
-bool ReadWhole(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+bool ValidKey(std::string_view key) {
+  if (key.empty()) return false;
+  for (char c : key)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-')) return false;
   return true;
-}
-
-bool WriteAtomically(const std::string& path, const std::string& data) {
-  const std::string tmp = path + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return std::rename(tmp.c_str(), path.c_str()) == 0;
 }
 }  // namespace
 
@@ -57,48 +27,62 @@ Settings::Settings(std::string dir) : dir_(std::move(dir)) {
   if (dir_.empty()) return;
   const std::string main = FilePath();
   const std::string backup = (std::filesystem::path(dir_) / kBackup).string();
-  if (!std::filesystem::exists(main) && !std::filesystem::exists(backup)) return;  // first run: defaults
-  if (LoadFile(main)) return;
+  std::string text, why;
+  const ReadStatus st = ReadSmallFile(main, kMaxFileBytes, text, &why);
+  if (st == ReadStatus::Unreadable) {
+    // Not the same as damaged: the values may be fine, we just cannot see them. Never replace them.
+    untouchable_ = true;
+    Log::Error("Cannot read the settings (" + why + "); playing on the defaults and leaving the file as it is.");
+    return;
+  }
+  if (st == ReadStatus::Ok && Parse(text, values_)) return;
+  std::string old;
+  if (st == ReadStatus::Missing && ReadSmallFile(backup, kMaxFileBytes, old) == ReadStatus::Missing) return;  // first run
   Log::Error("Settings file " + main + " is damaged; using the last good copy (" + backup + ") or the defaults.");
   if (!LoadFile(backup)) values_.clear();
 }
 
 std::string Settings::FilePath() const { return (std::filesystem::path(dir_) / kFile).string(); }
 
-bool Settings::Parse(const std::string& text, std::map<std::string, int, std::less<>>& out) {
+bool Settings::Parse(const std::string& text, Values& out) {
   if (text.size() > kMaxFileBytes) return false;
-  std::map<std::string, int, std::less<>> values;
-  std::istringstream in(text);
-  std::string line;
-  bool sawEnd = false;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
+  Values values;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    const size_t next = nl == std::string::npos ? text.size() : nl + 1;
+    std::string_view line(text.data() + pos, (nl == std::string::npos ? text.size() : nl) - pos);
+    pos = next;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line == "end") {
-      sawEnd = true;
-      continue;
+      // The marker closes the file: anything after it means the file is not what we wrote.
+      if (pos != text.size()) return false;
+      out = std::move(values);
+      return true;
     }
+    if (line.empty() || line[0] == '#') continue;
     const size_t eq = line.find('=');
-    if (eq == std::string::npos || eq == 0) return false;
-    const std::string key = line.substr(0, eq);
-    for (char c : key)
-      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-')) return false;
+    if (eq == std::string_view::npos || !ValidKey(line.substr(0, eq))) return false;
     const char* b = line.data() + eq + 1;
     const char* e = line.data() + line.size();
     int v = 0;
     auto [p, ec] = std::from_chars(b, e, v);
     if (ec != std::errc() || p != e || b == e) return false;
-    values[key] = v;
+    values[std::string(line.substr(0, eq))] = v;
   }
-  // A file cut short by a crash lacks its end marker.
-  if (!sawEnd) return false;
-  out = std::move(values);
-  return true;
+  return false;  // a file cut short by a crash lacks its end marker
+}
+
+std::string Settings::Format(const Values& values) {
+  std::string data = "# Tamu Run settings\n";
+  for (auto& [k, v] : values)
+    if (ValidKey(k)) data += k + "=" + std::to_string(v) + "\n";
+  return data + "end\n";
 }
 
 bool Settings::LoadFile(const std::string& path) {
   std::string text;
-  if (!ReadWhole(path, text)) return false;
+  if (ReadSmallFile(path, kMaxFileBytes, text) != ReadStatus::Ok) return false;
   return Parse(text, values_);
 }
 
@@ -110,33 +94,66 @@ int Settings::GetInt(std::string_view key, int defaultValue) const {
 bool Settings::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void Settings::SetInt(std::string_view key, int value) {
-  values_[std::string(key)] = value;
-  Save();
+  Update([&](Values& v) { v[std::string(key)] = value; });
+}
+
+int Settings::RaiseInt(std::string_view key, int value) {
+  Update([&](Values& v) {
+    auto it = v.find(key);
+    if (it == v.end())
+      v.emplace(std::string(key), value);
+    else if (it->second < value)
+      it->second = value;
+  });
+  return GetInt(key, value);
 }
 
 void Settings::DeleteKey(std::string_view key) {
-  auto it = values_.find(key);
-  if (it == values_.end()) return;
-  values_.erase(it);
-  Save();
+  if (!HasKey(key)) return;
+  Update([&](Values& v) {
+    if (auto it = v.find(key); it != v.end()) v.erase(it);
+  });
 }
 
-void Settings::Save() {
-  if (dir_.empty()) return;
+void Settings::Update(const std::function<void(Values&)>& change) {
+  if (dir_.empty()) {
+    change(values_);
+    return;
+  }
+  auto report = [&](const std::string& why) {
+    if (!saveFailed_) Log::Error("Could not store the settings (" + why + "); the change holds until the game closes.");
+    saveFailed_ = true;
+  };
+  auto failed = [&](const std::string& why) {
+    change(values_);
+    report(why);
+  };
+  if (untouchable_) {  // said so once at load
+    change(values_);
+    saveFailed_ = true;
+    return;
+  }
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
-  std::string data = "# Tamu Run settings\n";
-  for (auto& [k, v] : values_) data += k + "=" + std::to_string(v) + "\n";
-  data += "end\n";
+  FolderLock lock(dir_, kLock);
+  if (!lock.Held()) return failed(lock.Error());
+  // Under the lock, the stored file is the truth: another copy may have written since we loaded.
   const std::string main = FilePath();
-  // The file being replaced was good (we loaded or wrote it); keep it as the fallback.
-  std::string old;
-  if (ReadWhole(main, old)) {
-    std::map<std::string, int, std::less<>> check;
-    if (Parse(old, check)) (void)WriteAtomically((std::filesystem::path(dir_) / kBackup).string(), old);
+  std::string old, why;
+  const ReadStatus st = ReadSmallFile(main, kMaxFileBytes, old, &why);
+  if (st == ReadStatus::Unreadable) {
+    untouchable_ = true;
+    return failed(why);
   }
-  if (!WriteAtomically(main, data))
-    Log::Error("Could not write " + main + ": " + std::strerror(errno) + ". Check that the data folder is writable.");
+  Values stored;
+  const bool oldGood = st == ReadStatus::Ok && Parse(old, stored);
+  Values next = oldGood ? std::move(stored) : values_;  // a damaged file: go on from what we loaded
+  change(next);
+  const std::string data = Format(next);
+  // The file being replaced was good; keep it as the fallback.
+  if (oldGood && old != data) (void)WriteFileAtomically((std::filesystem::path(dir_) / kBackup).string(), old);
+  values_ = std::move(next);
+  if (!WriteFileAtomically(main, data, &why)) report(why + "; check that the data folder is writable");
 }
 
 }  // namespace tr

@@ -53,6 +53,8 @@ class UiText : public Component {
   Color color{};
   draw::Align align = draw::Align::Center;
   bool shadow = true;
+  bool wrap = false;     // lines break at spaces to fit the rectangle's width
+  bool fromTop = false;  // lines start at the rectangle's top rather than being centred in it
   TR_REFLECT(UiText, TR_FIELDS(text, color, fontPixel));
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/KeyTouch.h"
 #include "platform/audio/Mixer.h"
 
 namespace tr {
@@ -83,9 +84,9 @@ void World::DoLoadScene(const std::string& name) {
   RunBuiltHooks(built);
 
   auto subs = sceneLoaded_;  // a handler may subscribe or unsubscribe
-  for (auto& [token, fn] : subs) {
-    const bool still = std::any_of(sceneLoaded_.begin(), sceneLoaded_.end(), [&](auto& p) { return p.first == token; });
-    if (still) fn(scene_);
+  for (auto& sub : subs) {
+    const bool still = std::any_of(sceneLoaded_.begin(), sceneLoaded_.end(), [&](auto& p) { return p.first == sub.first; });
+    if (still) sub.second(scene_);
   }
   if (!inFrame_) CommitStructure();
 }
@@ -477,6 +478,16 @@ void World::ApplyInput() {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
   }
+  // The key fingers' later steps come before this frame's own input.
+  for (size_t i = 0; i < keyFingerSteps_.size();) {
+    if (keyFingerSteps_[i].first > frame_) {
+      ++i;
+      continue;
+    }
+    const InputEvent step = keyFingerSteps_[i].second;
+    keyFingerSteps_.erase(keyFingerSteps_.begin() + static_cast<std::ptrdiff_t>(i));
+    ApplyTouch(step);
+  }
   auto events = std::move(pending_);
   pending_.clear();
   for (const InputEvent& e : events) {
@@ -542,6 +553,7 @@ void World::ApplyKey(const InputEvent& e) {
   // While a text field has the focus, letters and space are typing, not controls.
   if (e.down && e.name != "return" && e.name != "escape" && FocusedInput(*this)) return;
   if (!e.down) {
+    if (KeyFingers(e)) return;
     auto it = keyButtons_.find(e.name);
     if (it == keyButtons_.end()) return;
     Ref<UiButton> b = it->second;
@@ -561,6 +573,7 @@ void World::ApplyKey(const InputEvent& e) {
       }
     }
   }
+  if (KeyFingers(e)) return;
   if (tapKeys_.count(e.name) && !Paused()) tap_ = true;
 }
 
@@ -573,6 +586,53 @@ void World::ApplyText(const InputEvent& e) {
   }
   in->SetText(e.text);
   if (in->onEndEdit) in->onEndEdit(in->text);
+}
+
+bool World::KeyFingers(const InputEvent& e) {
+  auto finger = [&](int id, TouchPhase phase, Vec2 at) {
+    InputEvent t;
+    t.kind = InputEvent::Kind::Touch;
+    t.id = id;
+    t.phase = phase;
+    t.position = at;
+    return t;
+  };
+  if (!e.down) {
+    auto held = heldKeyFingers_.find(e.name);
+    if (held == heldKeyFingers_.end()) return false;
+    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == held->second; });
+    if (it != touches_.end()) ApplyTouch(finger(held->second, TouchPhase::Ended, it->position));
+    heldKeyFingers_.erase(held);
+    return true;
+  }
+  if (heldKeyFingers_.count(e.name)) return true;  // key repeat
+  bool took = false;
+  for (Component* c : components_) {
+    auto* k = dynamic_cast<KeyTouch*>(c);
+    if (!k || k->key != e.name || !k->IsActiveAndEnabled() || !Runs(k->Obj())) continue;
+    took = true;
+    const Vec3 p = k->Obj().Position();
+    const Vec2 at = WorldToScreen({p.x, p.y});
+    const int id = KeyTouch::kFirstId + nextKeyFinger_;
+    nextKeyFinger_ = (nextKeyFinger_ + 1) % KeyTouch::kFirstId;
+    ApplyTouch(finger(id, TouchPhase::Began, at));
+    switch (k->gesture) {
+      case KeyTouch::Gesture::Hold:
+        heldKeyFingers_[e.name] = id;
+        break;
+      case KeyTouch::Gesture::Tap:
+        keyFingerSteps_.emplace_back(frame_ + 1, finger(id, TouchPhase::Ended, at));
+        break;
+      case KeyTouch::Gesture::Swipe: {
+        const Vec2 to = WorldToScreen({p.x + k->swipe.x, p.y + k->swipe.y});
+        keyFingerSteps_.emplace_back(frame_ + 1, finger(id, TouchPhase::Moved, to));
+        keyFingerSteps_.emplace_back(frame_ + 2, finger(id, TouchPhase::Ended, to));
+        break;
+      }
+    }
+    break;  // one finger per key press
+  }
+  return took;
 }
 
 }  // namespace tr

@@ -120,6 +120,7 @@ class World {
   // Keys the window and scripts send, each pressing the first active button of the listed names.
   void BindKey(const std::string& key, std::vector<std::string> buttonNames);
   // A key that, when no bound button takes it, counts as a tap (comics, "tap to go on").
+  // A KeyTouch of the scene that takes the key makes its finger instead.
   void BindKeyTap(const std::string& key) { tapKeys_.insert(key); }
   // Names of unknown buttons or inputs met while applying script events (for clear errors).
   std::function<void(const std::string& what)> onInputError;
@@ -160,6 +161,8 @@ class World {
   void ApplyTouch(const InputEvent& e);
   void ApplyKey(const InputEvent& e);
   void ApplyText(const InputEvent& e);
+  // Makes the gestures of the active KeyTouch components of the key; true if any took it.
+  bool KeyFingers(const InputEvent& e);
   void PressButtonByName(const std::string& name, const std::string& action);
   void RunSequences();
   void ReportContacts();
@@ -195,6 +198,10 @@ class World {
   std::map<std::string, Ref<UiButton>, std::less<>> keyButtons_;
   bool tap_ = false;
   std::set<std::string, std::less<>> tapKeys_;
+  // Key fingers: the touches still to come (frame due, event) and the held ones by key.
+  std::vector<std::pair<std::uint64_t, InputEvent>> keyFingerSteps_;
+  std::map<std::string, int, std::less<>> heldKeyFingers_;
+  int nextKeyFinger_ = 0;
   Ref<SceneObject> pauseKeeper_;
   [[nodiscard]] bool Runs(const SceneObject& o) const;
 };

@@ -7,6 +7,7 @@
 #include "game/Master.h"
 #include "game/Ticks.h"
 #include "platform/Random.h"
+#include "platform/Saturating.h"
 #include "run/Effect.h"
 
 namespace {
@@ -78,7 +79,7 @@ Item::Kind Item::Collected() {
   const auto kind = static_cast<Kind>(type);  // kept: outside a frame the destroy below is immediate
 
   if (m) {
-    m->items += 1;
+    m->items = tr::SaturatingAdd(m->items, 1);
     switch (kind) {
       case kDisc:
         m->PlaySound(sndCd);

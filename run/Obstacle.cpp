@@ -6,6 +6,7 @@
 #include "game/Master.h"
 #include "game/Ticks.h"
 #include "platform/Reflect.h"
+#include "platform/Saturating.h"
 #include "run/Car.h"
 #include "run/Granny.h"
 #include "run/Player.h"
@@ -77,7 +78,7 @@ void Obstacle::Donefor() {
   if (m) {
     m->PlaySound(sndExplo);
     if (giveScore) m->AddScore(kDestroyedPoints, p.x, p.y + kPopUpAbove, m->scoreColorDefault);
-    m->enemiesDefeated += 1;
+    m->enemiesDefeated = tr::SaturatingAdd(m->enemiesDefeated, 1);
   }
   GetWorld().Destroy(&o);
 }

@@ -7,6 +7,7 @@
 #include "game/Master.h"
 #include "game/Ticks.h"
 #include "platform/Random.h"
+#include "platform/Saturating.h"
 
 namespace {
 constexpr int kAllRowsFromStage = 3;
@@ -51,8 +52,8 @@ int Stage() { return Master::instance ? Master::instance->stage : 1; }
 void ObstacleHandler::OnStart() {
   const int stage = Stage();
   maxSpawnIndex = stage <= 2 ? stage : kAllRowsFromStage;
-  minInterval = std::clamp(static_cast<float>(kMinIntervalBase - stage), kMinIntervalLow, kMinIntervalHigh);
-  maxInterval = std::clamp(static_cast<float>(kMaxIntervalBase - stage), kMaxIntervalLow, kMaxIntervalHigh);
+  minInterval = std::clamp(static_cast<float>(kMinIntervalBase) - static_cast<float>(stage), kMinIntervalLow, kMinIntervalHigh);
+  maxInterval = std::clamp(static_cast<float>(kMaxIntervalBase) - static_cast<float>(stage), kMaxIntervalLow, kMaxIntervalHigh);
   if (Master::instance && Master::instance->boss) {
     spawningOff_ = true;
     enemyInterval = kOff;
@@ -77,13 +78,14 @@ void ObstacleHandler::StepObstacles() {
   }
   if (m.endTimer <= kEnemyCutoff) return;
 
-  int r = tr::Random::Range(0, maxSpawnIndex + 1);
-  while (r != 0 && r == previousObstacle) r = tr::Random::Range(0, maxSpawnIndex + 1);
+  const int rows = tr::SaturatingAdd(maxSpawnIndex, 1);
+  int r = tr::Random::Range(0, rows);
+  while (r != 0 && r == previousObstacle) r = tr::Random::Range(0, rows);
   previousObstacle = r;
   SpawnSwitch(r, 0);
 
   if (r == 0 || r == 1 || r == 3) {
-    const int odds = std::clamp(kPairBase - m.stage, kPairLow, kPairHigh) + 1;
+    const int odds = std::clamp(tr::SaturatingAdd(kPairBase, -static_cast<std::int64_t>(m.stage)), kPairLow, kPairHigh) + 1;
     if (tr::Random::Range(0, odds) == 0) SpawnSwitch(r, r == 1 ? kCarPairGap : kPairGap);
   }
   enemyInterval = static_cast<float>(tr::Random::Range(static_cast<int>(minInterval), static_cast<int>(maxInterval)));

@@ -8,6 +8,7 @@
 #include "game/SceneNames.h"
 #include "game/Ticks.h"
 #include "platform/Random.h"
+#include "platform/Saturating.h"
 #include "run/Effect.h"
 #include "run/Item.h"
 #include "run/Obstacle.h"
@@ -181,7 +182,7 @@ void Player::OnFrame() {
 
 void Player::JumpPressed() {
   Master* m = M();
-  clickTimes += 1;
+  clickTimes = tr::SaturatingAdd(clickTimes, 1);
   clickTimer = kClickWindowFrames;
   if (m && m->stage == kBonusStage && clickTimes >= kBonusPresses && !m->bonus) {
     m->bonus = true;
@@ -307,7 +308,7 @@ void Player::Stomp(Obstacle& obstacle) {
   obstacle.yoffset = kStompDip;
 
   if (bounceCombo == 0) bounceCombo = 1;
-  bounceTimes += 1;
+  bounceTimes = tr::SaturatingAdd(bounceTimes, 1);
   const tr::Vec3 pos = Obj().Position();
   if (m) {
     m->PlaySoundStomp(bounceTimes);

@@ -31,7 +31,18 @@ inline constexpr int kParticle = 44;
 inline constexpr int kFlash = 45;  // hits, sparkles, pick-ups
 inline constexpr int kBlast = 46;  // explosions and beam hits
 
+// The minigames' world, over the frame's backdrop. A thrown bra that can hit is drawn at 17
+// (the rules' number), in front of the hero.
+inline constexpr int kMinigameFloor = 0;
+inline constexpr int kMinigameBack = 2;   // furniture behind the players
+inline constexpr int kMinigameProp = 5;   // the desk, the deck, the phone, the bins, a rising bra
+inline constexpr int kMinigameFront = 8;  // the crowd, the curtains, the chute
+inline constexpr int kMinigamePlayer = 10;
+inline constexpr int kMinigameOver = 12;  // on the players: faces, autographs, hands
+inline constexpr int kTapball = 20;       // over any backdrop it plays on
+
 // Screen canvases, back to front.
+inline constexpr int kMinigameCanvas = -1;  // a minigame's texts, under the frame's ribbon and prompt
 inline constexpr int kCanvas = 0;
 inline constexpr int kTransition = 1000;
 inline constexpr int kAdScreen = 1100;

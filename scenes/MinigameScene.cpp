@@ -1,14 +1,15 @@
 // "Scene_minigame": the minigame frame between levels. A sunburst backdrop, the title ribbon, the
-// "READY?"/"GO!" burst and the timer; one object per minigame, all inactive until the frame picks
-// one. Until the minigames are built, each is a placeholder that shows its title card.
-#include <array>
+// "READY?"/"GO!" burst and the timer; one object per minigame (MinigameParts), all inactive until
+// the frame picks one.
 #include <string>
 
 #include "game/Master.h"
+#include "minigames/MinigameHint.h"
 #include "minigames/MinigameMaster.h"
-#include "minigames/MinigamePlaceholder.h"
+#include "platform/KeyTouch.h"
 #include "scenes/Content.h"
 #include "scenes/Layers.h"
+#include "scenes/MinigameParts.h"
 #include "scenes/Scenes.h"
 
 namespace scenes {
@@ -21,15 +22,14 @@ constexpr float kRibbonTop = -16;
 constexpr float kRibbonBodyH = 22;  // art pixels of the ribbon's front band, where the title sits
 constexpr float kTitleFont = 5;
 constexpr float kPromptFont = 8;
-constexpr float kTimerY = 56;        // the timer plate's middle, above the bottom edge
-constexpr float kCardY = 2.0f / 72;  // the title card's middle, two art pixels above the screen's
+constexpr float kTimerY = 56;    // the timer plate's middle, above the bottom edge
+constexpr float kPromptY = 150;  // canvas units above the middle: under the ribbon, clear of the play
+constexpr float kHintFont = 4;
+constexpr float kHintPad = 10;
+constexpr tr::Color kHintBand{0.08f, 0.06f, 0.14f, 0.7f};
 // The bar's trough inside the timer plate, in the plate's art pixels (see MinigameArt).
 constexpr float kPlateW = 124, kPlateH = 12;
 constexpr float kTroughX = 14, kTroughY = 3, kTroughW = 106, kTroughH = 6;
-
-// The minigames in the rotation's order; their objects carry the names of the games to come.
-constexpr std::array<const char*, 5> kGameObjects = {"MinigameFan", "MinigamePlaymusic", "MinigamePhone", "MinigameBras",
-                                                     "MinigamePostcards"};
 
 tr::Vec2 ArtSize(const char* piece) {
   const tr::SpriteRef s = SpriteFor(piece);
@@ -61,6 +61,72 @@ void StartMinigameMusic() {
 }
 }  // namespace
 
+namespace minigame {
+
+tr::SceneObject& GameRoot(const Frame& f, const char* name, tr::SceneObject*& canvas) {
+  tr::SceneObject& root = f.w.CreateObject(name);
+  canvas = &f.w.CreateObject(std::string(name) + "Canvas", &root);
+  canvas->AddComponent<tr::Canvas>().sortingOrder = layer::kMinigameCanvas;
+  root.SetActive(false);
+  return root;
+}
+
+tr::SpriteRenderer& AddSprite(tr::World& w, tr::SceneObject& parent, const std::string& name, const std::string& piece,
+                              tr::Vec2 at, int order) {
+  tr::SceneObject& o = w.CreateObject(name, &parent);
+  o.localPosition = {at.x, at.y, 0};
+  auto& r = o.AddComponent<tr::SpriteRenderer>();
+  r.sprite = SpriteFor(piece);
+  r.sortingOrder = order;
+  return r;
+}
+
+tr::UiText& AddLabel(tr::World& w, tr::SceneObject& canvas, const std::string& name, const std::string& text, tr::Vec2 at,
+                     tr::Vec2 size, float fontPixel, tr::Color color) {
+  tr::SceneObject& o = AddUi(w, canvas, name, {0, 0}, at, size);
+  auto& t = Text(o, fontPixel, color);
+  t.text = text;
+  return t;
+}
+
+void AddKey(tr::SceneObject& o, const char* key, tr::KeyTouch::Gesture gesture, tr::Vec2 swipe) {
+  auto& k = o.AddComponent<tr::KeyTouch>();
+  k.key = key;
+  k.gesture = gesture;
+  k.swipe = swipe;
+}
+
+void AddHint(const Frame& f, tr::SceneObject& canvas, const std::string& text, tr::Vec2 textAt, tr::Vec2 finger, tr::Vec2 stroke,
+             bool hop) {
+  tr::SceneObject& holder = AddUi(f.w, canvas, "Hint", {0, 0}, {0, 0}, {0, 0});
+  auto& hint = holder.AddComponent<MinigameHint>();
+  hint.minigameMaster = f.mm.RefTo(&f.mm);
+  hint.gesture = stroke;
+  hint.hop = hop;
+  tr::SceneObject& panel = AddUi(f.w, holder, "HintPanel", {0, 0}, {0, 0}, {0, 0});
+  hint.panel = panel.RefTo();
+  const float width = static_cast<float>(text.size()) * kHintFont * 6 + 2 * kHintPad;
+  tr::SceneObject& band = AddUi(f.w, panel, "HintBand", {0, 0}, textAt, {width, kHintFont * 7 + 2 * kHintPad});
+  auto& bi = band.AddComponent<tr::UiImage>();
+  bi.sprite = SpriteFor("white");
+  bi.color = kHintBand;
+  auto& label =
+      Text(AddUi(f.w, panel, "HintText", {0, 0}, textAt, {width, kHintFont * 7 + 2 * kHintPad}), kHintFont, {1, 0.95f, 0.6f, 1});
+  label.text = text;
+  // The fingertip is the picture's top middle.
+  const tr::Vec2 size = ArtSize("mg_finger");
+  tr::SceneObject& hand = AddUi(f.w, panel, "HintFinger", {0, 0}, finger, size, {0.45f, 1});
+  Image(hand, "mg_finger");
+  hint.finger = hand.GetComponent<tr::UiRect>()->RefTo(hand.GetComponent<tr::UiRect>());
+}
+
+tr::Vec2 CanvasAt(tr::Vec2 world) {
+  constexpr float kPerUnit = tr::kCanvasHeight / 2.5f;
+  return {tr::kCanvasWidth / 2 + world.x * kPerUnit, tr::kCanvasHeight / 2 + world.y * kPerUnit};
+}
+
+}  // namespace minigame
+
 void BuildMinigameScene(tr::World& w) {
   tr::SceneObject& cam = AddCamera(w);
   cam.GetComponent<tr::Camera>()->background = {0.24f, 0.16f, 0.35f, 1};
@@ -76,15 +142,11 @@ void BuildMinigameScene(tr::World& w) {
   mm.sndStart = SoundFor("start");
   mm.sndSuccess = SoundFor("success");
 
-  for (size_t i = 0; i < kGameObjects.size(); ++i) {
-    tr::SceneObject& game = w.CreateObject(kGameObjects[i]);
-    game.localPosition = {0, kCardY, 0};
-    auto& r = game.AddComponent<tr::SpriteRenderer>();
-    r.sprite = SpriteFor("minigame_title_" + std::to_string(i));
-    game.AddComponent<MinigamePlaceholder>().minigameMaster = mm.RefTo(&mm);
-    game.SetActive(false);
-    mm.allMinigames.push_back(game.RefTo());
-  }
+  // In the rotation's order.
+  const minigame::Frame f{w, mm};
+  for (tr::SceneObject* game : {&minigame::BuildFanGame(f), &minigame::BuildMusicGame(f), &minigame::BuildPhoneGame(f),
+                                &minigame::BuildBrasGame(f), &minigame::BuildMailGame(f)})
+    mm.allMinigames.push_back(game->RefTo());
 
   tr::SceneObject& canvas = AddCanvas(w);
   tr::SceneObject& ribbon =
@@ -95,7 +157,7 @@ void BuildMinigameScene(tr::World& w) {
   auto& tt = Text(title, kTitleFont, {1, 1, 1, 1});
   mm.title = tt.RefTo(&tt);
 
-  tr::SceneObject& prompt = AddUi(w, canvas, "Prompt", {0.5f, 0.5f}, {0, kCardY * 72 * kArtPx}, ArtSize("minigame_prompt_burst"));
+  tr::SceneObject& prompt = AddUi(w, canvas, "Prompt", {0.5f, 0.5f}, {0, kPromptY}, ArtSize("minigame_prompt_burst"));
   Image(prompt, "minigame_prompt_burst");
   auto& pt = Text(prompt, kPromptFont, {1, 1, 1, 1});
   mm.prompt = pt.RefTo(&pt);

@@ -8,6 +8,7 @@
 #include "scenes/Content.h"
 #include "scenes/Layers.h"
 #include "scenes/Scenes.h"
+#include "scenes/Tapball.h"
 
 namespace scenes {
 
@@ -27,6 +28,8 @@ constexpr float kShadowBehind = 1.5f;              // art pixels, as in the run
 constexpr float kSubtitleBandW = 39 * 6 * 4 + 48;  // the tagline's 39 letters and a margin
 constexpr float kSubtitleBandH = 52;
 constexpr tr::Color kSubtitleBand{0.08f, 0.06f, 0.14f, 0.55f};
+constexpr tr::Vec2 kTapballAt{1.25f, -0.62f};  // over the street, right of the Go button
+constexpr float kTapballScale = 0.5f;
 
 void AddMaster(tr::World& w) {
   tr::SceneObject& o = w.CreateObject("Master");
@@ -161,12 +164,23 @@ void BuildTitleScene(tr::World& w) {
     const char* name;
     float top;  // art pixels from the top of the 180-pixel view
     float w, h;
+    int layer;
   };
-  for (Piece p : {Piece{"bg_sky", 0, 320, 180}, Piece{"bg_far", 46, 320, 100}, Piece{"bg_mid", 50, 320, 96},
-                  Piece{"bg_near", 83, 320, 64}, Piece{"street", 140, 320, 40}}) {
-    tr::SceneObject& o = AddUi(w, canvas, p.name, {0, 1}, {0, -p.top * 4}, {p.w * 4, p.h * 4}, {0, 1});
-    o.AddComponent<tr::UiImage>().sprite = SpriteFor(p.name);
+  // In the world rather than on the canvas, so that the tap ball can play over the street.
+  for (Piece p : {Piece{"bg_sky", 0, 320, 180, layer::kSky}, Piece{"bg_far", 46, 320, 100, layer::kFarSkyline},
+                  Piece{"bg_mid", 50, 320, 96, layer::kMidSkyline}, Piece{"bg_near", 83, 320, 64, layer::kNearSkyline},
+                  Piece{"street", 140, 320, 40, layer::kStreet}}) {
+    tr::SceneObject& o = w.CreateObject(p.name);
+    o.localPosition = {-p.w / 2 / tr::kPixelsPerUnit, 1.25f - p.top / tr::kPixelsPerUnit, 0};
+    auto& r = o.AddComponent<tr::SpriteRenderer>();
+    r.sprite = SpriteWithPivot(p.name, 0, 0);
+    r.sortingOrder = p.layer;
   }
+  // A toy while the title waits for the player: the tap ball, on the street to the right.
+  tr::SceneObject& corner = w.CreateObject("TapballCorner");
+  corner.localPosition = {kTapballAt.x, kTapballAt.y, 0};
+  corner.localScale = {kTapballScale, kTapballScale, 1};
+  AddTapball(w, corner);
   const float feetY = (180 - kTitleStreetTop - kTitleFeetBelowStreetTop) * kTitlePx;
   const float pivotX = kTitleHeroX + (kHeroPivotX - kHeroArtW / 2) * kTitlePx;
   tr::SceneObject& shadow =

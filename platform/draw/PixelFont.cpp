@@ -378,6 +378,31 @@ Vec2 MeasureText(std::string_view text, const TextStyle& style) {
   return {CellsWidth(b.maxCells) * style.pixel, h * style.pixel};
 }
 
+std::string WrapText(std::string_view text, const TextStyle& style, float width) {
+  std::string out(text);
+  size_t lineStart = 0;
+  size_t lastSpace = std::string::npos;
+  for (size_t i = 0; i <= out.size(); ++i) {
+    if (i < out.size() && out[i] == '\n') {
+      lineStart = i + 1;
+      lastSpace = std::string::npos;
+      continue;
+    }
+    if (i < out.size() && out[i] != ' ') continue;
+    // The line up to this space (or the end) must fit; if not, break at the space before.
+    const std::string line = StripRichText(std::string_view(out).substr(lineStart, i - lineStart));
+    if (MeasureText(line, style).x > width && lastSpace != std::string::npos) {
+      out[lastSpace] = '\n';
+      lineStart = lastSpace + 1;
+      lastSpace = std::string::npos;
+      --i;  // look at this space again on the new line
+      continue;
+    }
+    lastSpace = i < out.size() ? i : lastSpace;
+  }
+  return out;
+}
+
 void DrawText(Image& dst, IntRect box, std::string_view text, const TextStyle& style) {
   if (dst.Empty() || text.empty() || !(style.pixel > 0)) return;
   const Vec2 size = MeasureText(text, style);

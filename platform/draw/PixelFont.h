@@ -40,6 +40,11 @@ struct TextStyle {
 // 10 * lineSpacing font pixels apart. Descenders and the shadow hang below the box.
 [[nodiscard]] Vec2 MeasureText(std::string_view text, const TextStyle& style);
 
+// The text with its spaces turned into line breaks where a line would grow wider than `width`
+// target pixels; a word wider than the width keeps a line of its own. Markup is measured as the
+// letters it shows.
+[[nodiscard]] std::string WrapText(std::string_view text, const TextStyle& style, float width);
+
 // Draws the text inside `box` (target pixels, top-left origin): lines aligned horizontally by
 // style.align, the block centred vertically in the box. Lines wider than the box are not wrapped.
 void DrawText(Image& dst, IntRect box, std::string_view text, const TextStyle& style);

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/Files.h"
+
 namespace tr::draw {
 namespace {
 
@@ -149,18 +151,8 @@ std::vector<std::uint8_t> EncodePng(const Image& img, PngFilter filter) {
 bool WritePng(const std::string& path, const Image& img) {
   const std::vector<std::uint8_t> bytes = EncodePng(img);
   if (bytes.empty()) return false;
-  const std::string tmp = path + ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fclose(f) == 0 && ok;
-  std::error_code ec;
-  if (ok) {
-    std::filesystem::rename(tmp, path, ec);
-    ok = !ec;
-  }
-  if (!ok) std::filesystem::remove(tmp, ec);
-  return ok;
+  // Only ever a regular file or a new one, through a temporary file of this writer's own.
+  return WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool DecodePng(const std::uint8_t* data, size_t size, Image& out) {

@@ -14,6 +14,10 @@ std::string_view InputMap::KeyName(SDL_Keycode key) {
       return "left";
     case SDLK_RIGHT:
       return "right";
+    case SDLK_a:
+      return "a";
+    case SDLK_d:
+      return "d";
     case SDLK_f:
       return "f";
     case SDLK_x:
@@ -45,6 +49,10 @@ std::string_view InputMap::ButtonName(SDL_GameControllerButton button) {
       return "escape";
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
       return "up";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return "left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return "right";
     default:
       return {};
   }

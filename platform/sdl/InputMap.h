@@ -1,6 +1,7 @@
 #pragma once
 // The names keys and controller buttons are delivered under; the game binds its on-screen buttons to these
-// names (space/up: jump, f/x: beam, return: OK, escape: back).
+// names (space/up: jump, f/x: beam, return: OK, escape: back;
+// left/right and a/d steer and swipe in the minigames).
 #include <SDL_gamecontroller.h>
 #include <SDL_keycode.h>
 

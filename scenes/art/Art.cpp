@@ -15,6 +15,7 @@ struct Library {
     AddBossArt(art, anims);
     AddStoryArt(art, anims);
     AddMinigameArt(art, anims);
+    AddMinigameGamesArt(art, anims);
   }
 };
 

@@ -257,4 +257,19 @@ void Disc(Canvas& c, float cx, float cy, float r, char colour) {
     }
 }
 
+void Oval(Canvas& c, float cx, float cy, float rx, float ry, char colour) {
+  for (int y = static_cast<int>(cy - ry) - 1; y <= static_cast<int>(cy + ry) + 1; ++y)
+    for (int x = static_cast<int>(cx - rx) - 1; x <= static_cast<int>(cx + rx) + 1; ++x) {
+      const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
+      if (dx * dx + dy * dy <= 1) c.Set(x, y, colour);
+    }
+}
+
+Grid Outlined(const Grid& part, char outline) {
+  Canvas c(static_cast<int>(part.front().size()) + 2, static_cast<int>(part.size()) + 2);
+  c.Stamp(1, 1, part);
+  c.Outline(outline);
+  return c.Rows();
+}
+
 }  // namespace tr::art

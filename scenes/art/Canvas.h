@@ -86,5 +86,10 @@ void Plate(Canvas& c, int x, int y, int w, int h, char base, char light, char da
 void DiscOnPixel(Canvas& c, int cx, int cy, int r, char colour);
 // A filled circle of radius r about the point (cx, cy), pixels counted by their middles.
 void Disc(Canvas& c, float cx, float cy, float r, char colour);
+// A filled ellipse with radii rx and ry about the point (cx, cy), pixels counted by their middles.
+void Oval(Canvas& c, float cx, float cy, float rx, float ry, char colour);
+
+// A part drawn on its own, then outlined, so outlines never run into the picture behind.
+[[nodiscard]] Grid Outlined(const Grid& part, char outline = 'k');
 
 }  // namespace tr::art

@@ -45,14 +45,6 @@ constexpr int kPicH = kCardH - 2 * kCardBorder;
 
 // ---------------------------------------------------------------- drawing tools
 
-void Oval(Canvas& c, float cx, float cy, float rx, float ry, char ch) {
-  for (int y = static_cast<int>(cy - ry) - 1; y <= static_cast<int>(cy + ry) + 1; ++y)
-    for (int x = static_cast<int>(cx - rx) - 1; x <= static_cast<int>(cx + rx) + 1; ++x) {
-      const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
-      if (dx * dx + dy * dy <= 1) c.Set(x, y, ch);
-    }
-}
-
 void Line(Canvas& c, int x0, int y0, int x1, int y1, char ch) {
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
   const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
@@ -70,14 +62,6 @@ void Line(Canvas& c, int x0, int y0, int x1, int y1, char ch) {
       y0 += sy;
     }
   }
-}
-
-// A part drawn on its own, then outlined, so outlines never run into the picture behind.
-Grid Outlined(const Grid& part, char outline = 'k') {
-  Canvas c(static_cast<int>(part.front().size()) + 2, static_cast<int>(part.size()) + 2);
-  c.Stamp(1, 1, part);
-  c.Outline(outline);
-  return c.Rows();
 }
 
 // A finished picture from the other sets (the hero, the mailbox), or nothing if it is missing.

@@ -4,6 +4,7 @@
 
 #include "platform/audio/Music.h"
 #include "scenes/sound/BossSfx.h"
+#include "scenes/sound/MinigameSfx.h"
 
 namespace tr::sound {
 
@@ -626,6 +627,7 @@ const Library& Recipes() {
         {"infopage", InfoPage()},
     };
     AddBossSfx(l);
+    AddMinigameSfx(l);
     return l;
   }();
   return lib;

@@ -1,5 +1,6 @@
 // The window backend and the simulator draw the very same frame.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -91,6 +92,27 @@ TEST(WindowTest, LoadingTimeIsNotAFrame) {
   const auto line = rec.rfind('{', at);
   const long long ns = std::stoll(rec.substr(rec.find("\"dt_ns\":", line) + 8));
   EXPECT_LT(ns, 333333333LL) << "the boot was taken for frame 1's time";
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A recording that cannot be written stops the session with a message, never status 0.
+TEST(WindowTest, RecordingToAFullDiskFails) {
+#ifndef TR_HAVE_SDL
+  GTEST_SKIP() << "built without the window backend";
+#endif
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const auto dir = std::filesystem::temp_directory_path() / ("tr-fullrec-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string exe = TR_TAMURUN_EXE, d = dir.string();
+  const std::string play = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 " + VirtualDisplay() + exe +
+                           " play --data-dir " + d + " --scene Scene_run --frames 30 --record /dev/full 2> " + d + "/err";
+  const int st = std::system(play.c_str());
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) != 0) << st;
+  EXPECT_NE(Slurp(d + "/err").find("/dev/full"), std::string::npos) << Slurp(d + "/err");
   std::filesystem::remove_all(dir);
 }
 

@@ -9,7 +9,6 @@
 
 #include "game/Transition.h"
 #include "minigames/MinigameMaster.h"
-#include "minigames/MinigamePlaceholder.h"
 #include "platform/Random.h"
 #include "support/TestWorld.h"
 
@@ -30,7 +29,6 @@ void BuildFrame(tr::World& w, const FrameSetup& s) {
   mm.timeLoss = s.timeLoss;
   for (int i = 0; i < s.games; ++i) {
     tr::SceneObject& g = w.CreateObject("Game" + std::to_string(i));
-    g.AddComponent<MinigamePlaceholder>().minigameMaster = mm.RefTo(&mm);
     g.SetActive(false);
     mm.allMinigames.push_back(g.RefTo());
   }
@@ -263,26 +261,6 @@ TEST_F(MinigameMasterTest, PraiseShowsOnTheCoverAndNeverWaitsForAnAdvert) {
     EXPECT_FALSE(coverText->Enabled());
   }
   EXPECT_GT(shown.size(), 1u);
-}
-
-TEST_F(MinigameMasterTest, PlaceholderBobsOnlyWhilePlaying) {
-  MinigameMaster& mm = Enter();
-  tr::SceneObject& game = *mm.allMinigames[static_cast<size_t>(mm.whichGame)];
-  const float rest = game.localPosition.y;
-  float highest = rest;
-  for (int i = 0; i < 50; ++i) {
-    tw.Step(1);
-    EXPECT_FLOAT_EQ(game.localPosition.y, rest);
-  }
-  StepToGo(mm);
-  while (!mm.over) {
-    tw.Step(1);
-    EXPECT_GE(game.localPosition.y, rest);
-    highest = std::max(highest, game.localPosition.y);
-  }
-  EXPECT_GT(highest, rest);
-  tw.Step(1);
-  EXPECT_FLOAT_EQ(game.localPosition.y, rest);
 }
 
 }  // namespace

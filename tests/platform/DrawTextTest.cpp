@@ -151,4 +151,24 @@ TEST(DrawText, ShadowFallsDownRight) {
 }
 
 }  // namespace
+TEST(DrawText, WrapBreaksAtSpacesToFitTheWidth) {
+  TextStyle st;
+  st.pixel = 1;  // a letter advances 6, a line of n letters is 6n - 1 wide
+  struct Case {
+    const char* text;
+    float width;
+    const char* wrapped;
+  };
+  const Case cases[] = {
+      {"aaa bbb ccc", 35, "aaa\nbbb\nccc"},
+      {"aaa bbb ccc", 41, "aaa bbb\nccc"},
+      {"aaa bbb ccc", 1000, "aaa bbb ccc"},
+      {"abcdefghij ab", 35, "abcdefghij\nab"},  // a word wider than the line keeps one of its own
+      {"ab\ncd ef", 35, "ab\ncd ef"},
+      {"<color=#FF0000>aaa</color> bbb", 41, "<color=#FF0000>aaa</color> bbb"},  // markup takes no room
+      {"", 10, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WrapText(c.text, st, c.width), c.wrapped) << c.text << " in " << c.width;
+}
+
 }  // namespace tr::draw

@@ -146,6 +146,10 @@ TEST(ReflectTest, WritesReachTheMemberOrTheSetter) {
 
 TEST(ReflectTest, OperationsAnswerToTheirNamesOnly) {
   Rig r;
+  for (const char* op : {"Ping", "Pong", "Shout"}) EXPECT_TRUE(r.g->HasOperation(op)) << op;
+  EXPECT_FALSE(r.g->HasOperation("ping"));
+  EXPECT_FALSE(r.g->HasOperation("Level"));
+  EXPECT_EQ(r.g->log, "");  // asking calls nothing
   EXPECT_TRUE(r.g->CallOperation("Ping"));
   EXPECT_TRUE(r.g->CallOperation("Pong"));
   EXPECT_TRUE(r.g->CallOperation("Shout"));

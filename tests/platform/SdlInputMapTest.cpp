@@ -20,6 +20,8 @@ TEST(SdlInputMap, KeysTheGameUsesHaveTheirNamesAndOthersNone) {
       {SDLK_DOWN, "down"},
       {SDLK_LEFT, "left"},
       {SDLK_RIGHT, "right"},
+      {SDLK_a, "a"},
+      {SDLK_d, "d"},
       {SDLK_f, "f"},
       {SDLK_x, "x"},
       {SDLK_RETURN, "return"},
@@ -35,10 +37,12 @@ TEST(SdlInputMap, KeysTheGameUsesHaveTheirNamesAndOthersNone) {
 
 TEST(SdlInputMap, ControllerButtonsStandForKeys) {
   const std::pair<SDL_GameControllerButton, const char*> cases[] = {
-      {SDL_CONTROLLER_BUTTON_A, "space"},      {SDL_CONTROLLER_BUTTON_X, "f"},      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "f"},
-      {SDL_CONTROLLER_BUTTON_START, "return"}, {SDL_CONTROLLER_BUTTON_B, "escape"}, {SDL_CONTROLLER_BUTTON_BACK, "escape"},
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, "up"},   {SDL_CONTROLLER_BUTTON_Y, ""},       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ""},
-      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, ""},
+      {SDL_CONTROLLER_BUTTON_A, "space"},         {SDL_CONTROLLER_BUTTON_X, "f"},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "f"}, {SDL_CONTROLLER_BUTTON_START, "return"},
+      {SDL_CONTROLLER_BUTTON_B, "escape"},        {SDL_CONTROLLER_BUTTON_BACK, "escape"},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, "up"},      {SDL_CONTROLLER_BUTTON_Y, ""},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ""},   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, ""},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left"},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "right"},
   };
   for (const auto& [button, name] : cases) EXPECT_EQ(InputMap::ButtonName(button), name) << button;
 }

@@ -13,11 +13,13 @@ namespace {
 
 constexpr float kPeak = 0.708f;  // -3 dBFS
 
-const char* const kEffects[] = {"jump",         "jump2",     "landing",    "hurt",      "gameover",   "gameover_small", "win",
-                                "stomp",        "disc",      "golddisc",   "health",    "headphones", "explosion",      "granny",
-                                "tomato_throw", "splat",     "ninja_jump", "beam",      "beamload",   "comic",          "button",
-                                "score",        "highscore", "roar",       "shoot",     "step",       "start",          "success",
-                                "load",         "reset",     "infopage",   "boss_hurt", "boss_blast", "boss_charge",    "bounce"};
+const char* const kEffects[] = {"jump",      "jump2",      "landing",      "hurt",        "gameover",      "gameover_small",
+                                "win",       "stomp",      "disc",         "golddisc",    "health",        "headphones",
+                                "explosion", "granny",     "tomato_throw", "splat",       "ninja_jump",    "beam",
+                                "beamload",  "comic",      "button",       "score",       "highscore",     "roar",
+                                "shoot",     "step",       "start",        "success",     "load",          "reset",
+                                "infopage",  "boss_hurt",  "boss_blast",   "boss_charge", "bounce",        "mg_sign",
+                                "mg_key",    "mg_scratch", "mg_dodge",     "mg_bra_hit",  "mg_mail_right", "mg_mail_wrong"};
 const char* const kMusic[] = {"music_main", "music_boss", "music_title", "music_minigame"};
 
 double Rms(const std::vector<float>& s) {

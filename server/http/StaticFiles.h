@@ -1,0 +1,37 @@
+#pragma once
+// The web build's files, served beside the functions. Paths never leave the root: no "..", no
+// hidden files, and a symbolic link that resolves outside the root is as good as missing.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lb {
+
+struct StaticFile {
+  int status = 404;  // 200, 304 or 404
+  int fd = -1;       // open for a 200; the caller owns it
+  std::uint64_t size = 0;
+  std::string contentType;
+  std::string cacheControl;
+  std::string etag;
+  bool gzip = false;          // fd is the precompressed FILE.gz
+  bool varyEncoding = false;  // a FILE.gz exists, so the answer depends on Accept-Encoding
+};
+
+class StaticFiles {
+ public:
+  // Throws std::runtime_error when `root` is not a folder.
+  explicit StaticFiles(const std::string& root);
+
+  // `urlPath` as decoded by the HTTP layer, starting with "/".
+  [[nodiscard]] StaticFile Open(std::string_view urlPath, bool acceptGzip, std::string_view ifNoneMatch) const;
+
+ private:
+  std::string root_;  // resolved, without a trailing slash
+};
+
+// True when an Accept-Encoding header allows gzip (a q of 0 refuses it).
+[[nodiscard]] bool AcceptsGzip(std::string_view acceptEncoding);
+[[nodiscard]] std::string_view MimeTypeOf(std::string_view fileName);
+
+}  // namespace lb

@@ -1,0 +1,44 @@
+#pragma once
+// A small blocking HTTP/1.1 client for loopback tests and benchmarks: keep-alive, raw requests
+// for malformed input, one answer at a time.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lb::testkit {
+
+struct HttpReply {
+  int status = 0;                              // 0: no answer (refused, closed, timed out)
+  std::map<std::string, std::string> headers;  // names in lower case
+  std::string body;
+  [[nodiscard]] std::string Header(const std::string& lowerName) const {
+    auto it = headers.find(lowerName);
+    return it == headers.end() ? std::string() : it->second;
+  }
+};
+
+class LoopbackClient {
+ public:
+  explicit LoopbackClient(int port, int timeoutMs = 10000);
+  ~LoopbackClient();
+  LoopbackClient(const LoopbackClient&) = delete;
+  LoopbackClient& operator=(const LoopbackClient&) = delete;
+
+  // Sends `request` as is and reads one reply. A keep-alive connection the server closed is
+  // reopened once, before anything was sent on it.
+  HttpReply Raw(const std::string& request, bool head = false);
+  HttpReply Post(const std::string& path, const std::string& body);
+  HttpReply Get(const std::string& path, const std::vector<std::pair<std::string, std::string>>& headers = {}, bool head = false);
+  void Close();
+
+ private:
+  bool Connect();
+  HttpReply Read(bool head);
+
+  int port_, timeoutMs_;
+  int fd_ = -1;
+  std::string buffered_;
+};
+
+}  // namespace lb::testkit

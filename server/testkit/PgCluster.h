@@ -1,0 +1,34 @@
+#pragma once
+// A throwaway PostgreSQL cluster in a temporary folder, reached over a private Unix socket. Run
+// as an unprivileged user when the tests run as root (initdb and postgres refuse root).
+#include <string>
+
+#include "server/testkit/ServerProcess.h"
+
+namespace lb::testkit {
+
+class PgCluster {
+ public:
+  // Folder of Debian's initdb and pg_ctl (the newest /usr/lib/postgresql/*/bin); empty when absent.
+  [[nodiscard]] static std::string BinDir();
+
+  // initdb and start; throws std::runtime_error with PostgreSQL's own words.
+  PgCluster();
+  ~PgCluster();
+  PgCluster(const PgCluster&) = delete;
+  PgCluster& operator=(const PgCluster&) = delete;
+
+  // A --database address for the cluster's "postgres" database.
+  [[nodiscard]] std::string Address() const;
+  // `immediate`: stops as a crash would (no checkpoint), then starts again.
+  void Restart(bool immediate);
+
+ private:
+  void PgCtl(const std::string& action, const std::string& mode = "fast");
+
+  TempDir dir_{"tamurun-pg"};
+  std::string bin_;
+  bool running_ = false;
+};
+
+}  // namespace lb::testkit
