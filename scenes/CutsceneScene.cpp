@@ -321,9 +321,10 @@ void DrawStreet(tr::draw::Image& img, int scroll, int ground, Sky sky) {
                 {"bg_near", top - kNearAbove, 1},
                 {"street", top, 1}};
   for (const auto& l : layers) {
-    const int x = -((scroll / l.slowdown) % kPageW);
+    const int tile = SpriteFor(l.piece)->image.w;
+    const int x = -((scroll / l.slowdown) % tile);
     DrawPiece(img, l.piece, static_cast<float>(x), static_cast<float>(l.y), false, tint);
-    DrawPiece(img, l.piece, static_cast<float>(x + kPageW), static_cast<float>(l.y), false, tint);
+    DrawPiece(img, l.piece, static_cast<float>(x + tile), static_cast<float>(l.y), false, tint);
   }
   Fill(img, 0, top + kStreetDepth, img.w, img.h, 'A');
 }
