@@ -1,8 +1,8 @@
 #pragma once
 // The words that give a level its start and its end: "LEVEL N" for a moment as the level starts,
 // and "CLEAR!" once its timer has run out and the hero runs off, up until the scene changes.
-// On a boss level "LEVEL N" waits for the boss warning to go. Nothing shows while the game is over. Display only: it reads Master's stage, timer and flags
-// and writes the text on its own object.
+// On a boss level "LEVEL N" waits for the boss warning to go. Nothing shows while the game is over. Display only: it reads
+// Master's stage, timer and flags and writes the text on its own object.
 #include <string>
 
 #include "platform/Behaviour.h"
