@@ -7,11 +7,13 @@ namespace tr::art {
 
 namespace {
 
-// Stood on the sidewalk like the figures: the bottom row overlaps the street's top row.
+// Stood on the sidewalk like the figures: the bottom row overlaps the street's top row. Drawn in
+// the shops' softer violet line rather than the figures' black, so where Tamu passes in front of
+// a lamp or a sign his outline is the one that reads as nearer.
 ArtPiece Standing(const char* name, const Grid& rows) {
   const int w = static_cast<int>(rows.front().size());
   const int h = static_cast<int>(rows.size());
-  return ArtPiece{name, w / 2, h - 1, rows};
+  return ArtPiece{name, w / 2, h - 1, Swap(rows, {{'k', 'v'}})};
 }
 
 const Grid kHydrant = Picture("world/decor", "hydrant");
