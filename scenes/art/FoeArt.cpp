@@ -284,7 +284,7 @@ const Grid& CarBodySedan() {
   return g;
 }
 
-// Look 2: a green delivery van with a heart on its side.
+// Look 2: a green delivery van with a parcel on its side (no heart: that is the health item).
 const Grid& CarBodyVan() {
   static const Grid g = Picture("foes/car", "body_van");
   return g;
