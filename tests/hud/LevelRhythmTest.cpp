@@ -35,17 +35,21 @@ void BuildBanner(tr::World& w) {
 }
 
 struct BannerTest : ::testing::Test {
+  // A run scene of the banner alone, loaded at `stage` as the master loads a level.
+  static void LoadLevel(trtest::TestWorld& tw, int stage) {
+    tw.master->stage = stage;
+    tw.world.RegisterScene("Scene_run", [](tr::World& w) {
+      w.CreateObject("Main Camera").AddComponent<tr::Camera>();
+      BuildBanner(w);
+    });
+    tw.world.LoadScene("Scene_run");
+  }
   static tr::UiText& Words(trtest::TestWorld& tw) { return *tw.world.Find("LevelBanner")->GetComponent<tr::UiText>(); }
 };
 
 TEST_F(BannerTest, NamesTheLevelForAMomentThenSaysClearAsTheLevelEnds) {
   trtest::TestWorld tw("Scene_title");
-  tw.master->stage = 4;
-  tw.world.RegisterScene("Scene_run", [](tr::World& w) {
-    w.CreateObject("Main Camera").AddComponent<tr::Camera>();
-    BuildBanner(w);
-  });
-  tw.world.LoadScene("Scene_run");
+  LoadLevel(tw, 4);
   tw.master->move = true;
   tw.Step(1);
   tr::UiText& t = Words(tw);
@@ -70,12 +74,7 @@ TEST_F(BannerTest, NamesTheLevelForAMomentThenSaysClearAsTheLevelEnds) {
 
 TEST_F(BannerTest, SaysNothingWhileTheGameIsOverAndWaitsForTheBossWarning) {
   trtest::TestWorld tw("Scene_title");
-  tw.master->stage = 10;
-  tw.world.RegisterScene("Scene_run", [](tr::World& w) {
-    w.CreateObject("Main Camera").AddComponent<tr::Camera>();
-    BuildBanner(w);
-  });
-  tw.world.LoadScene("Scene_run");
+  LoadLevel(tw, 10);
   Statdrawer& hud = *tw.world.FindFirst<Statdrawer>();
   hud.bossPrompt->Obj().SetActive(true);
   tw.Step(90);
