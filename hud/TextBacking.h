@@ -13,7 +13,7 @@ class TextBacking : public tr::Behaviour {
   tr::Ref<tr::UiText> text;  // scene
   float padX = 12;           // scene: canvas units of plate left and right of the letters
   float padY = 6;            // scene: above and below them
-  float strength = 0.55f;    // scene: the plate's alpha under fully opaque words; fading words fade it
+  float strength = 0.85f;    // scene: the plate's alpha under fully opaque words; fading words fade it
 
   // Late, after the frame steps have written the text and shown or hidden it.
   void OnLateFrame() override;

@@ -117,7 +117,9 @@ TEST(TimeBar, ShowsTheTimeLeftExceptOnABossLevelOrAfterTheGameEnds) {
       tw.Step(1);
       EXPECT_EQ(bar.bar->ActiveSelf(), !boss);
       // The master's own frame step has counted this frame off already.
-      if (!boss) EXPECT_NEAR(bar.fill->fillAmount, left < 0 ? 0 : left, 0.001f);
+      if (!boss) {
+        EXPECT_NEAR(bar.fill->fillAmount, left < 0 ? 0 : left, 0.001f);
+      }
     }
     tw.master->boss = false;  // the boss beaten: its bar stays, this one does not come back
     tw.Step(1);
