@@ -74,7 +74,7 @@ const tr::Color kCaptionGrey{0.78f, 0.78f, 0.84f, 1};
 const tr::Color kDeclinePlate{0.08f, 0.06f, 0.12f, 0.55f};
 constexpr char kBannerInks[] = {'r', 'o', 'y', 'l', 'c', 'u', 'b', 'P', 'm'};
 const tr::Color kOutline{20 / 255.0f, 16 / 255.0f, 28 / 255.0f, 1};
-const tr::Color kBacking = kOutline;  // the plate behind the HUD lines; its strength sets the alpha
+const tr::Color kBacking = kOutline;    // the plate behind the HUD lines; its strength sets the alpha
 constexpr float kBannerBacking = 0.6f;  // lighter behind the big level words, which need less
 
 tr::Color PaletteColor(char key) {
