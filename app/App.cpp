@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "app/Fields.h"
+#include "app/Leaderboard.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
@@ -40,6 +41,9 @@ std::string Boot(tr::World& world, const BootPlan& plan) {
   // Never a silent fallback to another folder: the player's best lives in this one.
   if (std::string e = tr::PrepareDataFolder(dir); !e.empty()) return e;
   Prepare(world, dir);
+  std::string serverUrl;
+  if (std::string e = ResolveServer(plan.server, std::getenv(kServerEnv), serverUrl); !e.empty()) return e;
+  ConnectLeaderboard(world, serverUrl, dir, plan.steadyLeaderboard);
   FieldSets sets;
   if (std::string e = ParseSets(plan.sets, sets); !e.empty()) return e;
   if (plan.scene && !world.HasScene(*plan.scene)) return "unknown scene " + *plan.scene;
@@ -77,6 +81,8 @@ Common options:
   --scene NAME                   load this scene after the title
   --set Class.field=VALUE        set a field of the first live instance (repeatable)
   --seed N                       seed all randomness
+  --server URL                   the leaderboard server (default: $TAMURUN_SERVER, else the
+                                 build's address, else the in-process leaderboard in DIR)
 
 play:
   --record FILE                  write the seed and every input as a sim script

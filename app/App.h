@@ -24,13 +24,18 @@ struct BootPlan {
   std::vector<std::pair<std::string, std::string>> sets;
   std::optional<std::string> scene;
   std::uint64_t seed = 1;
+  // --server: the leaderboard's address (unset: $TAMURUN_SERVER, then the build's; see Leaderboard.h).
+  std::optional<std::string> server;
+  // The in-process leaderboard answers on the next frame, always (the simulator's runs repeat).
+  bool steadyLeaderboard = false;
   // Runs once every check has passed, just before the title loads (play opens its recording here).
   std::function<std::string()> beforeTitle;
 };
 
 // The start-up play and sim share, in this order: the data folder (checked, created when missing),
-// Prepare, the --set values and scene checked, the seed, the title scene, the --set values applied,
-// then the chosen scene. Empty on success, else what is wrong (a usage error: exit 2).
+// Prepare, the leaderboard's address checked and its transport attached, the --set values and
+// scene checked, the seed, the title scene, the --set values applied, then the chosen scene. Empty on success, else what is wrong
+// (a usage error: exit 2).
 [[nodiscard]] std::string Boot(tr::World& world, const BootPlan& plan);
 
 // Whether a picture can go to `path`: a regular file or a new name in a writable folder.

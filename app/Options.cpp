@@ -54,6 +54,9 @@ std::string ParseOptions(const std::vector<std::string>& args, bool sim, Options
       if (eq == std::string::npos || dot == std::string::npos || dot > eq || dot == 0 || dot + 1 == eq)
         return "--set needs Class.field=VALUE, got \"" + v + "\"";
       o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (a == "--server") {
+      if (!need(v)) return "--server needs an address such as http://127.0.0.1:8080 (\"\" for the in-process leaderboard)";
+      o.server = v;
     } else if (a == "--seed") {
       std::uint64_t s = 0;
       if (!need(v) || !ToNumber(v, s)) return "--seed needs a non-negative integer";

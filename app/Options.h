@@ -17,6 +17,7 @@ struct Options {
   std::optional<std::string> scene;
   std::vector<std::pair<std::string, std::string>> sets;  // "Class.field", "VALUE"
   std::optional<std::uint64_t> seed;
+  std::optional<std::string> server;  // --server URL; "" asks for the in-process leaderboard
   // play
   std::string record;
   bool fullscreen = false;

@@ -1,11 +1,15 @@
 // tamurun play: the game in a window.
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/App.h"
 #include "app/Fields.h"
 #include "app/Options.h"
 #include "app/Recorder.h"
+#include "app/WindowFrame.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Png.h"
 #ifdef TR_HAVE_SDL
@@ -18,6 +22,27 @@ namespace app {
 namespace {
 constexpr std::int64_t kFirstFrameNs = 16666667;
 constexpr int kPausedFps = 20;
+constexpr int kDefaultFps = 60;
+
+// Where a window frame's time goes (wall time per phase), printed at the end with TR_FRAME_PROFILE set.
+struct FrameProfile {
+  enum Phase { kPump, kFrame, kShow, kSleep, kPhases };
+  std::array<double, kPhases> ms{};
+  std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+  void Lap(Phase p) {
+    const auto now = std::chrono::steady_clock::now();
+    ms[p] += std::chrono::duration<double, std::milli>(now - last).count();
+    last = now;
+  }
+  void Print(int frames, const WindowFrame& w) const {
+    if (frames <= 0) return;
+    const char* names[kPhases] = {"pump", "frame", "show", "sleep"};
+    std::cerr << "frame profile over " << frames << " frames (" << w.rendered << " rendered, " << w.presented
+              << " presented), ms per frame:";
+    for (int i = 0; i < kPhases; ++i) std::cerr << " " << names[i] << "=" << ms[i] / frames;
+    std::cerr << " (render=" << w.renderMs / frames << " present=" << w.presentMs / frames << ")\n";
+  }
+};
 }  // namespace
 #endif
 
@@ -52,6 +77,7 @@ int RunPlay(const std::vector<std::string>& args) {
   plan.dataDir = o.dataDir;
   plan.sets = o.sets;
   plan.scene = o.scene;
+  plan.server = o.server;
   // Play picks a fresh seed; a recording keeps it so the replay is the same run.
   plan.seed = o.seed ? *o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   Recorder rec;
@@ -72,19 +98,28 @@ int RunPlay(const std::vector<std::string>& args) {
 
   // A fixed frame time (--fps) makes a window run frame-for-frame the same as a sim run.
   const std::int64_t fixedNs = o.fpsGiven ? static_cast<std::int64_t>(1e9 / o.fps + 0.5) : 0;
-  tr::draw::Image frame;
   std::int64_t ns = fixedNs > 0 ? fixedNs : kFirstFrameNs;
   int played = 0;
+  bool frozen = false;
+  WindowFrame window;
+  FrameProfile profile;
   backend.RestartClock();  // booting the scenes took a while; that is no frame's time
   while (backend.Pump(world)) {
+    profile.Lap(FrameProfile::kPump);
     if (o.framesGiven && played >= o.frames) break;
     if (!backend.Focused()) {
-      // Paused in the background: nothing moves, the last frame stays up.
-      backend.Present(frame);
-      rec.Flush();
-      (void)backend.EndFrame(kPausedFps);
-      ns = kFirstFrameNs;
-      continue;
+      if (frozen) {
+        // In the background nothing moves; the last frame stays up, repainted only when the window asks.
+        (void)backend.Present(tr::draw::Image{});
+        rec.Flush();
+        (void)backend.EndFrame(kPausedFps);
+        profile.Lap(FrameProfile::kSleep);
+        ns = kFirstFrameNs;
+        continue;
+      }
+      frozen = true;  // one frame more, in which the game hears of it (a run in play shows its pause)
+    } else {
+      frozen = false;
     }
     if (rec.IsOpen()) rec.FrameTime(world.FrameIndex() + 1, ns);
     if (!rec.Error().empty()) {
@@ -92,17 +127,22 @@ int RunPlay(const std::vector<std::string>& args) {
       return 1;
     }
     world.Frame(ns);
-    world.Render(frame);
-    backend.Present(frame);
+    profile.Lap(FrameProfile::kFrame);
     ++played;
+    const bool shot = std::any_of(o.screenshots.begin(), o.screenshots.end(), [&](const auto& s) { return s.second == played; });
+    (void)window.Show(backend, world, shot);
+    profile.Lap(FrameProfile::kShow);
     for (auto& [file, at] : o.screenshots)
       if (at == played && !tr::draw::WritePng(file, backend.ReadWindow())) {
         std::cerr << "tamurun: cannot write " << file << "\n";
         return 1;
       }
-    ns = backend.EndFrame(world.targetFrameRate);
+    // Unpaced would spin a core: without a rate of the game's own, the screen's usual one.
+    ns = backend.EndFrame(world.targetFrameRate > 0 ? world.targetFrameRate : kDefaultFps);
+    profile.Lap(FrameProfile::kSleep);
     if (fixedNs > 0) ns = fixedNs;
   }
+  if (std::getenv("TR_FRAME_PROFILE")) profile.Print(played, window);
   if (!rec.Close(error)) {
     std::cerr << "tamurun: " << error << "\n";
     return 1;

@@ -111,6 +111,9 @@ void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
     case tr::InputEvent::Kind::Button:
       j[e.action] = e.name;
       break;
+    case tr::InputEvent::Kind::Focus:
+      j["focus"] = e.down;
+      break;
     case tr::InputEvent::Kind::Text:
       j["text"] = {{e.name, e.text}};
       break;

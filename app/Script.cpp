@@ -13,9 +13,10 @@
 namespace app {
 
 namespace {
-const char* const kActions[] = {"set", "press", "release", "click", "key", "touch", "text", "ad", "dt_ns", "call"};
+const char* const kActions[] = {"set", "press", "release", "click", "key", "touch", "text", "ad", "dt_ns", "call", "focus"};
 // The key names the window backend delivers (platform/sdl/InputMap).
-const char* const kKeys[] = {"space", "up", "down", "left", "right", "a", "d", "f", "x", "return", "escape", "backspace"};
+const char* const kKeys[] = {"space", "up", "down",   "left",   "right",     "a",    "d",
+                             "f",     "x",  "return", "escape", "backspace", "start"};
 
 bool OneOf(const std::string& s, std::initializer_list<const char*> names) {
   for (const char* n : names)
@@ -176,6 +177,8 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
     if (!fits || s.value.get<std::int64_t>() <= 0)
       err = "\"dt_ns\" needs a positive integer up to " + std::to_string(kMaxFrameNs);
     out.recording = true;
+  } else if (s.action == "focus") {
+    if (!s.value.is_boolean()) err = "\"focus\" needs true (the window has it back) or false (lost)";
   }
   if (!err.empty()) return at + err;
   out.steps.push_back(std::move(s));
@@ -302,6 +305,11 @@ std::string ApplyStep(tr::World& w, const ScriptStep& s) {
       e.text = v.get<std::string>();
       w.PushInput(e);
     }
+  } else if (s.action == "focus") {
+    tr::InputEvent e;
+    e.kind = tr::InputEvent::Kind::Focus;
+    e.down = s.value.get<bool>();
+    w.PushInput(e);
   } else if (s.action == "ad") {
     static_cast<void>(AdStandIn::Report(w, s.value.get<std::string>()));
   } else if (s.action == "call") {

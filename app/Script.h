@@ -1,6 +1,7 @@
 #pragma once
 // Simulator scripts: JSON Lines, each {"frame": N, <one action>}. Actions: "set", "press",
-// "release", "click", "key" (+ "down"), "touch", "text", "ad", and the recorder's "dt_ns".
+// "release", "click", "key" (+ "down"), "touch", "text", "ad", "focus" (the window's, true or
+// false), and the recorder's "dt_ns".
 // A line {"seed": N} seeds the run. A recording starts with {"recording": 1} (also: any script with
 // "dt_ns" lines is one) and ends with {"end": {"frames": N, "checksum": "HEX"}}: the frames it timed
 // and a checksum of every byte before that line, so a damaged or cut recording is told apart from a

@@ -72,6 +72,8 @@ int RunSim(const std::vector<std::string>& args) {
   plan.dataDir = o.dataDir;
   plan.sets = o.sets;
   plan.scene = o.scene;
+  plan.server = o.server;
+  plan.steadyLeaderboard = true;
   if (o.sets.empty() && !o.scene) {
     plan.sets = script.bootSets;
     plan.scene = script.bootScene;

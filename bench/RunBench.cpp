@@ -2,6 +2,7 @@
 //   a busy run frame simulated   vs  a flat loop doing the same position updates on plain structs
 //   that frame drawn at 1280x720 vs  a bare clear-and-present of the same target
 //   `tamurun sim --scene Scene_run --frames 1`: wall time and peak memory
+//   the window build's CPU time per frame on the title and in that busy run (WindowBench.cpp)
 // Budgets on this class of machine: simulation under 50 us, drawing under 2 ms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -19,6 +20,8 @@
 
 #include "app/App.h"
 #include "app/Fields.h"
+#include "bench/BusyRun.h"
+#include "bench/WindowBench.h"
 #include "game/Master.h"
 #include "platform/Random.h"
 #include "platform/draw/Image.h"
@@ -27,39 +30,8 @@
 
 namespace {
 
-constexpr std::int64_t kFrameNs = 16666667;
-constexpr int kBusyStage = 25;
-constexpr int kWarmFrames = 900;
-
-// A run scene at stage 25 in the gold state with its sparkles, items, obstacles and pop-ups alive.
-struct BusyRun {
-  tr::World world;
-  BusyRun() {
-    app::Prepare(world, "");
-    tr::Random::Seed(7);
-    world.LoadScene("Scene_title");
-    Master::instance->stage = kBusyStage;
-    Master::instance->optionsSounds = 0;
-    world.LoadScene("Scene_run");
-    for (int i = 0; i < kWarmFrames; ++i) Step();
-  }
-  void Keep() {
-    // Stay golden and alive for as long as the benchmark runs; the level never ends.
-    Master& m = *Master::instance;
-    m.endTimer = 0.9f;
-    m.hp = 6;
-    if (auto* p = dynamic_cast<Player*>(m.currentPlayer.get())) {
-      if (!p->invincibility) p->SwitchAnimGold(true);
-      p->invincibility = true;
-      p->inviFrames = 600;
-    }
-  }
-  void Step() {
-    Keep();
-    world.Frame(kFrameNs);
-  }
-  [[nodiscard]] size_t Objects() const { return world.Objects().size(); }
-};
+using bench::BusyRun;
+using bench::kBusyStage;
 
 BusyRun& Busy() {
   static BusyRun busy;
@@ -157,6 +129,7 @@ class Collector : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (bench::IsWindowChild()) return bench::RunWindowChild();
   benchmark::Initialize(&argc, argv);
   Collector rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
@@ -171,6 +144,7 @@ int main(int argc, char** argv) {
               bare > 0 ? draw / bare : 0, draw < 2000 ? "met" : "MISSED");
   std::printf("tamurun sim --scene Scene_run --frames 1: %.1f ms wall, %.1f MiB peak\n", proc / 1000.0,
               rep.peak.count("BM_SimProcessOneFrame/iterations:5") ? rep.peak["BM_SimProcessOneFrame/iterations:5"] : 0.0);
+  bench::ReportWindowCpu();
   benchmark::Shutdown();
   return 0;
 }

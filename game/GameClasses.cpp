@@ -2,6 +2,7 @@
 
 #include "game/CutsceneMaster.h"
 #include "game/Master.h"
+#include "game/PauseMenu.h"
 #include "game/Transition.h"
 #include "platform/ClassRegistry.h"
 
@@ -9,4 +10,5 @@ void RegisterGameClasses() {
   tr::RegisterClass<Master>();
   tr::RegisterClass<Transition>();
   tr::RegisterClass<CutsceneMaster>();
+  tr::RegisterClass<PauseMenu>();
 }

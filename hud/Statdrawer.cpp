@@ -7,8 +7,11 @@
 
 #include "game/AdView.h"
 #include "game/BossView.h"
+#include "game/Highscore.h"
+#include "game/LeaderboardView.h"
 #include "game/Master.h"
 #include "platform/ColorUtil.h"
+#include "platform/Device.h"
 #include "platform/Saturating.h"
 
 namespace {
@@ -47,6 +50,13 @@ void Show(const tr::Ref<T>& element, bool on) {
 
 void Show(const tr::Ref<tr::SceneObject>& screen, bool on) {
   if (screen) screen->SetActive(on);
+}
+
+// Letters a to z as capitals; everything else as it is.
+std::string UpperCase(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
 }
 
 std::string Coloured(const std::string& hex, int value) { return "<color=#" + hex + ">" + std::to_string(value) + "</color>"; }
@@ -258,8 +268,45 @@ void Statdrawer::ButtonOk() {
     Show(gameoverNewHighscore, false);
     Show(submitscreenPrompt, true);
     Show(submitscreenInput, true);
+    // Typing goes straight into the name.
+    if (submitscreenInput) submitscreenInput->focused = true;
     Show(gameoverButtonNah, true);
   }
+}
+
+void Statdrawer::ButtonFinalSubmit() {
+  if (submitted) return;
+  if (!submitscreenInput || submitscreenInput->text.empty()) return;
+  submitted = true;
+  Show(submitIcon, true);
+  if (submitIcon) submitIcon->Play(kAnimWait, 0);
+  submitscreenInput->interactable = false;
+  if (submitscreenButton) submitscreenButton->interactable = false;
+
+  Highscore h;
+  h.id = GetWorld().device.deviceId;
+  h.name = UpperCase(submitscreenInput->text);
+  h.score = Master::instance ? Master::instance->score : 0;
+  if (!LeaderboardView::current) {
+    tr::Log::Error("No leaderboard in this game: the score was not sent.");
+    HighscoreSubmitted(std::nullopt);
+    return;
+  }
+  // The HUD may be gone when the reply comes (the player left); the weak handle drops it then.
+  LeaderboardView::current->PushHighscore(h, [self = RefTo(this)](const std::optional<LambdaResponse>& reply) {
+    if (self) self->HighscoreSubmitted(reply);
+  });
+}
+
+void Statdrawer::HighscoreSubmitted(const std::optional<LambdaResponse>& reply) {
+  if (reply && reply->succeed) {
+    if (submitIcon) submitIcon->Play(kAnimOk, 0);
+    return;
+  }
+  if (submitIcon) submitIcon->Play(kAnimBad, 0);
+  if (reply && !reply->message.is_null())
+    tr::Log::Info(reply->message.is_string() ? reply->MessageText()
+                                             : reply->message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void Statdrawer::ButtonNah() {

@@ -3,10 +3,12 @@
 // picture and its flashes, the beam button and charge bar, the bonus badge. It also carries the
 // boss warning and the game-over, continue and high-score screens, which it shows when needed.
 // It only reads the game state that Master keeps.
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "game/HudView.h"
+#include "game/LambdaResponse.h"
 #include "hud/UiImageAnimator.h"
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
@@ -47,12 +49,16 @@ class Statdrawer : public HudView {
   tr::Ref<tr::UiButton> gameoverButtonNah;
   tr::Ref<tr::UiText> submitscreenPrompt;
   tr::Ref<tr::UiInput> submitscreenInput;
-  tr::Ref<UiImageAnimator> submitIcon;  // states "Anim_dbicon_ok", "Anim_dbicon_bad"
+  tr::Ref<UiImageAnimator> submitIcon;       // starts hidden, in kAnimWait; kAnimOk, kAnimBad
+  tr::Ref<tr::UiButton> submitscreenButton;  // the name entry's submit control
   tr::SoundClip sndHighscore;
   tr::SoundClip sndGameOverSmall;
 
   static constexpr const char* kAnimHurt = "Anim_hudhp1";
   static constexpr const char* kAnimHealed = "Anim_hudhp2";
+  static constexpr const char* kAnimWait = "Anim_dbicon_wait";  // sent, no reply yet
+  static constexpr const char* kAnimOk = "Anim_dbicon_ok";
+  static constexpr const char* kAnimBad = "Anim_dbicon_bad";
 
   // Start-up: the beam button follows Master.beamUnlocked; the health flash starts finished.
   void OnStart() override;
@@ -72,6 +78,12 @@ class Statdrawer : public HudView {
   void ButtonAdButton();  // the advertisement that buys the continue
   void ButtonOk();        // declines the offer; later leaves the statistics (title or name entry)
   void ButtonNah();       // back to the title
+  // The name entry's submit: sends Master.score under the upper-cased name, once per scene, and
+  // only with a name. The field and the control lock; the icon waits for the reply.
+  void ButtonFinalSubmit();
+  // The submission's reply: the success icon, or the failure icon (also for no reply at all),
+  // with a refusal's message in the log. A reply after the HUD has gone is never delivered here.
+  void HighscoreSubmitted(const std::optional<LambdaResponse>& reply);
 
   // The boss warning of a boss level: four flashes of its red, then the bar frame shows and the
   // boss wakes. Started by the start-up; runs once and ends by itself.
@@ -93,9 +105,9 @@ class Statdrawer : public HudView {
              TR_FIELDS(textScore, textLevel, imageHealth, hpSprites, hpAnimator, bonus, buttonForJump, buttonForBeam, beamBar,
                        bossItself, bossHpBar, bossPrompt, gameoverAdScreen, gameoverAdButton, gameoverFade, gameoverPrompt,
                        gameoverItems, gameoverEnemies, gameoverCombo, gameoverLevel, gameoverFinalScore, gameoverNewHighscore,
-                       gameoverButtonOk, gameoverButtonNah, submitscreenPrompt, submitscreenInput, submitIcon, sndHighscore,
-                       sndGameOverSmall, over, submitted, canSubmit),
-             TR_OPS(ButtonAdButton, ButtonOk, ButtonNah, Respawn));
+                       gameoverButtonOk, gameoverButtonNah, submitscreenPrompt, submitscreenInput, submitIcon, submitscreenButton,
+                       sndHighscore, sndGameOverSmall, over, submitted, canSubmit),
+             TR_OPS(ButtonAdButton, ButtonOk, ButtonNah, ButtonFinalSubmit, Respawn));
 
  private:
   void HideRunControls();

@@ -32,13 +32,15 @@ bool Behaviour::SequenceRunning(std::string_view routine) const { return GetWorl
 void WaitSeconds::await_suspend(Sequence::Handle h) const noexcept {
   World& w = World::Current();
   const double ns = static_cast<double>(seconds) * 1e9;
-  h.promise().wakeNs = w.NowNs() + (ns > 0 ? static_cast<std::int64_t>(ns + 0.5) : 0);
+  h.promise().onPauseClock = w.Paused();
+  h.promise().wakeNs = (w.Paused() ? w.PauseNs() : w.NowNs()) + (ns > 0 ? static_cast<std::int64_t>(ns + 0.5) : 0);
   h.promise().wakeFrame = w.FrameIndex() + 1;
 }
 
 void WaitFrame::await_suspend(Sequence::Handle h) const noexcept {
   World& w = World::Current();
-  h.promise().wakeNs = w.NowNs();
+  h.promise().onPauseClock = false;
+  h.promise().wakeNs = 0;
   h.promise().wakeFrame = w.FrameIndex() + 1;
 }
 

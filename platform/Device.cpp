@@ -1,9 +1,12 @@
 #include "platform/Device.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <vector>
 
 #include "platform/Files.h"
 
@@ -20,6 +23,19 @@ bool ValidId(const std::string& s) {
   for (char c : s)
     if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
   return true;
+}
+// `digits` hexadecimal digits from the system's secure random source (getentropy), falling back
+// to std::random_device where that is missing.
+std::string SecureRandomHex(std::size_t digits) {
+  static const char* kHex = "0123456789abcdef";
+  std::vector<unsigned char> bytes((digits + 1) / 2);
+  if (getentropy(bytes.data(), bytes.size()) != 0) {
+    std::random_device rd;
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>(rd());
+  }
+  std::string out;
+  for (std::size_t i = 0; i < digits; ++i) out += kHex[(bytes[i / 2] >> (i % 2 ? 0 : 4)) & 15];
+  return out;
 }
 }  // namespace
 
@@ -47,10 +63,7 @@ std::string DeviceIdFor(const std::string& dir) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
   if (st == ReadStatus::Ok && ValidId(text)) return text;
   // Made once from the system's entropy; this is the only place outside the game's seeded generator.
-  std::random_device rd;
-  static const char* kHex = "0123456789abcdef";
-  std::string id;
-  for (int i = 0; i < 32; ++i) id += kHex[rd() & 15];
+  const std::string id = SecureRandomHex(32);
   if (st == ReadStatus::Unreadable) {
     Log::Error("Cannot read the device identifier (" + why + "); using one for this session and leaving the file as it is.");
     return id;

@@ -19,7 +19,8 @@ struct Touch {
 
 // Input events as a backend or a script delivers them; applied at the start of the next frame.
 struct InputEvent {
-  enum class Kind { Touch, Key, Button, Text, Typed, Backspace };
+  // Focus: the window gained (down) or lost the player's attention.
+  enum class Kind { Touch, Key, Button, Text, Typed, Backspace, Focus };
   Kind kind = Kind::Touch;
   int id = 0;
   TouchPhase phase = TouchPhase::Began;

@@ -73,8 +73,8 @@ void DrawCanvasTree(const SceneObject& o, draw::Image& out) {
       st.pixel = 4 * (cv ? cv->scaleFactor : 1);
       const bool empty = in->text.empty();
       st.color = empty ? Color{0.6f, 0.6f, 0.65f, 1} : Color{1, 1, 1, 1};
-      std::string shown = empty ? in->placeholder : in->text;
-      if (in->focused) shown += "_";
+      std::string shown = empty ? in->placeholder : in->Shown();
+      if (in->focused && in->interactable) shown += "_";
       draw::DrawText(out,
                      {static_cast<int>(std::lround(b.x)), static_cast<int>(std::lround(top)), static_cast<int>(std::lround(b.w)),
                       static_cast<int>(std::lround(b.h))},

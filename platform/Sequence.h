@@ -6,7 +6,8 @@
 //   StopSequence("Shake");             // stops every running instance of that routine
 //
 // Wait(s): resumes in the first frame whose clock is at or past (clock at the wait + s), and never
-// in the same frame; zero or negative s waits one frame. NextFrame(): resumes in the next frame.
+// in the same frame; zero or negative s waits one frame. A wait begun while the world is paused counts
+// on the pause clock (World::PauseNs), any other on the game clock. NextFrame(): resumes in the next frame.
 // Sequences resume after all frame steps and before the late frame steps. A sequence ends when
 // its body returns, when it is stopped, or when its object is destroyed (before the behaviour's
 // members go). A stop requested from inside the running sequence takes effect when it yields.
@@ -22,6 +23,7 @@ class Sequence {
   struct promise_type {
     std::int64_t wakeNs = 0;
     std::uint64_t wakeFrame = 0;
+    bool onPauseClock = false;  // the wait began while the world was paused
     Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }

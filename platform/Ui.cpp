@@ -70,8 +70,19 @@ std::string WithoutLastChar(std::string t) {
   return t;
 }
 
+namespace {
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
 void UiInput::SetText(const std::string& t) {
-  std::string s = t;
+  std::string s;
+  if (allowedCharacters.empty()) {
+    s = t;
+  } else {
+    // Non-ASCII bytes never match an ASCII list, so a whole multi-byte character goes.
+    for (char c : t)
+      if (allowedCharacters.find(upperCase ? Upper(c) : c) != std::string::npos) s += c;
+  }
   if (maxLength > 0) {
     // Cut at a character boundary.
     size_t count = 0, i = 0;
@@ -86,6 +97,13 @@ void UiInput::SetText(const std::string& t) {
   if (s == text) return;
   text = s;
   if (onChanged) onChanged(text);
+}
+
+std::string UiInput::Shown() const {
+  std::string s = text;
+  if (upperCase)
+    for (char& c : s) c = Upper(c);
+  return s;
 }
 
 }  // namespace tr

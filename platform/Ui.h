@@ -94,10 +94,17 @@ class UiInput : public Component {
   std::string text;
   std::string placeholder;
   int maxLength = 0;  // 0: unlimited
+  // When set, only these characters are taken (ASCII; with upperCase, typed lower case counts as
+  // its upper case); the rest are dropped as they are typed.
+  std::string allowedCharacters;
+  bool upperCase = false;    // letters show in upper case; the text keeps them as typed
+  bool interactable = true;  // false: the player can neither focus nor edit it
   bool focused = false;
   std::function<void(const std::string&)> onChanged, onEndEdit;
-  void SetText(const std::string& t);  // applies maxLength, calls onChanged
-  TR_REFLECT(UiInput, TR_FIELDS(text, maxLength, focused));
+  void SetText(const std::string& t);  // applies the allowed characters and maxLength, calls onChanged
+  // The text as it is drawn.
+  [[nodiscard]] std::string Shown() const;
+  TR_REFLECT(UiInput, TR_FIELDS(text, maxLength, interactable, focused));
 };
 
 }  // namespace tr

@@ -59,6 +59,16 @@ void World::UnsubscribeSceneLoaded(int token) {
                      sceneLoaded_.end());
 }
 
+int World::SubscribeFocusChanged(std::function<void(bool)> fn) {
+  const int token = nextToken_++;
+  focusChanged_.emplace_back(token, std::move(fn));
+  return token;
+}
+
+void World::UnsubscribeFocusChanged(int token) {
+  std::erase_if(focusChanged_, [&](auto& p) { return p.first == token; });
+}
+
 void World::DoLoadScene(const std::string& name) {
   auto it = scenes_.find(name);
   if (it == scenes_.end()) {
@@ -287,7 +297,7 @@ void World::RunSequences() {
     if (!e->h || e->stopped || !e->life->alive) continue;
     if (!Runs(e->owner->Obj())) continue;
     auto& pr = e->h.promise();
-    if (frame_ < pr.wakeFrame || nowNs_ < pr.wakeNs) continue;
+    if (frame_ < pr.wakeFrame || (pr.onPauseClock ? pauseNs_ : nowNs_) < pr.wakeNs) continue;
     e->running = true;
     e->h.resume();
     e->running = false;
@@ -300,19 +310,53 @@ void World::RunSequences() {
 void World::PauseAllBut(SceneObject* keeper) { pauseKeeper_ = keeper ? keeper->Root()->RefTo() : Ref<SceneObject>(); }
 
 bool World::Runs(const SceneObject& o) const {
-  if (!pauseKeeper_) return true;
+  const Ref<SceneObject>& keeper = Keeper();
+  if (!keeper) return true;
   const SceneObject* r = &o;
   while (r->Parent()) r = r->Parent();
-  return r == pauseKeeper_.get();
+  return r == keeper.get();
+}
+
+void World::LatchPause(std::int64_t frameNs, bool startedPaused) {
+  frameKeeper_ = pauseKeeper_;
+  latched_ = true;
+  const bool paused = static_cast<bool>(frameKeeper_);
+  // The game clock moved at the frame's start as the frame then stood; set it right.
+  if (paused && !startedPaused) nowNs_ -= frameNs;
+  if (!paused && startedPaused) nowNs_ += frameNs;
+  if (paused && !ranPaused_) LetGoOfPausedButtons();
+  ranPaused_ = paused;
+  if (mixer) mixer->SetHeld(paused);
+}
+
+void World::LetGoOfPausedButtons() {
+  // The pause takes the hands off the game: what was held is let go, as when the window loses focus.
+  auto release = [this](auto& held) {
+    for (auto it = held.begin(); it != held.end();) {
+      Ref<UiButton> b = it->second;
+      if (b && Runs(b->Obj())) {
+        ++it;
+        continue;
+      }
+      it = held.erase(it);
+      if (b) b->Release(false);
+    }
+  };
+  release(keyButtons_);
+  release(touchButtons_);
 }
 
 void World::Frame(std::int64_t frameNs) {
   inFrame_ = true;
-  nowNs_ += frameNs;
+  const bool startedPaused = static_cast<bool>(pauseKeeper_);
+  latched_ = false;
+  if (!startedPaused) nowNs_ += frameNs;
+  pauseNs_ += frameNs;
   ++frame_;
   dt_ = static_cast<float>(static_cast<double>(frameNs) / 1e9);
 
   ApplyInput();
+  LatchPause(frameNs, startedPaused);
 
   std::vector<Behaviour*> snap;
   snap.reserve(components_.size());
@@ -346,8 +390,9 @@ void World::Frame(std::int64_t frameNs) {
   for (Behaviour* b : stepping)
     if (live(b) && b->started_) b->OnLateFrame();
 
-  if (!pauseKeeper_) ReportContacts();
+  if (!frameKeeper_) ReportContacts();
   CommitStructure();
+  latched_ = false;
   inFrame_ = false;
 }
 
@@ -437,7 +482,7 @@ UiButton* HitButton(const World& w, Vec2 p) {
 UiInput* HitInput(const World& w, Vec2 p) {
   for (Component* c : w.AllComponents()) {
     auto* in = dynamic_cast<UiInput*>(c);
-    if (!in || !in->IsActiveAndEnabled()) continue;
+    if (!in || !in->interactable || !in->IsActiveAndEnabled()) continue;
     auto* r = in->Obj().GetComponent<UiRect>();
     if (r && r->ScreenBox().Contains(p)) return in;
   }
@@ -447,7 +492,7 @@ UiInput* HitInput(const World& w, Vec2 p) {
 UiInput* FocusedInput(const World& w) {
   for (Component* c : w.AllComponents())
     if (auto* in = dynamic_cast<UiInput*>(c))
-      if (in->focused && in->IsActiveAndEnabled()) return in;
+      if (in->focused && in->interactable && in->IsActiveAndEnabled()) return in;
   return nullptr;
 }
 }  // namespace
@@ -510,6 +555,11 @@ void World::ApplyInput() {
       case InputEvent::Kind::Backspace:
         if (UiInput* in = FocusedInput(*this)) in->SetText(WithoutLastChar(in->text));
         break;
+      case InputEvent::Kind::Focus: {
+        auto subscribers = focusChanged_;  // a subscriber may unsubscribe
+        for (auto& [token, fn] : subscribers) fn(e.down);
+        break;
+      }
     }
   }
 }
@@ -584,6 +634,7 @@ void World::ApplyText(const InputEvent& e) {
     if (onInputError) onInputError("text input \"" + e.name + "\" (no active object of that name with an input)");
     return;
   }
+  if (!in->interactable) return;  // typed into a locked field: nothing changes
   in->SetText(e.text);
   if (in->onEndEdit) in->onEndEdit(in->text);
 }

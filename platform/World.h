@@ -1,7 +1,7 @@
 #pragma once
 // The engine: scenes, objects, the frame, the clock, input, sequences, contacts and drawing.
 //
-// Frame order (Frame()): the clock advances; input events are applied and button callbacks run;
+// Frame order (Frame()): the clocks advance; input events are applied and button callbacks run;
 // behaviours that became active start (OnStart); frame steps (OnFrame); sequences resume;
 // animators advance (firing events); late frame steps (OnLateFrame); contacts are reported;
 // queued destruction and a queued scene load are carried out. Drawing (Render) is separate.
@@ -25,6 +25,7 @@
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/Device.h"
+#include "platform/Http.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
@@ -70,6 +71,10 @@ class World {
   // Called after each load; returns a token for Unsubscribe.
   int SubscribeSceneLoaded(std::function<void(const std::string& scene)> fn);
   void UnsubscribeSceneLoaded(int token);
+  // Called in the input phase when the window gains (true) or loses (false) the player's attention;
+  // returns a token for UnsubscribeFocusChanged.
+  int SubscribeFocusChanged(std::function<void(bool focused)> fn);
+  void UnsubscribeFocusChanged(int token);
 
   // ---- objects ----
   // A new object; during a scene or template build its hooks wait for the build to finish,
@@ -99,14 +104,20 @@ class World {
 
   // ---- the frame ----
   void Frame(std::int64_t frameNs);
+  // The game clock: stands still while paused, so a wait or a timer of the paused game loses nothing.
   [[nodiscard]] std::int64_t NowNs() const { return nowNs_; }
+  // The pause clock: advances every frame; waits begun while paused count on it.
+  [[nodiscard]] std::int64_t PauseNs() const { return pauseNs_; }
   [[nodiscard]] std::uint64_t FrameIndex() const { return frame_; }
   [[nodiscard]] float DeltaTime() const { return dt_; }
   // While set, only the keeper's object tree runs (its behaviours, sequences, animators and
-  // buttons): the rest of the game stands still, as an app does under a full-screen advertisement.
-  // The clock still advances. nullptr resumes everything.
+  // buttons): the rest of the game stands still, as an app does under a full-screen advertisement,
+  // and so does the game clock, contacts and the sound. nullptr resumes everything.
+  // A pause asked for in the input phase stops that very frame (the paused part's held buttons are
+  // let go first); one asked for later in a frame, and every resume, takes effect from the next
+  // frame, so a frame is always run whole or not at all. Outside a frame it takes effect at once.
   void PauseAllBut(SceneObject* keeper);
-  [[nodiscard]] bool Paused() const { return static_cast<bool>(pauseKeeper_); }
+  [[nodiscard]] bool Paused() const { return static_cast<bool>(Keeper()); }
   [[nodiscard]] bool RunsObject(const SceneObject& o) const { return Runs(o); }
   int targetFrameRate = -1;
   int vSyncCount = 1;
@@ -132,6 +143,12 @@ class World {
   Settings settings;
   Device device;
   audio::Mixer* mixer = nullptr;  // none: silent, sources still keep time
+  // The leaderboard: the backend's transport (none: every call ends with no reply) and the
+  // service's address, which calls go to as <serverUrl>/functions/<name>. Empty: the bare path,
+  // which the transport resolves (the in-process leaderboard natively, the page's own server in
+  // a browser).
+  std::shared_ptr<HttpClient> http;
+  std::string serverUrl;
 
   // ---- drawing ----
   // Renders the current frame at 1280x720: the world in pixel art scaled by 4, the canvases over it.
@@ -164,6 +181,8 @@ class World {
   // Makes the gestures of the active KeyTouch components of the key; true if any took it.
   bool KeyFingers(const InputEvent& e);
   void PressButtonByName(const std::string& name, const std::string& action);
+  void LatchPause(std::int64_t frameNs, bool startedPaused);
+  void LetGoOfPausedButtons();
   void RunSequences();
   void ReportContacts();
   void EndSequence(SeqEntry& e);
@@ -177,6 +196,7 @@ class World {
   int buildDepth_ = 0;
   std::vector<SceneObject*> builtPending_;
   std::vector<std::pair<int, std::function<void(const std::string&)>>> sceneLoaded_;
+  std::vector<std::pair<int, std::function<void(bool)>>> focusChanged_;
   int nextToken_ = 1;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -187,6 +207,7 @@ class World {
   bool dirty_ = false;  // something died; lists need a sweep
 
   std::int64_t nowNs_ = 0;
+  std::int64_t pauseNs_ = 0;
   std::uint64_t frame_ = 0;
   float dt_ = 0;
   std::uint64_t order_ = 0;
@@ -202,7 +223,11 @@ class World {
   std::vector<std::pair<std::uint64_t, InputEvent>> keyFingerSteps_;
   std::map<std::string, int, std::less<>> heldKeyFingers_;
   int nextKeyFinger_ = 0;
-  Ref<SceneObject> pauseKeeper_;
+  Ref<SceneObject> pauseKeeper_;  // as asked for
+  Ref<SceneObject> frameKeeper_;  // as this frame runs, fixed after its input phase
+  bool latched_ = false;          // this frame's pause is fixed
+  bool ranPaused_ = false;        // the last frame ran paused
+  [[nodiscard]] const Ref<SceneObject>& Keeper() const { return latched_ ? frameKeeper_ : pauseKeeper_; }
   [[nodiscard]] bool Runs(const SceneObject& o) const;
 };
 

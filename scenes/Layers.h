@@ -44,6 +44,7 @@ inline constexpr int kTapball = 20;       // over any backdrop it plays on
 // Screen canvases, back to front.
 inline constexpr int kMinigameCanvas = -1;  // a minigame's texts, under the frame's ribbon and prompt
 inline constexpr int kCanvas = 0;
+inline constexpr int kPause = 900;  // under the transition, which a give-up runs over the pause
 inline constexpr int kTransition = 1000;
 inline constexpr int kAdScreen = 1100;
 

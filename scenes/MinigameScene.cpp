@@ -175,6 +175,7 @@ void BuildMinigameScene(tr::World& w) {
   ti.filled = true;
   mm.timerTick = ti.RefTo(&ti);
 
+  AddPauseButton(w, canvas, {1, 1}, {-72, -60});
   StartMinigameMusic();
 }
 

@@ -69,6 +69,17 @@ constexpr float kFieldWidth = (kNameLimit + 1) * 6 * 4;  // the name and the cur
 constexpr float kFieldHeight = 64;
 constexpr float kFieldPad = 16;
 constexpr float kFieldTop = -70;  // below the glass's top edge
+// The name entry's row on the glass: the field, then the submit button, then the status icon.
+constexpr float kSubmitW = 180;
+constexpr float kSubmitH = 74;
+constexpr float kEntryGap = 24;
+constexpr float kIconSize = 16 * kArtPx;
+constexpr float kEntryRowW = kFieldWidth + 2 * kFieldPad + kEntryGap + kSubmitW + kEntryGap + kIconSize;
+constexpr float kFieldX = -kEntryRowW / 2 + (kFieldWidth + 2 * kFieldPad) / 2;      // the field's centre
+constexpr float kSubmitX = kFieldWidth / 2 + kFieldPad + kEntryGap + kSubmitW / 2;  // from the field's centre
+constexpr float kIconX = kSubmitX + kSubmitW / 2 + kEntryGap + kIconSize / 2;
+// What a leaderboard name may hold; typed lower case shows and counts as upper case.
+constexpr const char* kNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .-!?";
 const tr::Color kHeadlineRed{1, 0.36f, 0.32f, 1};
 const tr::Color kCaptionGrey{0.78f, 0.78f, 0.84f, 1};
 const tr::Color kDeclinePlate{0.08f, 0.06f, 0.12f, 0.55f};
@@ -180,7 +191,7 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
   tr::SceneObject& entryGlass = HangGlass(w, enter, kHeadlineY);
   // The field's backing belongs to the glass; the field itself only draws its text.
   tr::SceneObject& backing =
-      AddUi(w, entryGlass, "NameField", {0.5f, 1}, {0, kFieldTop}, {kFieldWidth + 2 * kFieldPad, kFieldHeight}, {0.5f, 1});
+      AddUi(w, entryGlass, "NameField", {0.5f, 1}, {kFieldX, kFieldTop}, {kFieldWidth + 2 * kFieldPad, kFieldHeight}, {0.5f, 1});
   Image(backing, "white").color = {0.02f, 0.02f, 0.06f, 0.9f};
   tr::Ref<tr::UiText>* lines[] = {&sd.gameoverItems, &sd.gameoverEnemies, &sd.gameoverCombo, &sd.gameoverLevel};
   const char* names[] = {"GameoverItems", "GameoverEnemies", "GameoverCombo", "GameoverLevel"};
@@ -224,13 +235,32 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
   sd.gameoverButtonOk = okb.RefTo(&okb);
 
   // ...then the field over its backing.
-  tr::SceneObject& field =
-      AddUi(w, root, "SubmitscreenInput", {0.5f, 0}, {0, kStatsTop + kFieldTop - kFieldHeight / 2}, {kFieldWidth, kFieldHeight});
+  tr::SceneObject& field = AddUi(w, root, "SubmitscreenInput", {0.5f, 0}, {kFieldX, kStatsTop + kFieldTop - kFieldHeight / 2},
+                                 {kFieldWidth, kFieldHeight});
   auto& in = field.AddComponent<tr::UiInput>();
   in.placeholder = "YOUR NAME";
   in.maxLength = kNameLimit;
+  in.allowedCharacters = kNameCharacters;
+  in.upperCase = true;
   field.SetActive(false);
   sd.submitscreenInput = in.RefTo(&in);
+  // The submit button and the status icon come and go with the field.
+  auto& send = PlateButton(w, field, "ButtonFinalSubmit", {0.5f, 0.5f}, {kSubmitX, 0}, {kSubmitW, kSubmitH}, "SEND",
+                           {0.35f, 0.75f, 0.3f, 1}, {0.6f, 0.87f, 0.28f, 1}, {0.12f, 0.35f, 0.24f, 1});
+  send.onClick = [hud] {
+    if (hud) hud->ButtonFinalSubmit();
+  };
+  tr::SceneObject& sendVeil = AddUi(w, send.Obj(), "Veil", {0.5f, 0.5f}, {0, 0}, {kSubmitW, kSubmitH});
+  Image(sendVeil, "white").color = {0.08f, 0.06f, 0.12f, 0.6f};
+  send.Obj().AddComponent<ButtonShade>().veil = sendVeil.RefTo();
+  sd.submitscreenButton = send.RefTo(&send);
+  tr::SceneObject& icon = AddUi(w, field, "SubmitIcon", {0.5f, 0.5f}, {kIconX, 0}, {kIconSize, kIconSize});
+  Image(icon, "hud_dbicon_wait_0");
+  auto& iconAnim = icon.AddComponent<UiImageAnimator>();
+  for (const char* state : {Statdrawer::kAnimWait, Statdrawer::kAnimOk, Statdrawer::kAnimBad})
+    if (auto st = AnimFor(state)) iconAnim.states.push_back(st);
+  icon.SetActive(false);
+  sd.submitIcon = iconAnim.RefTo(&iconAnim);
   auto& nah = PlateButton(w, root, "ButtonNah", {0.5f, 0}, {0, kOkY}, {40 * kOkScale, 18 * kOkScale}, "LEAVE",
                           {0.87f, 0.2f, 0.2f, 1}, {0.98f, 0.5f, 0.35f, 1}, {0.55f, 0.11f, 0.17f, 1});
   nah.onClick = [hud] {
@@ -302,6 +332,8 @@ void BuildHud(tr::World& w) {
   tr::SceneObject& hp = AddUi(w, root, "ImageHealth", {1, 1}, {-kMargin, -kMargin}, {68 * kArtPx, 11 * kArtPx}, {1, 1});
   auto& hpi = Image(hp, "hud_hp_6");
   sd.imageHealth = hpi.RefTo(&hpi);
+  // Left of the hearts, on the canvas itself: the game-over screens leave it alone (it greys out).
+  AddPauseButton(w, canvas, {1, 1}, {-kMargin - 68 * kArtPx - 60, -kMargin - 22});
   for (int i = 0; i <= 6; ++i) sd.hpSprites.push_back(SpriteFor("hud_hp_" + std::to_string(i)));
   // The flash covers one heart's cell and moves to the heart that changes.
   tr::SceneObject& flash = AddUi(w, hp, "HealthFlash", {0.5f, 0.5f}, {0, 0}, {kHeartCell * kArtPx, 11 * kArtPx});

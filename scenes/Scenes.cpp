@@ -28,15 +28,25 @@ void RegisterScenes(tr::World& world) {
   world.RegisterScene(names::kSceneRun, BuildRunScene);
   world.RegisterScene(names::kSceneCutscene, BuildCutsceneScene);
   world.RegisterScene(names::kSceneMinigame, BuildMinigameScene);
+  BindGameKeys(world);
+}
+
+void BindGameKeys(tr::World& world) {
   // Keyboard and gamepad reach the on-screen buttons; the first active one listed is pressed.
-  world.BindKey("space", {names::kButtonJump, "ButtonGo", "ButtonAdButton", "ButtonNext"});
+  // Esc and a gamepad's Start or Back pause a run or a minigame in play, and resume from the pause;
+  // on the other screens Esc keeps its back meaning (a back action listed first wins).
+  world.BindKey("space", {names::kButtonJump, "ButtonResume", "ButtonGo", "ButtonAdButton", "ButtonNext"});
   world.BindKey("up", {names::kButtonJump});
   world.BindKey("f", {names::kButtonBeam});
   world.BindKey("x", {names::kButtonBeam});
-  world.BindKey("return", {"ButtonCloseAd", "ButtonOk", "ButtonGo", "ButtonContinue", "ButtonNext"});
+  world.BindKey("return",
+                {"ButtonCloseAd", "ButtonResume", "ButtonOk", "ButtonFinalSubmit", "ButtonGo", "ButtonContinue", "ButtonNext"});
+  world.BindKey("start",
+                {"ButtonCloseAd", "ButtonResume", "ButtonPause", "ButtonOk", "ButtonGo", "ButtonContinue", "ButtonNext"});
   world.BindKeyTap("space");
   world.BindKeyTap("return");
-  world.BindKey("escape", {"ButtonCloseAd", "ButtonBack", "ButtonNah", "ButtonMenu1"});
+  world.BindKeyTap("start");
+  world.BindKey("escape", {"ButtonCloseAd", "ButtonResume", "ButtonBack", "ButtonNah", "ButtonMenu1", "ButtonPause"});
 }
 
 tr::SceneObject& AddCamera(tr::World& w) {

@@ -8,6 +8,8 @@ namespace scenes {
 
 // Registers the four scenes and the keyboard bindings of the on-screen buttons.
 void RegisterScenes(tr::World& world);
+// The keys that press the on-screen buttons (part of RegisterScenes).
+void BindGameKeys(tr::World& world);
 // Registers every behaviour class by name for the simulator (idempotent).
 void RegisterAllClasses();
 
@@ -24,6 +26,10 @@ tr::SceneObject& AddCanvas(tr::World& w, const char* name = names::kCanvas, int 
 // A UI child with a layout rectangle.
 tr::SceneObject& AddUi(tr::World& w, tr::SceneObject& parent, const std::string& name, tr::Vec2 anchor, tr::Vec2 pos,
                        tr::Vec2 size, tr::Vec2 pivot = {0.5f, 0.5f});
+// The pause overlay and its behaviour (persistent, built with the title's persistent objects).
+void AddPauseMenu(tr::World& w);
+// The HUD's pause button, "ButtonPause", at `pos` from `anchor` on `canvas`.
+void AddPauseButton(tr::World& w, tr::SceneObject& canvas, tr::Vec2 anchor, tr::Vec2 pos);
 // The floating score number template.
 tr::TemplateRef ScorePopupTemplate();
 

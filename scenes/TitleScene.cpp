@@ -5,6 +5,7 @@
 #include "game/Transition.h"
 #include "online/AdMaster.h"
 #include "online/AdStandIn.h"
+#include "online/MasterAWS.h"
 #include "scenes/Content.h"
 #include "scenes/Layers.h"
 #include "scenes/Scenes.h"
@@ -157,6 +158,8 @@ void BuildTitleScene(tr::World& w) {
   AddMaster(w);
   AddTransition(w);
   AddAdvertising(w);
+  w.CreateObject("MasterAWS").AddComponent<MasterAWS>();
+  AddPauseMenu(w);
   AddCamera(w);
   tr::SceneObject& canvas = AddCanvas(w);
   // The street at dusk behind the title, drawn from the run's own pictures at the world's pixel size.

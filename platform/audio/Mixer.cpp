@@ -92,6 +92,11 @@ void Mixer::SetMasterGain(float gain) {
   master_ = HoldGain(gain);
 }
 
+void Mixer::SetHeld(bool held) {
+  std::lock_guard lock(mu_);
+  held_ = held;
+}
+
 void Mixer::MixVoice(Voice& voice, float* out, int frames) {
   const std::vector<float>& s = voice.clip->samples;
   const std::size_t n = s.size();
@@ -128,6 +133,7 @@ void Mixer::Mix(float* out, int frames) {
   if (out == nullptr || frames <= 0) return;
   std::fill(out, out + 2 * static_cast<std::size_t>(frames), 0.0f);
   std::lock_guard lock(mu_);
+  if (held_) return;
   for (Voice& v : voices_) MixVoice(v, out, frames);
   std::erase_if(voices_, [](const Voice& v) { return !v.clip; });
 

@@ -31,6 +31,8 @@ class Mixer {
   // True while the voice still has samples to play (a looping voice until stopped).
   [[nodiscard]] bool IsActive(VoiceId id) const;
   void SetMasterGain(float gain);  // 0 mutes (e.g. while the window is in the background)
+  // While held every voice stands still in silence where it was (the game is paused); release plays on.
+  void SetHeld(bool held);
 
   // Adds nothing, overwrites `out`: fills `frames` interleaved stereo float frames. A limiter keeps
   // loud sums within -1..1; anything below its threshold passes unchanged.
@@ -56,6 +58,7 @@ class Mixer {
   std::vector<Voice> voices_;
   VoiceId next_ = 1;
   float master_ = 1;
+  bool held_ = false;
   float masterLevel_ = 1;  // the master gain actually applied
   float limiterGain_ = 1;
   float glideStep_;       // largest gain change per frame

@@ -43,7 +43,7 @@ std::string_view InputMap::ButtonName(SDL_GameControllerButton button) {
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
       return "f";
     case SDL_CONTROLLER_BUTTON_START:
-      return "return";
+      return "start";  // pauses a run in play, otherwise as Enter
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK:
       return "escape";

@@ -6,8 +6,7 @@
 namespace tr::sdl {
 
 namespace {
-// The world is drawn at 4 frame pixels per art pixel, so quarter steps keep art pixels whole.
-constexpr float kScaleStep = 0.25f;
+constexpr float kWholeSlack = 1e-3f;  // 1.9995 is drawn as 2
 }  // namespace
 
 Letterbox Letterbox::Fit(int outW, int outH, int contentW, int contentH) {
@@ -15,14 +14,17 @@ Letterbox Letterbox::Fit(int outW, int outH, int contentW, int contentH) {
   b.contentW_ = contentW;
   b.contentH_ = contentH;
   if (outW <= 0 || outH <= 0 || contentW <= 0 || contentH <= 0) return b;
-  const float fit = std::min(static_cast<float>(outW) / contentW, static_cast<float>(outH) / contentH);
-  const float stepped = std::floor(fit / kScaleStep + 1e-4f) * kScaleStep;
-  b.scale_ = stepped >= kScaleStep ? stepped : fit;
-  b.w_ = std::min(outW, static_cast<int>(std::lround(contentW * b.scale_)));
-  b.h_ = std::min(outH, static_cast<int>(std::lround(contentH * b.scale_)));
+  b.scale_ = std::min(static_cast<float>(outW) / contentW, static_cast<float>(outH) / contentH);
+  b.w_ = std::clamp(static_cast<int>(std::lround(contentW * b.scale_)), 1, outW);
+  b.h_ = std::clamp(static_cast<int>(std::lround(contentH * b.scale_)), 1, outH);
   b.x_ = (outW - b.w_) / 2;
   b.y_ = (outH - b.h_) / 2;
   return b;
+}
+
+int Letterbox::Prescale() const {
+  if (scale_ <= 1 + kWholeSlack) return 1;
+  return static_cast<int>(std::ceil(scale_ - kWholeSlack));
 }
 
 Vec2 Letterbox::ToContent(float px, float py) const {

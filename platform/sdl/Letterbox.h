@@ -7,8 +7,8 @@ namespace tr::sdl {
 
 class Letterbox {
  public:
-  // The largest scale that fits `outW` x `outH` output pixels, in steps of kScaleStep so every art pixel
-  // stays a whole number of window pixels; a window too small for one step fits exactly. The picture is
+  // The largest scale at which the content fits `outW` x `outH` output pixels, any scale at all, so the
+  // picture fills the window along one side and bars appear only where the aspect differs. The picture is
   // centred; the rest are black bars. A zero-sized output gives an empty box.
   [[nodiscard]] static Letterbox Fit(int outW, int outH, int contentW, int contentH);
 
@@ -18,6 +18,9 @@ class Letterbox {
 
   [[nodiscard]] IntRect Rect() const { return {x_, y_, w_, h_}; }
   [[nodiscard]] float Scale() const { return scale_; }
+  // The whole-number enlargement the content is drawn at, sharp, before the smooth step to the final
+  // size: the scale rounded up (1 when shrinking). Drawing at Scale() straight is the same when it is whole.
+  [[nodiscard]] int Prescale() const;
 
  private:
   int x_ = 0, y_ = 0, w_ = 0, h_ = 0;

@@ -2,8 +2,12 @@
 
 #define SDL_MAIN_HANDLED  // the app has its own main; SDL must not rename it
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 #include "platform/Device.h"
 #include "platform/sdl/InputMap.h"
@@ -21,7 +25,6 @@ constexpr int kAudioChannels = 2;
 constexpr Uint16 kAudioFrames = 512;  // ~12 ms at 44.1 kHz: short enough for a jump sound to feel instant
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
 constexpr std::int64_t kMaxFrameNs = kNsPerSecond / 3;  // a stall must not fling the game forward
-constexpr std::int64_t kSpinNs = 1'500'000;             // the last stretch before a deadline is spun, not slept
 constexpr int kMouseTouchId = 0;
 
 static_assert(sizeof(Rgba) == 4, "frames are uploaded as packed RGBA bytes");
@@ -51,6 +54,31 @@ InputEvent KeyEvent(std::string name, bool down) {
 std::int64_t TicksToNs(std::uint64_t ticks, std::uint64_t freq) {
   // Split so long gaps cannot overflow the multiplication.
   return static_cast<std::int64_t>(ticks / freq) * kNsPerSecond + static_cast<std::int64_t>((ticks % freq) * kNsPerSecond / freq);
+}
+
+// Whether a window manager will make the window fullscreen when asked. Only a bare X server (no
+// manager, as in a kiosk or a virtual display) says no.
+bool WindowManagerFullscreens(SDL_Window* w) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(TR_HAVE_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* d = info.info.x11.display;
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int rc =
+      XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data);
+  const bool found = rc == Success && data && items == 1;
+  if (data) XFree(data);
+  return found;
+#else
+  (void)w;
+  return true;
+#endif
 }
 
 }  // namespace
@@ -97,8 +125,8 @@ bool SdlBackend::Open(const WindowOptions& o, std::string& error) {
     return false;
   }
 
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Fullscreen is switched on once the window is up, the way F11 does it (see SetFullscreen).
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   const int w = o.width > 0 ? o.width : kDefaultWidth;
   const int h = o.height > 0 ? o.height : kDefaultHeight;
   window_.reset(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
@@ -109,17 +137,9 @@ bool SdlBackend::Open(const WindowOptions& o, std::string& error) {
   }
   SDL_SetWindowMinimumSize(window_.get(), kMinWindowWidth, kMinWindowHeight);
 
-  const Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
-  if (!renderer_) {
-    Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  }
-  if (!renderer_) {
-    error = std::string("could not create a renderer, not even in software (") + SDL_GetError() +
-            "); update the graphics driver, or set SDL_RENDER_DRIVER=software";
-    return false;
-  }
+  vsync_ = o.vsync;
+  if (!MakeRenderer(error)) return false;
+  if (o.fullscreen) SetFullscreen(true);
 
   // Controllers already plugged in arrive as device-added events on the first Pump.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
@@ -130,6 +150,36 @@ bool SdlBackend::Open(const WindowOptions& o, std::string& error) {
   lastCounter_ = SDL_GetPerformanceCounter();
   deadline_ = lastCounter_;
   return true;
+}
+
+bool SdlBackend::MakeRenderer(std::string& error) {
+  // Textures belong to their renderer: they go first.
+  sharp_.reset();
+  texture_.reset();
+  texW_ = texH_ = sharpW_ = sharpH_ = 0;
+  renderer_.reset();
+  const Uint32 vsync = vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0;
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
+  if (!renderer_) {
+    Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  }
+  if (!renderer_) {
+    error = std::string("could not create a renderer, not even in software (") + SDL_GetError() +
+            "); update the graphics driver, or set SDL_RENDER_DRIVER=software";
+    return false;
+  }
+  redraw_ = true;
+  return true;
+}
+
+void SdlBackend::Reupload() {
+  if (shown_.empty() || !renderer_) return;
+  draw::Image last(static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
+  if (last.px.size() != shown_.size()) return;
+  last.px = std::move(shown_);
+  shown_.clear();
+  (void)Present(last);
 }
 
 void SdlBackend::OpenAudio() {
@@ -169,7 +219,9 @@ void SdlBackend::Attach(World& world) {
 
 bool SdlBackend::Pump(World& world) {
   SDL_Event e;
+  hadEvents_ = false;
   while (SDL_PollEvent(&e)) {
+    hadEvents_ = true;
     switch (e.type) {
       case SDL_QUIT:
         quit_ = true;
@@ -177,6 +229,18 @@ bool SdlBackend::Pump(World& world) {
       case SDL_WINDOWEVENT:
         HandleWindowEvent(e, world);
         break;
+      case SDL_RENDER_TARGETS_RESET:
+        redraw_ = true;
+        break;
+      case SDL_RENDER_DEVICE_RESET: {
+        // Every texture is gone with the device: make them afresh, from the frame last shown.
+        std::string error;
+        if (MakeRenderer(error))
+          Reupload();
+        else
+          Log::Error(error);
+        break;
+      }
       case SDL_APP_WILLENTERBACKGROUND:
         background_ = true;
         FocusChanged(world);
@@ -256,6 +320,14 @@ bool SdlBackend::Pump(World& world) {
         break;
     }
   }
+  // Told once per pump, so a flicker within one (a window being mapped) is no pause.
+  if (Focused() != reportedFocus_) {
+    reportedFocus_ = Focused();
+    InputEvent f;
+    f.kind = InputEvent::Kind::Focus;
+    f.down = reportedFocus_;
+    world.PushInput(std::move(f));
+  }
   return !quit_;
 }
 
@@ -285,6 +357,12 @@ void SdlBackend::HandleKey(const SDL_Event& e, World& world) {
 
 void SdlBackend::HandleWindowEvent(const SDL_Event& e, World& world) {
   switch (e.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      redraw_ = true;
+      return;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       hasFocus_ = true;
       break;
@@ -299,6 +377,7 @@ void SdlBackend::HandleWindowEvent(const SDL_Event& e, World& world) {
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_SHOWN:
       minimised_ = false;
+      redraw_ = true;
       break;
     case SDL_WINDOWEVENT_CLOSE:
       quit_ = true;
@@ -372,39 +451,85 @@ Vec2 SdlBackend::OutputToScreen(float px, float py) const {
   return Letterbox::Fit(ow, oh, static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)).ToContent(px, py);
 }
 
-void SdlBackend::Present(const draw::Image& frame) {
-  if (!renderer_) return;
+bool SdlBackend::Present(const draw::Image& frame) {
+  if (!renderer_) return false;
+  bool changed = false;
   if (!frame.Empty()) {
     if (!texture_ || texW_ != frame.w || texH_ != frame.h) {
       texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.w, frame.h));
       texW_ = texture_ ? frame.w : 0;
       texH_ = texture_ ? frame.h : 0;
-      if (!texture_) {
+      shown_.clear();
+      if (!texture_)
         Log::Error(std::string("could not make the frame texture (") + SDL_GetError() + "); try SDL_RENDER_DRIVER=software");
-      } else {
-        SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(texture_.get(),
-                                SDL_BLENDMODE_NONE);  // the frame is opaque whatever its alpha says
-      }
+      else
+        SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);  // the frame is opaque whatever its alpha says
     }
-    if (texture_) SDL_UpdateTexture(texture_.get(), nullptr, frame.px.data(), frame.w * static_cast<int>(sizeof(Rgba)));
+    // A still screen costs neither the upload nor the present: the window keeps what it shows.
+    changed =
+        shown_.size() != frame.px.size() || std::memcmp(shown_.data(), frame.px.data(), frame.px.size() * sizeof(Rgba)) != 0;
+    if (changed && texture_) {
+      SDL_UpdateTexture(texture_.get(), nullptr, frame.px.data(), frame.w * static_cast<int>(sizeof(Rgba)));
+      shown_ = frame.px;
+    }
   }
+  if (!changed && !redraw_) return false;
+  redraw_ = false;
   DrawFrame();
   SDL_RenderPresent(renderer_.get());
+  return true;
 }
 
-void SdlBackend::DrawFrame() const {
+void SdlBackend::DrawFrame() {
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  // The whole output, measured now: a viewport kept from before a resize or a fullscreen switch would
+  // crop the picture and part it from the pointer.
+  SDL_RenderSetViewport(renderer_.get(), nullptr);
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
   if (!texture_) return;
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
-  const IntRect r = Letterbox::Fit(ow, oh, texW_, texH_).Rect();
+  const Letterbox box = Letterbox::Fit(ow, oh, texW_, texH_);
+  const IntRect r = box.Rect();
   const SDL_Rect dst{r.x, r.y, r.w, r.h};
-  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst);
+  int k = box.Prescale();
+  if (k == 1 || (r.w == k * texW_ && r.h == k * texH_)) {
+    // Whole scales stay nearest-neighbour; shrinking blends, so no pixel row is dropped outright.
+    SDL_SetTextureScaleMode(texture_.get(), k == 1 && (r.w < texW_ || r.h < texH_) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst);
+    return;
+  }
+  // Between whole scales: enlarge sharp to the next whole scale, then shrink smoothly to the box, so
+  // every pixel edge blends across at most one window pixel and no pixel is drawn wider than another.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
+    k = std::max(1, std::min({k, info.max_texture_width / texW_, info.max_texture_height / texH_}));
+  if (!sharp_ || sharpW_ != k * texW_ || sharpH_ != k * texH_) {
+    sharp_.reset(SDL_RenderTargetSupported(renderer_.get())
+                     ? SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, k * texW_, k * texH_)
+                     : nullptr);
+    sharpW_ = sharp_ ? k * texW_ : 0;
+    sharpH_ = sharp_ ? k * texH_ : 0;
+    if (sharp_) {
+      SDL_SetTextureBlendMode(sharp_.get(), SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(sharp_.get(), SDL_ScaleModeLinear);
+    }
+  }
+  if (!sharp_ || SDL_SetRenderTarget(renderer_.get(), sharp_.get()) != 0) {
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeLinear);  // no render targets: smooth beats uneven
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst);
+    return;
+  }
+  SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  SDL_RenderSetViewport(renderer_.get(), nullptr);
+  SDL_RenderCopy(renderer_.get(), sharp_.get(), nullptr, &dst);
 }
 
-draw::Image SdlBackend::ReadWindow() const {
+draw::Image SdlBackend::ReadWindow() {
   if (!renderer_) return {};
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
@@ -430,9 +555,10 @@ std::int64_t SdlBackend::EndFrame(int targetFps) {
       deadline_ = now;
     } else {
       deadline_ = target;
+      // Slept to the deadline, never spun: a fraction of a millisecond late costs nothing, a spinning
+      // core costs a phone's battery.
       while (now < target) {
-        const std::int64_t left = TicksToNs(target - now, freq);
-        if (left > kSpinNs) SDL_Delay(static_cast<Uint32>((left - kSpinNs) / 1'000'000));
+        std::this_thread::sleep_for(std::chrono::nanoseconds(TicksToNs(target - now, freq)));
         now = SDL_GetPerformanceCounter();
       }
     }
@@ -454,13 +580,54 @@ bool SdlBackend::Focused() const { return hasFocus_ && !minimised_ && !backgroun
 audio::Mixer* SdlBackend::Mixer() { return mixer_.get(); }
 
 void SdlBackend::SetFullscreen(bool on) {
-  if (!window_) return;
+  if (!window_ || on == Fullscreen()) return;
+  redraw_ = true;
+  if (on) {
+    SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_.get(), &windowed_.w, &windowed_.h);
+  }
+  if (!WindowManagerFullscreens(window_.get()) || ownFullscreen_) {
+    // Nobody to ask (a bare X server): SDL would report the screen's size while the window kept its own,
+    // the picture cropped into a corner. A borderless window over the whole display does it instead.
+    ownFullscreen_ = on;
+    SDL_Rect d{};
+    if (on && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_.get())), &d) != 0) d = {0, 0, 0, 0};
+    const IntRect to = on ? IntRect{d.x, d.y, d.w, d.h} : windowed_;
+    if (to.w <= 0 || to.h <= 0) return;
+    SDL_SetWindowBordered(window_.get(), on ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowPosition(window_.get(), to.x, to.y);
+    SDL_SetWindowSize(window_.get(), to.w, to.h);
+    return;
+  }
   if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     Log::Error(std::string("could not switch fullscreen (") + SDL_GetError() + ")");
 }
 
+void SdlBackend::SetWindowSize(int w, int h) {
+  if (!window_) return;
+  SDL_SetWindowSize(window_.get(), w, h);
+  redraw_ = true;
+}
+
+IntRect SdlBackend::WindowSize() const {
+  IntRect r{};
+  if (window_) SDL_GetWindowSize(window_.get(), &r.w, &r.h);
+  return r;
+}
+
+IntRect SdlBackend::OutputSize() const {
+  IntRect r{};
+  if (renderer_) SDL_GetRendererOutputSize(renderer_.get(), &r.w, &r.h);
+  return r;
+}
+
+IntRect SdlBackend::Picture() const {
+  const IntRect o = OutputSize();
+  return Letterbox::Fit(o.w, o.h, static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)).Rect();
+}
+
 bool SdlBackend::Fullscreen() const {
-  return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return window_ && (ownFullscreen_ || (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
 void SdlBackend::OpenUrl(const std::string& url) {

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/World.h"
 #include "platform/audio/Mixer.h"
@@ -84,12 +85,20 @@ class SdlBackend {
   bool Open(const WindowOptions& o, std::string& error);
   // Pumps SDL events into world.PushInput (touch/mouse/keys/text) ; returns false when the player closed the window.
   // The mouse is touch 0, fingers are touches 1 and up; keys and controller buttons arrive as Key events named
-  // as in InputMap. Losing focus lets go of every held key, button and touch.
+  // as in InputMap. Losing focus lets go of every held key, button and touch; a pump that ends with the
+  // focus other than the world was last told sends a Focus event (down: focused).
   bool Pump(World& world);
-  // Shows a 1280x720 frame letterboxed in the window (nearest-neighbour; integer scale when the window allows it).
-  // The scale goes in quarter steps (see Letterbox), so each art pixel covers whole window pixels.
-  void Present(const draw::Image& frame);
-  // Time of the frame that just ended in ns, clamped to 1/3 s; sleeps to pace `targetFps` (<= 0: no pacing).
+  // The last Pump met an event of any kind (input, window, device).
+  [[nodiscard]] bool HadEvents() const { return hadEvents_; }
+  // Shows a 1280x720 frame as large as the window allows at any scale, centred, with bars only where the
+  // aspect differs (see Letterbox). Whole scales are nearest-neighbour; between them the frame is enlarged
+  // sharp to the next whole scale and shrunk smoothly to fit, so pixel art stays crisp with edges blended
+  // over at most one window pixel. A frame equal to the one on screen is neither uploaded nor presented
+  // again unless the window needs repainting (resized, exposed, fullscreen switched). Returns whether it
+  // presented. An empty frame repaints the last one when needed.
+  bool Present(const draw::Image& frame);
+  // Time of the frame that just ended in ns, clamped to 1/3 s; sleeps (never spins) to pace `targetFps`
+  // (<= 0: no pacing).
   // The first call measures from Open, or from the last RestartClock.
   std::int64_t EndFrame(int targetFps);
   // The next EndFrame measures from now: call after loading, so the load's time is not taken for a frame's.
@@ -104,14 +113,23 @@ class SdlBackend {
   // Points the world's mixer and its device's open-address and share actions at this backend, which must
   // outlive the world's use of them. Call after Open.
   void Attach(World& world);
-  // Desktop fullscreen on or off (F11 and Alt+Enter do this from the keyboard).
+  // Desktop fullscreen on or off (F11 and Alt+Enter do this from the keyboard); off gives the window back
+  // its place and size. On an X server without a window manager it is a borderless window over the display.
   void SetFullscreen(bool on);
   [[nodiscard]] bool Fullscreen() const;
+  // Asks for a window of `w` x `h` points (a window manager may give another size; watch WindowSize).
+  void SetWindowSize(int w, int h);
+  [[nodiscard]] IntRect WindowSize() const;  // points, as the pointer is reported; x and y 0
+  [[nodiscard]] IntRect OutputSize() const;  // the renderer's pixels (more than points on high-DPI)
+  // Where the frame is drawn in the renderer's pixels now.
+  [[nodiscard]] IntRect Picture() const;
   // What the window shows now (the last presented frame in its letterbox), at the renderer's pixel size;
   // empty on failure.
-  [[nodiscard]] draw::Image ReadWindow() const;
+  [[nodiscard]] draw::Image ReadWindow();
 
  private:
+  bool MakeRenderer(std::string& error);  // (again): accelerated, else software; drops the textures
+  void Reupload();                        // the frame last shown, into a fresh renderer
   void OpenAudio();
   void OpenController(int deviceIndex);
   void CloseController(int instanceId, World& world);
@@ -119,7 +137,7 @@ class SdlBackend {
   void HandleWindowEvent(const SDL_Event& e, World& world);
   void FocusChanged(World& world);
   void LetGoOfEverything(World& world);
-  void DrawFrame() const;                                       // the last frame, letterboxed, into the back buffer
+  void DrawFrame();                                             // the last frame, letterboxed, into the back buffer
   [[nodiscard]] Vec2 WindowToScreen(float wx, float wy) const;  // window points to the logical screen
   [[nodiscard]] Vec2 OutputToScreen(float px, float py) const;  // renderer pixels to the logical screen
   [[nodiscard]] int NewTouchId() const;
@@ -130,16 +148,25 @@ class SdlBackend {
   SdlOwner<SDL_Window> window_;
   SdlOwner<SDL_Renderer> renderer_;
   SdlOwner<SDL_Texture> texture_;
+  SdlOwner<SDL_Texture> sharp_;                               // the frame enlarged to the whole scale above the window's
   std::map<int, SdlOwner<_SDL_GameController>> controllers_;  // by instance id
   std::unique_ptr<audio::Mixer> mixer_;
   AudioDevice audioDevice_;
   int texW_ = 0, texH_ = 0;
+  int sharpW_ = 0, sharpH_ = 0;
+  std::vector<Rgba> shown_;  // the frame on screen, to tell a still screen
+  bool redraw_ = true;       // the window must be painted again even if the frame is the same
+  bool vsync_ = false;
+  IntRect windowed_{};          // where the window was before fullscreen
+  bool ownFullscreen_ = false;  // fullscreen as a borderless window over the display (no window manager)
   bool quit_ = false;
+  bool hadEvents_ = false;
 
   bool hasFocus_ = true;  // some window managers (and virtual displays) never report focus: assume it
   bool minimised_ = false;
   bool background_ = false;
   bool wasFocused_ = true;
+  bool reportedFocus_ = true;  // as the world was last told
 
   bool mouseDown_ = false;
   Vec2 mousePos_{};

@@ -326,6 +326,88 @@ ArtPiece OkButton() {
   return Centred("hud_button_ok", c.Rows());
 }
 
+// ---------------------------------------------------------------- leaderboard status
+
+constexpr int kBadge = 16;
+constexpr int kSpinnerDots = 8;
+constexpr float kSpinnerFps = 12;
+constexpr float kVerdictFps = 10;
+
+// A round badge of colour `face`, lit along its top-left rim and shaded along its bottom-right
+// one, with an outline.
+Canvas Badge(char face, char light, char shade) {
+  Canvas c(kBadge, kBadge);
+  const float r = kBadge / 2.0f - 1;
+  const float mid = kBadge / 2.0f;
+  constexpr float kRim = 1.6f;
+  for (int y = 0; y < kBadge; ++y)
+    for (int x = 0; x < kBadge; ++x) {
+      const float dx = x + 0.5f - mid, dy = y + 0.5f - mid;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      if (d > r) continue;
+      char ch = face;
+      if (d > r - kRim && dx + dy < -2) ch = light;
+      if (d > r - kRim && dx + dy > 2) ch = shade;
+      c.Set(x, y, ch);
+    }
+  c.Outline('k');
+  return c;
+}
+
+// A symbol from the sheet in white with a shade along its bottom-right, centred on the badge.
+void StampSymbol(Canvas& c, const Grid& shape, char shade) {
+  const int w = static_cast<int>(shape.front().size()), h = static_cast<int>(shape.size());
+  const int x0 = (c.Width() - w) / 2, y0 = (c.Height() - h) / 2;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (shape[y][x] != '.') c.Set(x0 + x + 1, y0 + y + 1, shade);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (shape[y][x] != '.') c.Set(x0 + x, y0 + y, 'w');
+}
+
+// Waiting: a navy badge with a ring of dots, one bright dot going round with a fading tail.
+ArtPiece SpinnerFrame(int frame) {
+  Canvas c = Badge('B', 'U', 'v');
+  const float mid = kBadge / 2.0f - 0.5f;
+  constexpr float kRing = 4.2f;
+  for (int i = 0; i < kSpinnerDots; ++i) {
+    const float a = static_cast<float>(i) * 6.2831853f / kSpinnerDots - 1.5707963f;
+    const int x = static_cast<int>(std::lround(mid + kRing * std::cos(a)));
+    const int y = static_cast<int>(std::lround(mid + kRing * std::sin(a)));
+    const int behind = (frame - i + kSpinnerDots) % kSpinnerDots;
+    c.Set(x, y, behind == 0 ? 'w' : behind == 1 ? 'c' : behind == 2 ? 'b' : 'U');
+  }
+  return Centred(("hud_dbicon_wait_" + std::to_string(frame)).c_str(), c.Rows());
+}
+
+// A verdict: a flash of the lighter badge, then the badge, each with its symbol.
+void AddVerdict(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims, const char* state, const char* piece, const Grid& symbol,
+                char face, char light, char shade) {
+  AnimDef def{state, {}, kVerdictFps, false, {}};
+  const std::string flash = std::string(piece) + "_flash";
+  Canvas bright = Badge(light, 'w', face);
+  StampSymbol(bright, symbol, face);
+  art.push_back(Centred(flash.c_str(), bright.Rows()));
+  Canvas plain = Badge(face, light, shade);
+  StampSymbol(plain, symbol, shade);
+  plain.DropShadow('x');
+  art.push_back(Centred(piece, plain.Rows()));
+  def.frames = {flash, piece};
+  anims.push_back(def);
+}
+
+void AddLeaderboardStatus(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+  AnimDef wait{"Anim_dbicon_wait", {}, kSpinnerFps, true, {}};
+  for (int f = 0; f < kSpinnerDots; ++f) {
+    art.push_back(SpinnerFrame(f));
+    wait.frames.push_back(art.back().name);
+  }
+  anims.push_back(wait);
+  AddVerdict(art, anims, "Anim_dbicon_ok", "hud_dbicon_ok", Picture("hud/dbicon", "check"), 'e', 'l', 'E');
+  AddVerdict(art, anims, "Anim_dbicon_bad", "hud_dbicon_bad", Picture("hud/dbicon", "cross"), 'r', 'o', 'R');
+}
+
 // ---------------------------------------------------------------- flat fills and the cover
 
 constexpr int kCover = 64;
@@ -367,6 +449,8 @@ void AddHudArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   art.push_back(Centred("hud_button_jump_down", RoundButton(jump, true, arrow)));
   art.push_back(Centred("hud_button_beam", RoundButton(beam, false, bolt)));
   art.push_back(Centred("hud_button_beam_down", RoundButton(beam, true, bolt)));
+  art.push_back(Centred("hud_button_pause", Picture("hud/pause", "up")));
+  art.push_back(Centred("hud_button_pause_down", Picture("hud/pause", "down")));
   art.push_back(BarFrame("hud_beambar_frame", 50, 8, 2, 2, 46, 4));
   art.push_back(BarFill("hud_beambar_fill", 46, "fccb"));
   art.push_back(BossWarning());
@@ -376,6 +460,7 @@ void AddHudArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   art.push_back(BarFill("hud_timebar_fill", kTimeTroughW, "iyyY"));
   art.push_back(Panel());
   art.push_back(OkButton());
+  AddLeaderboardStatus(art, anims);
   art.push_back(Flat("white", 'w'));
   art.push_back(Cover());
   art.push_back(Flat("darken", 'x'));

@@ -12,18 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include "support/Sim.h"
+
 namespace {
 
 std::string SimOut(const std::string& args) {
-  const std::string cmd = std::string(TR_TAMURUN_EXE) + " sim " + args + " 2>/dev/null";
-  std::string out;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  EXPECT_EQ(::pclose(p), 0) << cmd;
-  return out;
+  const trtest::SimResult r = trtest::RunSim(args);
+  EXPECT_EQ(r.status, 0) << args;
+  return r.out;
 }
 
 class FlowTest : public ::testing::Test {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Sim.h"
+
 namespace {
 
 struct SimRun {
@@ -27,16 +29,8 @@ std::string TempDir(const std::string& tag) {
 }
 
 SimRun Sim(const std::string& args, const std::string& dataDir) {
-  const std::string cmd = std::string(TR_TAMURUN_EXE) + " sim --data-dir " + dataDir + " " + args + " 2>/dev/null";
-  SimRun r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  const trtest::SimResult r = trtest::RunSim("--data-dir " + dataDir + " " + args);
+  return {r.status, r.out};
 }
 
 std::vector<std::vector<std::string>> Csv(const std::string& text) {

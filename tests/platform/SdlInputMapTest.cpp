@@ -38,7 +38,7 @@ TEST(SdlInputMap, KeysTheGameUsesHaveTheirNamesAndOthersNone) {
 TEST(SdlInputMap, ControllerButtonsStandForKeys) {
   const std::pair<SDL_GameControllerButton, const char*> cases[] = {
       {SDL_CONTROLLER_BUTTON_A, "space"},         {SDL_CONTROLLER_BUTTON_X, "f"},
-      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "f"}, {SDL_CONTROLLER_BUTTON_START, "return"},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "f"}, {SDL_CONTROLLER_BUTTON_START, "start"},
       {SDL_CONTROLLER_BUTTON_B, "escape"},        {SDL_CONTROLLER_BUTTON_BACK, "escape"},
       {SDL_CONTROLLER_BUTTON_DPAD_UP, "up"},      {SDL_CONTROLLER_BUTTON_Y, ""},
       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ""},   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, ""},

@@ -277,6 +277,53 @@ TEST_F(WorldTest, DeactivationDisablesAndHidesFromFind) {
 
 namespace {
 
+// The game clock stands still for the paused frames; a wait begun under the pause counts on the
+// pause clock; a pause asked for in the input phase stops that frame, one asked for later the next.
+TEST(WorldPauseTest, TheGameClockStandsStillAndPauseTimeWaitsCountOnThePauseClock) {
+  tr::World w;
+  auto& keeper = w.CreateObject("keeper");
+  auto& kp = keeper.AddComponent<Probe>();
+  auto& other = w.CreateObject("other");
+  auto& op = other.AddComponent<Probe>();
+  tr::SceneObject& canvas = w.CreateObject("Canvas");
+  canvas.AddComponent<tr::Canvas>();
+  auto& pauseButton = w.CreateObject("ButtonPause", &canvas).AddComponent<tr::UiButton>();
+  pauseButton.Obj().AddComponent<tr::UiRect>();
+  pauseButton.onClick = [&] { w.PauseAllBut(&keeper); };
+  w.BindKey("escape", {"ButtonPause"});
+
+  op.StartSequence("Waiter", op.Waiter(0.5f));  // due at frame 30 of game time
+  w.Frame(kFrame);
+  const std::int64_t before = w.NowNs();
+  tr::InputEvent down;
+  down.kind = tr::InputEvent::Kind::Key;
+  down.name = "escape";
+  down.down = true;
+  tr::InputEvent up = down;
+  up.down = false;
+  w.PushInput(down);
+  w.PushInput(up);
+  w.Frame(kFrame);  // paused from its input on: the other object does not step in it
+  EXPECT_TRUE(w.Paused());
+  EXPECT_EQ(op.frames, 1);
+  EXPECT_EQ(w.NowNs(), before);
+  kp.StartSequence("Waiter", kp.Waiter(0.5f));
+  for (int i = 0; i < 29; ++i) w.Frame(kFrame);
+  EXPECT_EQ(kp.resumedAt, 0u);
+  w.Frame(kFrame);
+  EXPECT_EQ(kp.resumedAt, w.FrameIndex()) << "the keeper's wait counts the paused frames";
+  EXPECT_EQ(w.NowNs(), before);
+  EXPECT_EQ(op.resumedAt, 0u);
+
+  const std::uint64_t resumedFrame = w.FrameIndex() + 1;
+  w.PauseAllBut(nullptr);
+  for (int i = 0; i < 28; ++i) w.Frame(kFrame);
+  EXPECT_EQ(op.resumedAt, 0u);
+  w.Frame(kFrame);
+  EXPECT_EQ(op.resumedAt, resumedFrame + 28) << "the other's wait lost nothing to the pause";
+  EXPECT_EQ(op.frames, 30);
+}
+
 TEST(WorldPauseTest, OnlyTheKeeperRunsWhilePaused) {
   tr::World w;
   auto& keeper = w.CreateObject("keeper");
@@ -368,6 +415,49 @@ TEST(WorldInputTest, TypingIntoAFieldPressesNoButtons) {
   send(tr::InputEvent::Kind::Key, "f", "");
   w.Frame(kFrame);
   EXPECT_EQ(presses, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A field that takes only some characters, shown in capitals, and one locked against every input.
+TEST(WorldInputTest, AFieldKeepsItsAllowedCharactersAndALockedOneTakesNothing) {
+  tr::World w;
+  tr::SceneObject& canvas = w.CreateObject("Canvas");
+  canvas.AddComponent<tr::Canvas>();
+  tr::SceneObject& field = w.CreateObject("Name", &canvas);
+  auto& rect = field.AddComponent<tr::UiRect>();
+  rect.sizeDelta = {400, 80};
+  auto& in = field.AddComponent<tr::UiInput>();
+  in.allowedCharacters = "ABC ";
+  in.upperCase = true;
+  in.maxLength = 4;
+  auto push = [&](tr::InputEvent::Kind kind, const std::string& text) {
+    tr::InputEvent e;
+    e.kind = kind;
+    e.name = "Name";
+    e.text = text;
+    e.position = {640, 360};
+    w.PushInput(e);
+    w.Frame(kFrame);
+  };
+  push(tr::InputEvent::Kind::Touch, "");  // a tap on the field focuses it
+  ASSERT_TRUE(in.focused);
+  push(tr::InputEvent::Kind::Typed, "a-b\xC3\xA9z c");
+  EXPECT_EQ(in.text, "ab c");
+  EXPECT_EQ(in.Shown(), "AB C");
+  push(tr::InputEvent::Kind::Backspace, "");
+  EXPECT_EQ(in.text, "ab ");
+
+  in.interactable = false;
+  push(tr::InputEvent::Kind::Typed, "c");
+  push(tr::InputEvent::Kind::Backspace, "");
+  push(tr::InputEvent::Kind::Text, "cab");  // a script's typing too
+  EXPECT_EQ(in.text, "ab ");
+  in.focused = false;
+  push(tr::InputEvent::Kind::Touch, "");
+  EXPECT_FALSE(in.focused);
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#include "app/Leaderboard.h"
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#ifdef TR_HAVE_NATIVE_NET
+#include "online/local/LocalLeaderboard.h"
+#include "platform/net/CurlHttpClient.h"
+#endif
+
+// An address built in, for a release that ships pointing at its server (-DTR_SERVER_URL=...).
+#ifndef TR_SERVER_URL
+#define TR_SERVER_URL ""
+#endif
+
+namespace app {
+
+namespace {
+[[maybe_unused]] constexpr const char* kDatabaseFile = "leaderboard.db";
+
+bool IsHttpAddress(std::string_view url) {
+  for (std::string_view scheme : {"http://", "https://"})
+    if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return true;
+  return false;
+}
+
+std::string Check(const std::string& url, const std::string& from, std::string& out) {
+  if (!url.empty() && !IsHttpAddress(url))
+    return from + " \"" + url + "\" is not a leaderboard address; give one such as http://127.0.0.1:8080";
+  out = url;
+  return {};
+}
+}  // namespace
+
+std::string ResolveServer(const std::optional<std::string>& option, const char* env, std::string& out) {
+  if (option) return Check(*option, "--server", out);
+  if (env && *env) return Check(env, kServerEnv, out);
+  return Check(TR_SERVER_URL, "the build setting TR_SERVER_URL", out);
+}
+
+void ConnectLeaderboard(tr::World& world, const std::string& serverUrl, const std::string& dataDir, bool steady) {
+  world.serverUrl = serverUrl;
+  if (world.http) return;  // the backend brought its own transport (the browser's fetch)
+#ifdef TR_HAVE_NATIVE_NET
+  if (!serverUrl.empty()) {
+    world.http = std::make_shared<tr::CurlHttpClient>();
+    return;
+  }
+  if (!dataDir.empty())
+    world.http = std::make_shared<LocalLeaderboard>((std::filesystem::path(dataDir) / kDatabaseFile).string(), steady);
+#else
+  (void)dataDir;
+  (void)steady;
+#endif
+}
+
+}  // namespace app

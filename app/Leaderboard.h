@@ -1,0 +1,24 @@
+#pragma once
+// Where the game's leaderboard calls go, and the transport that takes them there.
+#include <optional>
+#include <string>
+
+#include "platform/World.h"
+
+namespace app {
+
+// The environment variable that points the game at a leaderboard server.
+inline constexpr const char* kServerEnv = "TAMURUN_SERVER";
+
+// The leaderboard address, strongest first: --server, then $TAMURUN_SERVER (when not empty),
+// then the build setting TR_SERVER_URL. Empty: the in-process leaderboard. An address must be
+// http:// or https://; anything else is an error naming where it came from.
+[[nodiscard]] std::string ResolveServer(const std::optional<std::string>& option, const char* env, std::string& out);
+
+// Gives `world` its leaderboard address and, unless the backend already attached one (the
+// browser's fetch), its transport: libcurl to `serverUrl`, or with no address the leaderboard
+// library in-process on `dataDir`/leaderboard.db (no data folder: calls end with no reply).
+// `steady` (the simulator): the in-process leaderboard answers each call on the next frame, always.
+void ConnectLeaderboard(tr::World& world, const std::string& serverUrl, const std::string& dataDir, bool steady = false);
+
+}  // namespace app

@@ -1,0 +1,3 @@
+#include "game/LeaderboardView.h"
+
+tr::Ref<LeaderboardView> LeaderboardView::current;

@@ -1,0 +1,144 @@
+#include "game/PauseMenu.h"
+
+#include <cmath>
+#include <string>
+
+#include "game/Master.h"
+#include "game/SceneNames.h"
+#include "game/Transition.h"
+#include "platform/Singleton.h"
+
+tr::Ref<PauseMenu> PauseMenu::instance;
+
+namespace {
+constexpr float kMenuDim = 0.6f;   // the game shows through, too dark to play against
+constexpr float kCountDim = 0.2f;  // the player sees where things are before they move
+constexpr float kGreyedOut = 0.35f;
+}  // namespace
+
+void PauseMenu::OnCreate() { tr::ClaimInstance(this, instance); }
+
+void PauseMenu::OnEnable() {
+  if (!instance.Is(this)) return;
+  focusToken_ = GetWorld().SubscribeFocusChanged([this](bool focused) { FocusChanged(focused); });
+  sceneToken_ = GetWorld().SubscribeSceneLoaded([this](const std::string& scene) { SceneLoaded(scene); });
+}
+
+void PauseMenu::OnDisable() {
+  if (focusToken_) GetWorld().UnsubscribeFocusChanged(focusToken_);
+  if (sceneToken_) GetWorld().UnsubscribeSceneLoaded(sceneToken_);
+  focusToken_ = sceneToken_ = 0;
+}
+
+void PauseMenu::OnStart() {
+  if (!paused && screen) screen->SetActive(false);
+}
+
+bool PauseMenu::CanPause() const {
+  const tr::World& w = GetWorld();
+  if (paused || w.Paused()) return false;  // an advertisement keeps the game still already
+  const std::string& scene = w.SceneName();
+  if (scene != names::kSceneRun && scene != names::kSceneMinigame) return false;
+  const Master* m = Master::instance.get();
+  return m && !m->gameOver && !m->transitionInProgress;
+}
+
+void PauseMenu::ButtonPause() {
+  if (!CanPause()) return;
+  paused = true;
+  ShowMenu();
+  GetWorld().PauseAllBut(&Obj());
+}
+
+void PauseMenu::ButtonResume() {
+  if (!paused || counting || givingUp) return;
+  counting = true;
+  countdown = kCountStep * kCountFrom;
+  if (menu) menu->SetActive(false);
+  if (dim) dim->color.a = kCountDim;
+  if (textCountdown) textCountdown->text = std::to_string(kCountFrom);
+  if (countPanel) countPanel->SetActive(true);
+}
+
+void PauseMenu::OnFrame() {
+  if (!counting) return;
+  countdown -= GetWorld().DeltaTime();
+  if (countdown <= 0) {
+    EndPause();
+    return;
+  }
+  if (textCountdown) textCountdown->text = std::to_string(static_cast<int>(std::ceil(countdown / kCountStep)));
+}
+
+void PauseMenu::OnLateFrame() {
+  tr::SceneObject* o = GetWorld().Find(kButtonPause);
+  if (!o) return;
+  if (auto* img = o->GetComponent<tr::UiImage>()) img->color.a = CanPause() || paused ? 1.0f : kGreyedOut;
+}
+
+void PauseMenu::ButtonSound() {
+  Master* m = Master::instance.get();
+  if (!m) return;
+  m->optionsSounds = m->optionsSounds == 1 ? 0 : 1;
+  GetWorld().settings.SetInt(Master::kPrefSounds, m->optionsSounds);
+  ShowSwitches();
+}
+
+void PauseMenu::ButtonMusic() {
+  Master* m = Master::instance.get();
+  if (!m) return;
+  m->optionsMusic = m->optionsMusic == 1 ? 0 : 1;
+  GetWorld().settings.SetInt(Master::kPrefMusic, m->optionsMusic);
+  if (m->asoMusic) {
+    if (m->optionsMusic == 1 && !m->asoMusic->IsPlaying()) m->asoMusic->Play();
+    if (m->optionsMusic != 1) m->asoMusic->Stop();
+  }
+  ShowSwitches();
+}
+
+void PauseMenu::ButtonGiveUp() {
+  if (!paused || counting || givingUp || !Transition::instance) return;
+  givingUp = true;
+  if (screen) screen->SetActive(false);
+  // The transition alone runs on, so the run stays still under its cover until the title is in.
+  GetWorld().PauseAllBut(&Transition::instance->Obj());
+  Transition::instance->Action(names::kSceneTitle, "", false);
+}
+
+void PauseMenu::FocusChanged(bool focused) {
+  if (focused || givingUp) return;
+  if (!paused) {
+    ButtonPause();
+    return;
+  }
+  if (counting) ShowMenu();  // the count starts again when the player is back
+}
+
+void PauseMenu::ShowMenu() {
+  counting = false;
+  countdown = 0;
+  if (screen) screen->SetActive(true);
+  if (menu) menu->SetActive(true);
+  if (dim) dim->color.a = kMenuDim;
+  if (countPanel) countPanel->SetActive(false);
+  ShowSwitches();
+}
+
+void PauseMenu::ShowSwitches() {
+  const Master* m = Master::instance.get();
+  if (textSound) textSound->text = std::string("SOUND: ") + (m && m->optionsSounds == 1 ? "ON" : "OFF");
+  if (textMusic) textMusic->text = std::string("MUSIC: ") + (m && m->optionsMusic == 1 ? "ON" : "OFF");
+}
+
+void PauseMenu::EndPause() {
+  paused = counting = givingUp = false;
+  countdown = 0;
+  if (screen) screen->SetActive(false);
+  GetWorld().PauseAllBut(nullptr);
+}
+
+void PauseMenu::SceneLoaded(const std::string& scene) {
+  // Given up: the title is in, and it runs. Any other load (a script's) ends a pause as well.
+  (void)scene;
+  if (paused || givingUp) EndPause();
+}

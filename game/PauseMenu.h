@@ -1,0 +1,73 @@
+#pragma once
+// The pause: one persistent instance, its overlay a canvas over the game (scenes build it with the
+// title's persistent objects). The run and the minigame can be paused while they are being played:
+// by the HUD's pause button, Esc or a gamepad's Back (key bindings press "ButtonPause"), and on its
+// own when the window loses focus. While paused the world runs only this object's tree, so nothing
+// of the game advances; the menu offers resume, the sound and music switches and giving up to the
+// title. Resuming first counts 3-2-1 over the still game, so nothing lands in the first instant.
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/Reflect.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+
+class PauseMenu : public tr::Behaviour {
+ public:
+  static tr::Ref<PauseMenu> instance;
+
+  // ---- state ----
+  bool paused = false;    // the overlay shows and the game stands still
+  bool counting = false;  // the 3-2-1 before the game goes on
+  float countdown = 0;    // seconds of it left
+  bool givingUp = false;  // on the way to the title, still paused under the transition
+
+  // ---- set in the scene ----
+  tr::Ref<tr::SceneObject> screen;      // the overlay, active only while paused
+  tr::Ref<tr::SceneObject> menu;        // "PAUSED" and the buttons, hidden during the count
+  tr::Ref<tr::UiImage> dim;             // darkens the game beneath
+  tr::Ref<tr::SceneObject> countPanel;  // the count's backing, shown only while counting
+  tr::Ref<tr::UiText> textCountdown;    // the big 3, 2, 1 on it
+  tr::Ref<tr::UiText> textSound;        // the switches' labels
+  tr::Ref<tr::UiText> textMusic;
+
+  static constexpr const char* kButtonPause = "ButtonPause";  // on the run's and the minigame's HUD
+  static constexpr float kCountStep = 0.6f;                   // seconds each number shows
+  static constexpr int kCountFrom = 3;
+
+  // The first copy becomes the instance, later ones remove themselves; the object persists.
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnStart() override;
+  // The count runs down (on the pause's own time) and ends the pause.
+  void OnFrame() override;
+  // Greys the HUD's pause button while there is nothing to pause.
+  void OnLateFrame() override;
+
+  // Whether the game on screen can be paused now: a run or a minigame in play, no transition, no
+  // advertisement, no game over.
+  [[nodiscard]] bool CanPause() const;
+  // Pauses and shows the menu; nothing when paused already or when CanPause says no.
+  void ButtonPause();
+  // Starts the count; the game goes on when it ends.
+  void ButtonResume();
+  void ButtonSound();  // sound effects on or off, stored
+  void ButtonMusic();  // music on or off, stored; the tune of the scene starts or stops
+  // Leaves the run for the title: the game stays still under the transition until the title loads.
+  void ButtonGiveUp();
+  // The window lost (false) or regained the player's attention: losing it pauses, or stops a count.
+  void FocusChanged(bool focused);
+
+  TR_REFLECT(PauseMenu,
+             TR_FIELDS(paused, counting, countdown, givingUp, screen, menu, dim, countPanel, textCountdown, textSound, textMusic),
+             TR_OPS(ButtonPause, ButtonResume, ButtonSound, ButtonMusic, ButtonGiveUp));
+
+ private:
+  void ShowMenu();
+  void ShowSwitches();
+  void EndPause();
+  void SceneLoaded(const std::string& scene);
+  int focusToken_ = 0;
+  int sceneToken_ = 0;
+};
