@@ -73,7 +73,14 @@ void PauseMenu::OnFrame() {
 void PauseMenu::OnLateFrame() {
   tr::SceneObject* o = GetWorld().Find(kButtonPause);
   if (!o) return;
-  if (auto* img = o->GetComponent<tr::UiImage>()) img->color.a = CanPause() || paused ? 1.0f : kGreyedOut;
+  // While the run is over the button would only sit over the end-of-game screens: it is not shown.
+  const Master* m = Master::instance.get();
+  const bool shown = paused || !(m && m->gameOver);
+  if (auto* button = o->GetComponent<tr::UiButton>()) button->SetEnabled(shown);
+  auto* img = o->GetComponent<tr::UiImage>();
+  if (!img) return;
+  img->SetEnabled(shown);
+  img->color.a = CanPause() || paused ? 1.0f : kGreyedOut;
 }
 
 void PauseMenu::ButtonSound() {

@@ -18,10 +18,10 @@ constexpr const char* kFinished = "finished";
 constexpr const char* kSkipped = "skipped";
 constexpr const char* kFailed = "failed";
 
-constexpr const char* kRewardedHeadline = "Watch it all to keep running!";
-constexpr const char* kRewardedHint = "Closing now skips your extra life.";
-constexpr const char* kVideoHeadline = "A short break - back soon!";
-constexpr const char* kVideoHint = "Close it whenever you like.";
+constexpr const char* kRewardedHeadline = "WATCH IT ALL TO KEEP RUNNING!";
+constexpr const char* kRewardedHint = "CLOSING NOW SKIPS YOUR EXTRA LIFE.";
+constexpr const char* kVideoHeadline = "A SHORT BREAK - BACK SOON!";
+constexpr const char* kVideoHint = "CLOSE IT WHENEVER YOU LIKE.";
 
 // Counts a load down; the flag goes up when it completes.
 void Load(float& left, bool& ready, float dt) {

@@ -34,6 +34,8 @@ constexpr int kGlyphAdvance = 6;  // font pixels per character
 constexpr int kCapHeight = 7;     // font pixels of one line
 constexpr int kLinePitch = 10;    // font pixels from line to line
 constexpr int kBoxPad = 3;        // art pixels from a box's edge to its words, outline included
+constexpr int kTapInset = 3;      // art pixels from the last panel's edge to its "TAP!" box
+constexpr const char* kTapText = "TAP!";
 // Where the street's layers sit above its top edge, as in the run (art pixels).
 constexpr int kSkyAbove = 148;
 constexpr int kFarAbove = 100;
@@ -180,8 +182,9 @@ ComicDef TheRival() {
            150,
            78,
            Sky::Dusk,
-           {{"ninja_plain_0", 92, 78}, {"fx_hit_1", 92, 42}, {"tamu_jump_0", 44, 62}, {"story_card_small", 124, 50}},
-           {{Say::Caption, 1, 1, "A NINJA DROPPED A CARD!"}, {Say::Sfx, 110, 17, "STOMP!"}}},
+           // Tamu lands on the ninja's head; the card flies out of the ninja's hands.
+           {{"ninja_plain_0", 126, 78}, {"tamu_jump_0", 124, 45}, {"fx_hit_1", 126, 46}, {"story_card_small", 92, 60}},
+           {{Say::Caption, 1, 1, "A NINJA DROPPED\nA CARD!"}, {Say::Sfx, 52, 38, "STOMP!"}}},
           {"story_bg_dark",
            0,
            0,
@@ -318,9 +321,10 @@ void DrawStreet(tr::draw::Image& img, int scroll, int ground, Sky sky) {
                 {"bg_near", top - kNearAbove, 1},
                 {"street", top, 1}};
   for (const auto& l : layers) {
-    const int x = -((scroll / l.slowdown) % kPageW);
+    const int tile = SpriteFor(l.piece)->image.w;
+    const int x = -((scroll / l.slowdown) % tile);
     DrawPiece(img, l.piece, static_cast<float>(x), static_cast<float>(l.y), false, tint);
-    DrawPiece(img, l.piece, static_cast<float>(x + kPageW), static_cast<float>(l.y), false, tint);
+    DrawPiece(img, l.piece, static_cast<float>(x + tile), static_cast<float>(l.y), false, tint);
   }
   Fill(img, 0, top + kStreetDepth, img.w, img.h, 'A');
 }
@@ -376,7 +380,15 @@ void PaintWords(tr::draw::Image& img, tr::IntRect r, const char* text, char colo
   tr::draw::DrawText(img, r, text, st);
 }
 
-tr::SpriteRef ComposePanel(const PanelDef& p, int w, int h, const std::string& name) {
+// The last panel's "TAP!" box, in its bottom-right corner: the tap that ends the comic has no
+// empty slot left to ask for it.
+tr::IntRect LastTapBox(int w, int h) {
+  const Words tap{Say::Caption, 0, 0, kTapText};
+  const tr::IntRect r = BoxFor(tap, kHintFont);
+  return {w - r.w - kTapInset, h - r.h - kTapInset, r.w, r.h};
+}
+
+tr::SpriteRef ComposePanel(const PanelDef& p, int w, int h, const std::string& name, bool last) {
   tr::draw::Image img(w, h);
   if (std::string(p.backdrop) == "street")
     DrawStreet(img, p.scroll, p.ground, p.sky);
@@ -396,6 +408,7 @@ tr::SpriteRef ComposePanel(const PanelDef& p, int w, int h, const std::string& n
     }
     if (wd.kind == Say::Sign) PaintWords(img, {wd.x - w, wd.y, 2 * w, kCapHeight}, wd.text, wd.colour);
   }
+  if (last) DrawBox(img, LastTapBox(w, h), 'v', true);
   DrawFrame(img);
   auto s = std::make_shared<tr::Sprite>();
   s->name = name;
@@ -448,11 +461,18 @@ tr::SceneObject& BuildComic(tr::World& w, tr::SceneObject& canvas, const ComicDe
     const tr::IntRect slot = slots[i];
     const std::string name = std::string(def.name) + "_Panel" + std::to_string(i + 1);
     tr::SceneObject& panel = AddArtUi(w, comic, name, slot);
-    panel.AddComponent<tr::UiImage>().sprite = ComposePanel(p, slot.w, slot.h, name);
+    const bool last = i + 1 == def.panels.size() || i + 1 == slots.size();
+    panel.AddComponent<tr::UiImage>().sprite = ComposePanel(p, slot.w, slot.h, name, last);
     // Once a panel shows, the empty slot after it says a tap fills it; that panel then covers it.
-    if (i >= 1 && i + 1 < def.panels.size() && i + 1 < slots.size()) {
+    // The last panel carries its own prompt for the tap that ends the comic.
+    if (i >= 1 && !last) {
       const tr::IntRect next = slots[i + 1];
-      AddWords(w, panel, name + "_Hint", {next.x - slot.x, next.y - slot.y, next.w, next.h}, "TAP!", kHintFont, kHintInk, false);
+      AddWords(w, panel, name + "_Hint", {next.x - slot.x, next.y - slot.y, next.w, next.h}, kTapText, kHintFont, kHintInk,
+               false);
+    } else if (last) {
+      const tr::IntRect r = LastTapBox(slot.w, slot.h);
+      AddWords(w, panel, name + "_Hint", {r.x + kBoxPad, r.y + kBoxPad, r.w - 2 * kBoxPad, r.h - 2 * kBoxPad}, kTapText,
+               kHintFont, kSfxInk, true);
     }
     int n = 0;
     for (const Words& wd : p.words) {

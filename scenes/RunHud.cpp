@@ -2,12 +2,19 @@
 // beam gauge, the (hidden) boss warning and the (hidden) game-over screens.
 #include "game/Master.h"
 #include "hud/ButtonShade.h"
+#include "hud/HeartFlash.h"
+#include "hud/LevelBanner.h"
+#include "hud/OfferButtonLook.h"
+#include "hud/PaletteTint.h"
 #include "hud/Statdrawer.h"
+#include "hud/TextBacking.h"
+#include "hud/TimeBar.h"
 #include "hud/UiImageAnimator.h"
 #include "run/Player.h"
 #include "scenes/Content.h"
 #include "scenes/RunParts.h"
 #include "scenes/Scenes.h"
+#include "scenes/art/Palette.h"
 
 namespace scenes::run {
 
@@ -22,6 +29,20 @@ constexpr float kGaugeX = 16;  // right of the beam button
 constexpr float kGaugeY = 8;
 constexpr float kGaugeW = 24;
 constexpr float kGaugeRim = 4;
+// The heart row: six hearts 11 art pixels apart, the first one's middle 28 left of the row's.
+constexpr float kHeartCell = 12;
+constexpr float kHeartStep = 11;
+constexpr float kFirstHeartX = -28;
+// The time bar (art pixels but for its top), centred at the top where the boss bar would be.
+constexpr float kTimeBarTop = 32;
+constexpr float kTimeBarArtW = 100;
+constexpr float kTimeBarArtH = 8;
+constexpr float kTimeTroughX = 10;
+constexpr float kTimeTroughW = 88;
+constexpr float kTimeTroughH = 2;
+// The level banner, in the sky above the street and clear of a boss level's warning plate.
+constexpr float kBannerWordsY = 598;
+constexpr float kBannerFont = 9;
 constexpr float kBonusArtW = 38;
 constexpr float kBonusArtH = 14;
 
@@ -29,12 +50,11 @@ constexpr float kBonusArtH = 14;
 constexpr float kPanelArtW = 80;
 constexpr float kPanelArtH = 50;
 constexpr float kPanelScale = 8;
-constexpr float kOfferY = 410;  // centre of the continue offer's panel
-constexpr float kOkY = 96;      // OK sits low, below both the offer and the statistics
-constexpr float kOkScale = 5;   // the OK art is 40x18
-constexpr float kOfferBottom = kOfferY - kPanelArtH * kPanelScale / 2;
-constexpr float kDeclineAboveOk = 66;  // the offer's "give up" caption sits over OK
-constexpr float kHeadlineY = 600;
+constexpr float kOfferY = 410;             // centre of the continue offer's panel
+constexpr float kOkY = 96;                 // OK sits low, below both the offer and the statistics
+constexpr float kOkScale = 5;              // the OK art is 40x18
+constexpr tr::Vec2 kDeclineSize{280, 56};  // the quiet "no thanks" plate, smaller than OK
+constexpr float kHeadlineY = 630;          // high enough to leave a gap above the glass
 constexpr float kFirstLineY = 505;
 constexpr float kLineGap = 52;
 constexpr float kFinalScoreY = 272;
@@ -62,7 +82,16 @@ constexpr float kIconX = kSubmitX + kSubmitW / 2 + kEntryGap + kIconSize / 2;
 constexpr const char* kNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .-!?";
 const tr::Color kHeadlineRed{1, 0.36f, 0.32f, 1};
 const tr::Color kCaptionGrey{0.78f, 0.78f, 0.84f, 1};
+const tr::Color kDeclinePlate{0.08f, 0.06f, 0.12f, 0.55f};
+constexpr char kBannerInks[] = {'r', 'o', 'y', 'l', 'c', 'u', 'b', 'P', 'm'};
 const tr::Color kOutline{20 / 255.0f, 16 / 255.0f, 28 / 255.0f, 1};
+const tr::Color kBacking = kOutline;    // the plate behind the HUD lines; its strength sets the alpha
+constexpr float kBannerBacking = 0.6f;  // lighter behind the big level words, which need less
+
+tr::Color PaletteColor(char key) {
+  const tr::Rgba c = tr::art::Palette()[static_cast<unsigned char>(key)];
+  return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1};
+}
 
 tr::UiImage& Image(tr::SceneObject& o, const char* piece) {
   auto& img = o.AddComponent<tr::UiImage>();
@@ -148,8 +177,6 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
   Image(veil, "white").color = {0.08f, 0.06f, 0.12f, 0.6f};
   ad.Obj().AddComponent<ButtonShade>().veil = veil.RefTo();
   sd.gameoverAdButton = ad.RefTo(&ad);
-  tr::SceneObject& giveUp = AddUi(w, offer, "OfferDecline", {0.5f, 0}, {0, kOkY + kDeclineAboveOk - kOfferBottom}, {600, 32});
-  Text(giveUp, 4, kCaptionGrey).text = "OR GIVE UP";
 
   // The final statistics.
   auto& headline = Line(w, root, "GameoverPrompt", kHeadlineY, 12, kHeadlineRed);
@@ -177,9 +204,15 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
   }
   auto& final = Line(w, root, "GameoverFinalScore", kFinalScoreY, 6);
   sd.gameoverFinalScore = final.RefTo(&final);
+  // The banner's element takes the rules' cycle of pure hues; its words, a child, show each hue
+  // as the nearest colour of the game's palette.
   auto& best = Line(w, root, "GameoverNewHighscore", kBannerY, 6);
-  best.text = "NEW PERSONAL BEST!";
   sd.gameoverNewHighscore = best.RefTo(&best);
+  tr::SceneObject& bestWords = AddUi(w, best.Obj(), "Words", {0.5f, 0.5f}, {0, 0}, {1200, 6 * 12});
+  Text(bestWords, 6).text = "NEW PERSONAL BEST!";
+  auto& tint = bestWords.AddComponent<PaletteTint>();
+  tint.source = best.RefTo(&best);
+  for (char key : kBannerInks) tint.palette.push_back(PaletteColor(key));
 
   tr::SceneObject& ok = AddUi(w, root, "ButtonOk", {0.5f, 0}, {0, kOkY}, {40 * kOkScale, 18 * kOkScale});
   Image(ok, "hud_button_ok");
@@ -187,6 +220,17 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
   okb.onClick = [hud] {
     if (hud) hud->ButtonOk();
   };
+  // On the offer the same button declines, quietly, below the bright video button.
+  tr::SceneObject& decline = AddUi(w, ok, "Label", {0.5f, 0.5f}, {0, 0}, kDeclineSize);
+  Text(decline, 4, kCaptionGrey).text = "NO THANKS";
+  auto& look = ok.AddComponent<OfferButtonLook>();
+  look.offer = offer.RefTo();
+  look.quietLabel = decline.RefTo();
+  look.boldSprite = SpriteFor("hud_button_ok");
+  look.quietSprite = SpriteFor("white");
+  look.quietTint = kDeclinePlate;
+  look.boldSize = {40 * kOkScale, 18 * kOkScale};
+  look.quietSize = kDeclineSize;
   ok.SetActive(false);
   sd.gameoverButtonOk = okb.RefTo(&okb);
 
@@ -242,6 +286,9 @@ void BuildHud(tr::World& w) {
   fade.SetActive(false);
   sd.gameoverFade = fi.RefTo(&fi);
 
+  // Each line over a dark plate of its own, made first so it is drawn under the letters.
+  tr::SceneObject& scorePlate = AddUi(w, root, "TextScoreBacking", {0, 1}, {0, 0}, {0, 0});
+  tr::SceneObject& levelPlate = AddUi(w, root, "TextLevelBacking", {0, 1}, {0, 0}, {0, 0});
   tr::SceneObject& score = AddUi(w, root, "TextScore", {0, 1}, {kMargin, -kMargin}, {700, 40}, {0, 1});
   auto& ts = Text(score, 5);
   ts.align = tr::draw::Align::Left;
@@ -250,6 +297,37 @@ void BuildHud(tr::World& w) {
   auto& tl = Text(level, 4);
   tl.align = tr::draw::Align::Left;
   sd.textLevel = tl.RefTo(&tl);
+  for (auto [plate, line] : {std::pair{&scorePlate, &ts}, std::pair{&levelPlate, &tl}}) {
+    Image(*plate, "white").color = kBacking;
+    plate->AddComponent<TextBacking>().text = line->RefTo(line);
+  }
+
+  // The time left, where a boss level shows the boss bar.
+  tr::SceneObject& timer =
+      AddUi(w, root, "TimeBar", {0.5f, 1}, {0, -kTimeBarTop}, {kTimeBarArtW * kArtPx, kTimeBarArtH * kArtPx}, {0.5f, 1});
+  tr::SceneObject& timeFrame =
+      AddUi(w, timer, "TimeBarFrame", {0.5f, 0.5f}, {0, 0}, {kTimeBarArtW * kArtPx, kTimeBarArtH * kArtPx});
+  Image(timeFrame, "hud_timebar_frame");
+  tr::SceneObject& timeFill = AddUi(w, timeFrame, "TimeBarFill", {0, 0.5f}, {kTimeTroughX * kArtPx, 0},
+                                    {kTimeTroughW * kArtPx, kTimeTroughH * kArtPx}, {0, 0.5f});
+  auto& tf = Image(timeFill, "hud_timebar_fill");
+  auto& tb = timer.AddComponent<TimeBar>();
+  tb.bar = timeFrame.RefTo();
+  tb.fill = tf.RefTo(&tf);
+
+  // "LEVEL N" as the level starts, "CLEAR!" as the hero runs off, over a plate of their own.
+  tr::SceneObject& bannerPlate = AddUi(w, root, "LevelBannerBacking", {0.5f, 0}, {0, 0}, {0, 0});
+  Image(bannerPlate, "white").color = kBacking;
+  tr::SceneObject& banner = AddUi(w, root, "LevelBanner", {0.5f, 0}, {0, kBannerWordsY}, {1000, 12 * kBannerFont});
+  auto& bt = Text(banner, kBannerFont);
+  auto& lb = banner.AddComponent<LevelBanner>();
+  lb.levelColor = PaletteColor('y');
+  lb.clearColor = PaletteColor('l');
+  auto& bannerBacking = bannerPlate.AddComponent<TextBacking>();
+  bannerBacking.text = bt.RefTo(&bt);
+  bannerBacking.padX = 24;
+  bannerBacking.padY = 14;
+  bannerBacking.strength = kBannerBacking;
 
   tr::SceneObject& hp = AddUi(w, root, "ImageHealth", {1, 1}, {-kMargin, -kMargin}, {68 * kArtPx, 11 * kArtPx}, {1, 1});
   auto& hpi = Image(hp, "hud_hp_6");
@@ -257,12 +335,16 @@ void BuildHud(tr::World& w) {
   // Left of the hearts, on the canvas itself: the game-over screens leave it alone (it greys out).
   AddPauseButton(w, canvas, {1, 1}, {-kMargin - 68 * kArtPx - 60, -kMargin - 22});
   for (int i = 0; i <= 6; ++i) sd.hpSprites.push_back(SpriteFor("hud_hp_" + std::to_string(i)));
-  tr::SceneObject& flash = AddUi(w, hp, "HealthFlash", {0.5f, 0.5f}, {0, 0}, {68 * kArtPx, 11 * kArtPx});
+  // The flash covers one heart's cell and moves to the heart that changes.
+  tr::SceneObject& flash = AddUi(w, hp, "HealthFlash", {0.5f, 0.5f}, {0, 0}, {kHeartCell * kArtPx, 11 * kArtPx});
   flash.AddComponent<tr::UiImage>();
   auto& fa = flash.AddComponent<UiImageAnimator>();
   for (const char* s : {Statdrawer::kAnimHurt, Statdrawer::kAnimHealed})
     if (auto st = AnimFor(s)) fa.states.push_back(st);
   sd.hpAnimator = fa.RefTo(&fa);
+  auto& place = flash.AddComponent<HeartFlash>();
+  place.firstHeartX = kFirstHeartX * kArtPx;
+  place.heartStep = kHeartStep * kArtPx;
 
   // The badge's code eases it to anchored (0, 64): from below the bottom edge it slides up to sit
   // between the two buttons, over the road where nothing needs watching.

@@ -9,8 +9,8 @@
 namespace scenes {
 
 namespace {
-constexpr int kPopupPlaces = 5;  // "-8192" is the longest
-constexpr float kDigitAdvance = 8.0f / 72.0f;
+constexpr int kPopupPlaces = 5;                // "-8192" is the longest
+constexpr float kDigitAdvance = 9.0f / 72.0f;  // a bold digit and its outline
 }  // namespace
 
 void BuildRunScene(tr::World& w) {

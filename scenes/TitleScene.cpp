@@ -113,7 +113,7 @@ void AddAdvertising(tr::World& w) {
   bni.sprite = SpriteFor("white");
   bni.color = kAdBanner;
   auto& label =
-      AdText(w, banner, "AdLabel", {0, 0.5f}, {440, 0}, {820, 60}, 4, {1, 1, 1, 1}, "ADVERTISEMENT - Tamu Run stand-in");
+      AdText(w, banner, "AdLabel", {0, 0.5f}, {440, 0}, {820, 60}, 4, {1, 1, 1, 1}, "ADVERTISEMENT - TAMU RUN STAND-IN");
   label.align = tr::draw::Align::Left;
 
   tr::SceneObject& close = AddUi(w, banner, "ButtonCloseAd", {1, 0.5f}, {-130, 0}, {220, 64});
@@ -131,7 +131,7 @@ void AddAdvertising(tr::World& w) {
   const tr::Color soft{0.8f, 0.82f, 0.95f, 1};
   auto& headline = AdText(w, panel, "AdHeadline", {0.5f, 0.5f}, {0, 168}, {920, 60}, 5, {1, 0.86f, 0.27f, 1});
   auto& count = AdText(w, panel, "AdCountdown", {0.5f, 0.5f}, {0, 20}, {400, 220}, 28, {1, 1, 1, 1});
-  AdText(w, panel, "AdSeconds", {0.5f, 0.5f}, {0, -112}, {400, 40}, 4, soft, "seconds");
+  AdText(w, panel, "AdSeconds", {0.5f, 0.5f}, {0, -112}, {400, 40}, 4, soft, "SECONDS");
   auto& hint = AdText(w, panel, "AdHint", {0.5f, 0.5f}, {0, -172}, {920, 50}, 4, soft);
   ads.textHeadline = headline.RefTo(&headline);
   count.shadow = false;
@@ -139,7 +139,7 @@ void AddAdvertising(tr::World& w) {
   ads.textHint = hint.RefTo(&hint);
 
   auto& note = AdText(w, screen, "AdNote", {0.5f, 0}, {0, 62}, {1200, 40}, 3, kAdInk,
-                      "No real ads on this platform - this friendly stand-in plays instead.");
+                      "NO REAL ADS HERE - THIS FRIENDLY STAND-IN PLAYS INSTEAD.");
   note.shadow = false;
   screen.SetActive(false);
 

@@ -38,6 +38,7 @@ constexpr int kWheelY = 28;
 constexpr int kWheelR = 7;
 constexpr float kCarFps = 10;
 constexpr float kWreckFps = 8;
+constexpr char kRim = 'i';
 
 const Grid& GrannyHead() {
   static const Grid g = Picture("foes/granny", "head");
@@ -195,11 +196,22 @@ const Grid& NinjaBall() {
   return g;
 }
 
+// A pale ring around the black outline, so that a foe stands out from every backdrop: the black
+// line reads on the light shop fronts, the pale one on the dark towers. Nothing goes under the
+// feet of a standing figure, which still stands on its last row.
+Grid Rimmed(const Grid& g, bool standing = true) {
+  Canvas c(static_cast<int>(g.front().size()) + 2, static_cast<int>(g.size()) + (standing ? 1 : 2));
+  c.Stamp(1, 1, g);
+  c.Outline(kRim);
+  return c.Rows();
+}
+
+// Every frame of a foe's state, rimmed; the pivot moves with the picture.
 void AddFrames(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims, std::string_view figure, std::string_view state,
-               const std::vector<Grid>& frames, int pivotX, int pivotY, float fps, bool loop,
-               std::vector<AnimEvent> events = {}) {
+               const std::vector<Grid>& frames, int pivotX, int pivotY, float fps, bool loop, std::vector<AnimEvent> events = {},
+               bool standing = true) {
   const std::vector<std::string> names = FrameNames(figure, state, static_cast<int>(frames.size()));
-  for (size_t i = 0; i < frames.size(); ++i) AddPiece(art, names[i], pivotX, pivotY, frames[i]);
+  for (size_t i = 0; i < frames.size(); ++i) AddPiece(art, names[i], pivotX + 1, pivotY + 1, Rimmed(frames[i], standing));
   anims.push_back(AnimDef{"Anim_" + std::string(figure) + "_" + std::string(state), names, fps, loop, std::move(events)});
 }
 
@@ -272,7 +284,7 @@ const Grid& CarBodySedan() {
   return g;
 }
 
-// Look 2: a green delivery van with a heart on its side.
+// Look 2: a green delivery van with a parcel on its side (no heart: that is the health item).
 const Grid& CarBodyVan() {
   static const Grid g = Picture("foes/car", "body_van");
   return g;
@@ -381,7 +393,7 @@ void AddTomato(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   for (size_t i = 0; i < splat.size(); ++i) {
     names.push_back("tomato_" + std::to_string(i));
     const int w = static_cast<int>(splat[i][0].size());
-    AddPiece(art, names.back(), w / 2, 4, splat[i]);
+    AddPiece(art, names.back(), w / 2 + 1, 4 + 1, Rimmed(splat[i], false));
   }
   anims.push_back(AnimDef{"Anim_tomato", names, kSplatFps, false, {}});
   std::vector<Grid> spin;
@@ -391,7 +403,7 @@ void AddTomato(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
     turn = RotateLeft(turn);
   }
   std::reverse(spin.begin() + 1, spin.end());  // clockwise, as thrown to the left
-  AddFrames(art, anims, "tomato", "spin", spin, 4, 4, kSpinFps, true);
+  AddFrames(art, anims, "tomato", "spin", spin, 4, 4, kSpinFps, true, {}, false);
 }
 }  // namespace
 

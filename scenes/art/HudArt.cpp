@@ -17,6 +17,11 @@ constexpr int kFlashFrames = 5;
 constexpr float kFlashFps = 15;
 constexpr int kButtonSize = 28;
 constexpr int kButtonLip = 2;  // how far the face sinks when pressed
+constexpr int kTimeBarW = 100;
+constexpr int kTimeBarH = 8;
+constexpr int kTimeTroughX = 10;
+constexpr int kTimeTroughW = 88;
+constexpr int kTimeTroughH = 2;
 
 // ---------------------------------------------------------------- hearts
 
@@ -36,14 +41,14 @@ ArtPiece HealthPicture(int full) {
   return Centred(("hud_hp_" + std::to_string(full)).c_str(), c.Rows());
 }
 
-// A flash laid over the whole heart row: the heart shapes filled with `fill` and ringed with
-// `ring` ('.' leaves either out). The last frame is empty, so a finished flash shows nothing.
+// A flash laid over the one heart that changes: the heart's shape filled with `fill` and ringed
+// with `ring` ('.' leaves either out), in a cell one pixel larger on every side than the heart,
+// centred like it. The last frame is empty, so a finished flash shows nothing.
 ArtPiece Flash(const std::string& name, char fill, char ring) {
-  const Canvas shape = HeartRow(0);
-  Canvas c(shape.Width(), shape.Height());
-  for (int y = 0; y < c.Height(); ++y)
-    for (int x = 0; x < c.Width(); ++x)
-      if (shape.Get(x, y) != '.') c.Set(x, y, fill == '.' ? '#' : fill);
+  Canvas c(kHeartW + 2, static_cast<int>(kHeartFull.size()) + 2);
+  for (int y = 0; y < static_cast<int>(kHeartFull.size()); ++y)
+    for (int x = 0; x < kHeartW; ++x)
+      if (kHeartFull[static_cast<size_t>(y)][static_cast<size_t>(x)] != '.') c.Set(x + 1, y + 1, fill == '.' ? '#' : fill);
   c.Outline(ring == '.' ? '#' : ring);
   for (int y = 0; y < c.Height(); ++y)
     for (int x = 0; x < c.Width(); ++x)
@@ -188,6 +193,19 @@ ArtPiece BossBarFrame() {
   c.Fill(10, 3, 88, 4, 'A');
   c.Stamp(1, 1, kSkull);
   return ArtPiece{"hud_bossbar_frame", 0, 0, c.Rows()};
+}
+
+const Grid kClock = Picture("hud/icons", "clock");
+
+// The time left in a level: a thin trough after a little clock, laid where the boss bar goes on a
+// boss level.
+ArtPiece TimeBarFrame() {
+  Canvas c(kTimeBarW, kTimeBarH);
+  Plate(c, 0, 1, kTimeBarW, kTimeBarH - 2, 'd', 'G', 'k');
+  c.Fill(kTimeTroughX - 1, 2, kTimeTroughW + 2, kTimeTroughH + 2, 'k');
+  c.Fill(kTimeTroughX, 3, kTimeTroughW, kTimeTroughH, 'A');
+  c.Stamp(0, 0, kClock);
+  return ArtPiece{"hud_timebar_frame", 0, 0, c.Rows()};
 }
 
 ArtPiece BossWarning() {
@@ -427,6 +445,8 @@ void AddHudArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   art.push_back(BossWarning());
   art.push_back(BossBarFrame());
   art.push_back(BarFill("hud_bossbar_fill", 88, "PrrR"));
+  art.push_back(TimeBarFrame());
+  art.push_back(BarFill("hud_timebar_fill", kTimeTroughW, "iyyY"));
   art.push_back(Panel());
   art.push_back(OkButton());
   AddLeaderboardStatus(art, anims);

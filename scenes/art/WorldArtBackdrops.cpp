@@ -33,6 +33,7 @@ const std::vector<std::string> kCloudWisp = Picture("world/backdrops", "cloud_wi
 const std::vector<std::string> kBird = Picture("world/backdrops", "bird");
 
 ArtPiece Sky() {
+  constexpr int kW = kSkyWidth;
   Canvas c(kW, kSkyH, true);
   // Deep blue overhead, paling towards a warm late-afternoon haze on the horizon.
   c.Fill(0, 0, kW, kSkyH, 'j');
@@ -68,6 +69,7 @@ constexpr Tower kTowers[] = {
     {68, 26, 44, Top::Dome},     {93, 16, 64, Top::Flat},     {108, 20, 88, Top::Spire},  {130, 24, 54, Top::Stepped},
     {156, 14, 72, Top::Antenna}, {172, 30, 42, Top::Slant},   {199, 18, 60, Top::Flat},   {218, 12, 78, Top::Spire},
     {232, 26, 52, Top::Stepped}, {259, 16, 66, Top::Antenna}, {277, 24, 48, Top::Dome},   {299, 16, 38, Top::Flat},
+    {318, 12, 62, Top::Spire},   {331, 12, 46, Top::Flat},
 };
 constexpr int kFarBaseH = 10;  // the haze at the foot of the skyline runs the whole width
 
@@ -132,6 +134,7 @@ constexpr Block kBlocks[] = {
     {82, 46, 50, 'F', 'B', Roof::Billboard, 7},  {132, 34, 72, 'D', 'F', Roof::Gable, 6},
     {170, 28, 58, 'U', 'F', Roof::Vents, 5},     {202, 44, 86, 'F', 'B', Roof::Antenna, 6},
     {250, 30, 54, 'D', 'F', Roof::WaterTank, 5}, {284, 32, 68, 'U', 'F', Roof::Plain, 7},
+    {320, 22, 76, 'D', 'F', Roof::Antenna, 5},
 };
 
 void DrawBlock(Canvas& c, const Block& b) {
@@ -203,7 +206,7 @@ ArtPiece Mid() {
 
 // ---------------------------------------------------------------- near shop fronts
 
-enum class RoofSign { None, Record, Cup };
+enum class RoofSign { None, Note, Cup };
 
 struct Shop {
   int x, w, h;
@@ -218,20 +221,21 @@ struct Shop {
 
 constexpr Shop kShops[] = {
     {3, 70, 56, 'i', 'j', 'r', 'w', 'y', 'N', "CAFE", false, false, RoofSign::Cup},
-    {129, 62, 48, 'P', 'm', 'b', 'w', 'i', 'p', "RECORDS", false, true, RoofSign::Record},
-    {235, 70, 58, 'r', 'R', 'l', 'e', 'i', 'E', "FRUIT", true, false, RoofSign::None},
+    {129, 62, 48, 'P', 'm', 'b', 'w', 'i', 'p', "RECORDS", false, true, RoofSign::Note},
+    {235, 78, 58, 'r', 'R', 'l', 'e', 'i', 'E', "FRUIT", true, false, RoofSign::None},
 };
 
-// A vinyl record standing on the music shop's roof.
-const std::vector<std::string> kRecordSign = Picture("world/backdrops", "record_sign");
+// A big music note on the music shop's roof: nothing round and shiny up there that could pass
+// for a disc to catch.
+const std::vector<std::string> kNoteSign = Picture("world/backdrops", "note_sign");
 void DrawShop(Canvas& layer, const Shop& s) {
-  const int signH = s.sign == RoofSign::Record ? static_cast<int>(kRecordSign.size()) - 1 : 0;
+  const int signH = s.sign == RoofSign::Note ? static_cast<int>(kNoteSign.size()) - 1 : 0;
   Canvas c(s.w + 2, s.h + 1 + signH);  // one cell of room for the outline
   const int x0 = 1;
   const int y0 = 1 + signH;
   const int w = s.w;
   const int h = s.h;
-  if (s.sign == RoofSign::Record) c.Stamp(x0 + w / 2 - 7, 0, kRecordSign);
+  if (s.sign == RoofSign::Note) c.Stamp(x0 + w / 2 - 7, 0, kNoteSign);
   c.Fill(x0, y0, w, h, s.wall);
   if (s.bricks)
     for (int y = y0 + 4; y < y0 + h; y += 4) {
@@ -340,7 +344,8 @@ ArtPiece Near() {
   kiosk.Stamp(0, 0, kKiosk);
   DrawSmallCaps(kiosk, (kiosk.Width() - SmallCapsWidth("NEWS")) / 2, 2, "NEWS", 'r', 'Y');
   c.Stamp(197, kNearH - kiosk.Height(), kiosk.Rows());
-  c.Stamp(306, kNearH - static_cast<int>(kHedge.size()), kHedge);
+  c.Stamp(316, kNearH - static_cast<int>(kHedge.size()), kHedge);
+  c.Stamp(330, kNearH - static_cast<int>(kHedge.size()), MirrorX(kHedge));
   // A softer violet line than the figures' black keeps the shops a step behind the street.
   c.Recolor(0, 0, kW, kNearH, 'k', kNearOutline);
   return Piece("bg_near", c);
@@ -354,6 +359,7 @@ constexpr int kDashLength = 22;
 constexpr int kDashRow = 21;
 
 ArtPiece Street() {
+  constexpr int kW = kStreetTileWidth;
   Canvas c(kW, kStreetH, true);
   // Sidewalk: shadowed back edge, slabs lit along their top, then the kerb.
   c.Fill(0, 0, kW, 1, 'G');

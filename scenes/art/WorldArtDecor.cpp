@@ -7,11 +7,13 @@ namespace tr::art {
 
 namespace {
 
-// Stood on the sidewalk like the figures: the bottom row overlaps the street's top row.
+// Stood on the sidewalk like the figures: the bottom row overlaps the street's top row. Drawn in
+// the shops' softer violet line rather than the figures' black, so where Tamu passes in front of
+// a lamp or a sign his outline is the one that reads as nearer.
 ArtPiece Standing(const char* name, const Grid& rows) {
   const int w = static_cast<int>(rows.front().size());
   const int h = static_cast<int>(rows.size());
-  return ArtPiece{name, w / 2, h - 1, rows};
+  return ArtPiece{name, w / 2, h - 1, Swap(rows, {{'k', 'v'}})};
 }
 
 const Grid kHydrant = Picture("world/decor", "hydrant");
@@ -105,7 +107,7 @@ Grid Crate() {
 
 // ---------------------------------------------------------------- digits
 
-constexpr int kGlyphW = 5;
+constexpr int kGlyphW = 7;
 const Grid kDigitGlyphs[] = {
     Picture("world/digits", "0"), Picture("world/digits", "1"), Picture("world/digits", "2"), Picture("world/digits", "3"),
     Picture("world/digits", "4"), Picture("world/digits", "5"), Picture("world/digits", "6"), Picture("world/digits", "7"),
@@ -113,14 +115,16 @@ const Grid kDigitGlyphs[] = {
 };
 const Grid kMinusGlyph = Picture("world/digits", "minus");
 
-// White strokes shaded grey underneath, in a chunky dark outline; the game tints them.
+// Bold white strokes shaded grey underneath, in a chunky dark outline with a dark drop shadow, so
+// that a pop-up reads over any awning whatever its tint; the game tints them.
 ArtPiece Digit(const char* name, const Grid& glyph) {
-  Canvas c(kGlyphW + 2, static_cast<int>(glyph.size()) + 2);
+  Canvas c(kGlyphW + 3, static_cast<int>(glyph.size()) + 3);
   c.Stamp(1, 1, glyph);
-  for (int y = 1; y < c.Height() - 1; ++y)
-    for (int x = 1; x < c.Width() - 1; ++x)
+  for (int y = 1; y < c.Height() - 2; ++y)
+    for (int x = 1; x < c.Width() - 2; ++x)
       if (c.Get(x, y) == 'w' && c.Get(x, y + 1) != 'w') c.Set(x, y, 'g');
   c.Outline('k', true);
+  c.DropShadow('k');
   return ArtPiece{name, c.Width() / 2, c.Height() / 2, c.Rows()};
 }
 

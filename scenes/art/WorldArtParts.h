@@ -9,8 +9,12 @@
 
 namespace tr::art {
 
-// Width of one horizontally tiling backdrop piece, in art pixels.
-inline constexpr int kWorldTileWidth = 320;
+// Widths of the horizontally tiling pieces, in art pixels. The skyline layers are drawn as wide as
+// they are shown (two pieces make the 9.6-unit row of the run, 4.8 units = 345.6 pixels each), so
+// their lettering and windows keep whole pixels; the street's plain paving may stretch a little.
+inline constexpr int kWorldTileWidth = 346;
+inline constexpr int kStreetTileWidth = 320;
+inline constexpr int kSkyWidth = 320;  // the sky stays put, as wide as the view
 
 void AddBackdropArt(std::vector<ArtPiece>& art);                          // sky, skyline layers, street
 void AddDecorArt(std::vector<ArtPiece>& art);                             // street decorations

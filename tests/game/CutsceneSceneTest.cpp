@@ -62,6 +62,7 @@ TEST(CutsceneScene, PagesAreLaidOutAndWordsFitTheirBoxes) {
     ASSERT_GE(images.size(), 4u);
     ASSERT_LE(images.size(), 6u);
     std::vector<tr::UiRect::Box> boxes;
+    std::string lastPrompt;
     for (tr::UiImage* img : images) {
       tr::SceneObject& panel = img->Obj();
       // One picture per panel, straight under the comic, so the master counts exactly the panels.
@@ -86,12 +87,15 @@ TEST(CutsceneScene, PagesAreLaidOutAndWordsFitTheirBoxes) {
         const tr::Vec2 size = tr::draw::MeasureText(t->text, st);
         EXPECT_LE(size.x, tb.w + kSlack);
         EXPECT_LE(size.y, tb.h + kSlack);
-        // A hint sits in the slot of the panel after its own; other words stay in their panel.
+        // A hint sits in the slot of the panel after its own; the last panel's prompt for the
+        // closing tap, and all other words, stay in their panel.
+        const bool last = i + 1 == boxes.size();
         const bool hint = t->Obj().name.ends_with("_Hint");
-        ASSERT_TRUE(!hint || i + 1 < boxes.size());
-        EXPECT_TRUE(Inside(tb, hint ? boxes[i + 1] : boxes[i]));
+        if (hint && last) lastPrompt = t->text;
+        EXPECT_TRUE(Inside(tb, hint && !last ? boxes[i + 1] : boxes[i]));
       }
     }
+    EXPECT_EQ(lastPrompt, "TAP!");
   }
 }
 

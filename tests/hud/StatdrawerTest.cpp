@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "hud/HeartFlash.h"
 #include "hud/Statdrawer.h"
 #include "hud/UiImageAnimator.h"
 #include "support/TestWorld.h"
@@ -49,6 +50,9 @@ void BuildHud(tr::World& w) {
   auto& anim = flash.AddComponent<UiImageAnimator>();
   anim.states = {Flash(Statdrawer::kAnimHurt, "lose"), Flash(Statdrawer::kAnimHealed, "gain")};
   s.hpAnimator = anim.RefTo(&anim);
+  auto& place = flash.AddComponent<HeartFlash>();
+  place.firstHeartX = -50;
+  place.heartStep = 20;
   tr::SceneObject& badge = w.CreateObject("Bonus", &hud);
   auto& badgeRect = badge.AddComponent<tr::UiRect>();
   badge.SetActive(false);
@@ -131,6 +135,29 @@ TEST_F(HudTest, FlashesStartFinishedAndReplayOnRequest) {
   hud->PlayHpAnim(2);  // no such flash: nothing changes
   EXPECT_EQ(Flasher().CurrentState(), Statdrawer::kAnimHealed);
   EXPECT_EQ(FlashSprite(), "gain0");
+}
+
+// Only the heart that changes flashes: the one just emptied by a hit, the one just filled by a
+// health item, whatever the health was.
+TEST_F(HudTest, FlashSitsOnTheHeartThatChanges) {
+  struct Case {
+    int hpBefore;
+    bool heal;
+    int heart;
+  };
+  const Case cases[] = {{6, false, 5}, {5, false, 4}, {1, false, 0}, {4, true, 4}, {0, true, 0}, {2, true, 2}};
+  tr::UiRect& rect = *Flasher().Obj().GetComponent<tr::UiRect>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hpBefore);
+    tw.master->hp = c.hpBefore;
+    if (c.heal)
+      tw.master->AddHp();
+    else
+      tw.master->LoseHp();
+    tw.Step(1);
+    EXPECT_EQ(Flasher().CurrentState(), c.heal ? Statdrawer::kAnimHealed : Statdrawer::kAnimHurt);
+    EXPECT_FLOAT_EQ(rect.anchoredPosition.x, -50.0f + 20.0f * static_cast<float>(c.heart));
+  }
 }
 
 TEST_F(HudTest, BeamButtonHiddenUntilUnlocked) {

@@ -140,6 +140,34 @@ TEST_F(CharacterArtTest, StandingFiguresStandOnTheirPivot) {
   }
 }
 
+// Every hazard is ringed in a pale line outside its black one, so it stands out from light and
+// dark backdrops alike: no dark outline pixel of a foe meets the backdrop directly, except along
+// the row a standing figure stands on.
+TEST_F(CharacterArtTest, FoesCarryAPaleRimOutsideTheirOutline) {
+  constexpr char kRim = 'i';
+  for (const char* state :
+       {"Anim_granny_walk", "Anim_granny_angry", "Anim_ninja_idle", "Anim_ninja_throw", "Anim_ninja_idle_alt", "Anim_ninja_plain",
+        "Anim_ninja_jump", "Anim_car_0", "Anim_car_1", "Anim_car_2", "Anim_car_ninja", "Anim_tomato_spin", "Anim_tomato"}) {
+    const AnimDef* a = Anim(state);
+    ASSERT_NE(a, nullptr) << state;
+    for (const std::string& f : a->frames) {
+      const ArtPiece* p = Piece(f);
+      ASSERT_NE(p, nullptr) << f;
+      const int h = static_cast<int>(p->rows.size());
+      const int w = static_cast<int>(p->rows.front().size());
+      auto clear = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h || p->rows[y][x] == '.'; };
+      int bare = 0;
+      for (int y = 0; y + 1 < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (p->rows[y][x] == 'k' && (clear(x - 1, y) || clear(x + 1, y) || clear(x, y - 1) || clear(x, y + 1))) ++bare;
+      EXPECT_EQ(bare, 0) << f << ": outline pixels with no rim outside them";
+      EXPECT_TRUE(std::any_of(p->rows.begin(), p->rows.end(), [&](const std::string& r) {
+        return r.find(kRim) != std::string::npos;
+      })) << f;
+    }
+  }
+}
+
 TEST_F(CharacterArtTest, GoldTwinsMoveLikeThePlainStatesInGoldenColours) {
   for (const char* base : {"run", "jump", "fall", "hurt", "shoot"}) {
     const AnimDef* plain = Anim(std::string("Anim_tamu_") + base);

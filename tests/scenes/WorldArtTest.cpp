@@ -13,9 +13,11 @@
 namespace tr::art {
 namespace {
 
-constexpr int kTileWidth = 320;
+constexpr int kViewWidth = 320;
+constexpr float kShownTileUnits = 4.8f;
 constexpr float kArtPixelsPerUnit = 72;
 constexpr float kNinjaPerchUnits = 0.4f;
+constexpr int kHeartCell = 12;  // a heart and a pixel of room on each side
 
 struct WorldSet {
   std::vector<ArtPiece> art;
@@ -101,13 +103,18 @@ TEST(WorldArt, PiecesAreRectangularPaletteGridsWithPivotsInside) {
 
 // The street and backdrops repeat side by side: each is one tile wide, and in every row either
 // the two edge pixels match (the seam falls on a gap or a plain stretch) or the row is a dither
-// that repeats every four pixels across the seam, so two copies join without a visible cut.
+// that repeats every four pixels across the seam, so two copies join without a visible cut. The
+// skylines are drawn as wide as they are shown (half the run's 9.6-unit row), so the lettering on
+// the shops is never stretched by a column here and there; the sky and street are a view wide.
 TEST(WorldArt, ScrollingLayersTileSeamlessly) {
   for (const char* name : {"street", "bg_sky", "bg_far", "bg_mid", "bg_near"}) {
     SCOPED_TRACE(name);
     const ArtPiece* p = World().Find(name);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(Width(*p), kTileWidth);
+    if (p->name.starts_with("bg_") && p->name != "bg_sky")
+      EXPECT_NEAR(Width(*p), kShownTileUnits * kArtPixelsPerUnit, 0.5);
+    else
+      EXPECT_EQ(Width(*p), kViewWidth);
     EXPECT_EQ(p->pivotX, 0);
     EXPECT_EQ(p->pivotY, 0);
     for (const std::string& row : p->rows)
@@ -136,8 +143,8 @@ TEST(WorldArt, DecorationsStandOnTheSidewalkAndPerchesFitANinja) {
   }
 }
 
-// The health flashes are laid over the heart row, and a level starts with the hurt flash
-// already finished, so its frames match the heart row and the last one shows nothing.
+// A health flash is laid over the one heart that changes, and a level starts with the hurt flash
+// already finished, so its frames are one heart's cell and the last one shows nothing.
 TEST(WorldArt, HealthFlashesOverlayTheHeartsAndEndInvisible) {
   const ArtPiece* hearts = World().Find("hud_hp_6");
   ASSERT_NE(hearts, nullptr);
@@ -156,9 +163,9 @@ TEST(WorldArt, HealthFlashesOverlayTheHeartsAndEndInvisible) {
     for (const std::string& frame : it->frames) {
       const ArtPiece* p = World().Find(frame);
       ASSERT_NE(p, nullptr) << frame;
-      EXPECT_EQ(Width(*p), Width(*hearts));
+      EXPECT_EQ(Width(*p), kHeartCell);
       EXPECT_EQ(Height(*p), Height(*hearts));
-      EXPECT_EQ(p->pivotX, hearts->pivotX);
+      EXPECT_EQ(p->pivotX, kHeartCell / 2);
       EXPECT_EQ(p->pivotY, hearts->pivotY);
     }
     for (const std::string& row : World().Find(it->frames.back())->rows) EXPECT_EQ(row.find_first_not_of('.'), std::string::npos);
