@@ -31,7 +31,7 @@ constexpr float kStreetTop = 140;  // art pixels from the top of the 180-pixel v
 constexpr float kFeetBelowStreetTop = 7;
 constexpr float kHeroX = -470;
 constexpr float kHeroArtW = 26, kHeroArtH = 39, kHeroPivotX = 12;
-constexpr float kShadowArtW = 22, kShadowArtH = 5, kShadowAboveFeet = 4;
+constexpr float kShadowArtW = 22, kShadowAboveFeet = 4;
 constexpr float kShadowBehind = 1.5f;
 constexpr float kRowPitch = 40;
 constexpr float kViewTop = 1.25f;             // world units from the camera to the top of the view
