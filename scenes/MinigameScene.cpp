@@ -42,13 +42,6 @@ tr::UiImage& Image(tr::SceneObject& o, const char* piece) {
   return img;
 }
 
-tr::UiText& Text(tr::SceneObject& o, float fontPixel, tr::Color c) {
-  auto& t = o.AddComponent<tr::UiText>();
-  t.fontPixel = fontPixel;
-  t.color = c;
-  return t;
-}
-
 // The minigame tune takes over the master's music source; the frame fades it out at the end and
 // the next run level puts its own music back.
 void StartMinigameMusic() {
@@ -84,7 +77,7 @@ tr::SpriteRenderer& AddSprite(tr::World& w, tr::SceneObject& parent, const std::
 tr::UiText& AddLabel(tr::World& w, tr::SceneObject& canvas, const std::string& name, const std::string& text, tr::Vec2 at,
                      tr::Vec2 size, float fontPixel, tr::Color color) {
   tr::SceneObject& o = AddUi(w, canvas, name, {0, 0}, at, size);
-  auto& t = Text(o, fontPixel, color);
+  auto& t = AddText(o, fontPixel, color);
   t.text = text;
   return t;
 }
@@ -110,8 +103,8 @@ void AddHint(const Frame& f, tr::SceneObject& canvas, const std::string& text, t
   auto& bi = band.AddComponent<tr::UiImage>();
   bi.sprite = SpriteFor("white");
   bi.color = kHintBand;
-  auto& label =
-      Text(AddUi(f.w, panel, "HintText", {0, 0}, textAt, {width, kHintFont * 7 + 2 * kHintPad}), kHintFont, {1, 0.95f, 0.6f, 1});
+  auto& label = AddText(AddUi(f.w, panel, "HintText", {0, 0}, textAt, {width, kHintFont * 7 + 2 * kHintPad}), kHintFont,
+                        {1, 0.95f, 0.6f, 1});
   label.text = text;
   // The fingertip is the picture's top middle.
   const tr::Vec2 size = ArtSize("mg_finger");
@@ -154,12 +147,12 @@ void BuildMinigameScene(tr::World& w) {
   Image(ribbon, "minigame_title_plate");
   const tr::Vec2 ribbonSize = ArtSize("minigame_title_plate");
   tr::SceneObject& title = AddUi(w, ribbon, "Title", {0.5f, 1}, {0, 0}, {ribbonSize.x, kRibbonBodyH * kArtPx}, {0.5f, 1});
-  auto& tt = Text(title, kTitleFont, {1, 1, 1, 1});
+  auto& tt = AddText(title, kTitleFont, {1, 1, 1, 1});
   mm.title = tt.RefTo(&tt);
 
   tr::SceneObject& prompt = AddUi(w, canvas, "Prompt", {0.5f, 0.5f}, {0, kPromptY}, ArtSize("minigame_prompt_burst"));
   Image(prompt, "minigame_prompt_burst");
-  auto& pt = Text(prompt, kPromptFont, {1, 1, 1, 1});
+  auto& pt = AddText(prompt, kPromptFont, {1, 1, 1, 1});
   mm.prompt = pt.RefTo(&pt);
 
   tr::SceneObject& back = AddUi(w, canvas, "TimerBack", {0.5f, 0}, {0, kTimerY}, {kPlateW, kPlateH});

@@ -90,19 +90,12 @@ tr::TemplateRef CannonballTemplate() {
   return t;
 }
 
-tr::UiText& Text(tr::SceneObject& o, float fontPixel, tr::Color c) {
-  auto& t = o.AddComponent<tr::UiText>();
-  t.fontPixel = fontPixel;
-  t.color = c;
-  return t;
-}
-
 // The warning and the bar, hidden until the boss introduction shows them; returns the fill.
 tr::UiImage& BuildBossHud(tr::World& w, tr::SceneObject& hud, Statdrawer& sd) {
   tr::SceneObject& warn = AddUi(w, hud, "BossPrompt", {0.5f, kWarnY}, {0, 0}, {kWarnW, kWarnH});
   // A dark band behind the letters, so they read at the black end of each flash too.
   warn.AddComponent<tr::UiImage>().color = kWarnBand;
-  auto& wt = Text(warn, 8, kWarnColour);
+  auto& wt = AddText(warn, 8, kWarnColour);
   wt.text = "BLAND-BOT AHEAD!";
   tr::SceneObject& plate = AddUi(w, warn, "BossPromptPlate", {0.5f, 0.5f}, {0, kPlateAbove}, {80 * kHudPixel, 16 * kHudPixel});
   plate.AddComponent<tr::UiImage>().sprite = SpriteFor("hud_boss_warning");

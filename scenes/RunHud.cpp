@@ -99,13 +99,6 @@ tr::UiImage& Image(tr::SceneObject& o, const char* piece) {
   return img;
 }
 
-tr::UiText& Text(tr::SceneObject& o, float fontPixel, tr::Color c = {1, 1, 1, 1}) {
-  auto& t = o.AddComponent<tr::UiText>();
-  t.fontPixel = fontPixel;
-  t.color = c;
-  return t;
-}
-
 // A plain coloured push button in the style of the OK art: a dark outline, a light bevel along the
 // top and left, a dark one along the bottom and right, a lip below, and a label. The face is the
 // button object's own image, so a held button darkens.
@@ -130,7 +123,7 @@ tr::UiButton& PlateButton(tr::World& w, tr::SceneObject& parent, const char* nam
   strip("Right", {1, 0.5f}, {0, 0}, {k, H - 2 * k}, {1, 0.5f}, kOutline);
   strip("Seam", {0.5f, 0}, {0, kPlateLip + k}, {W - 2 * k, k}, {0.5f, 0}, kOutline);
   tr::SceneObject& l = AddUi(w, o, "Label", {0.5f, 0.5f}, {0, (kPlateLip + k) / 2}, {W, H - kPlateLip});
-  Text(l, 5).text = label;
+  AddText(l, 5).text = label;
   return b;
 }
 
@@ -147,7 +140,7 @@ tr::SceneObject& HangGlass(tr::World& w, tr::UiText& headline, float headlineY) 
 tr::UiText& Line(tr::World& w, tr::SceneObject& parent, const char* name, float y, float fontPixel, tr::Color c = {1, 1, 1, 1}) {
   tr::SceneObject& o = AddUi(w, parent, name, {0.5f, 0}, {0, y}, {1200, fontPixel * 12});
   o.SetActive(false);
-  return Text(o, fontPixel, c);
+  return AddText(o, fontPixel, c);
 }
 
 Player* Hero() { return Master::instance ? dynamic_cast<Player*>(Master::instance->currentPlayer.get()) : nullptr; }
@@ -165,9 +158,9 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
   offer.SetActive(false);
   sd.gameoverAdScreen = offer.RefTo();
   tr::SceneObject& ask = AddUi(w, offer, "OfferTitle", {0.5f, 1}, {0, -70}, {600, 80});
-  Text(ask, 8, {1, 0.86f, 0.27f, 1}).text = "CONTINUE?";
+  AddText(ask, 8, {1, 0.86f, 0.27f, 1}).text = "CONTINUE?";
   tr::SceneObject& pitch = AddUi(w, offer, "OfferText", {0.5f, 1}, {0, -160}, {600, 80});
-  Text(pitch, 4).text = "WATCH A VIDEO\nTO RUN ON WITH ONE HEART";
+  AddText(pitch, 4).text = "WATCH A VIDEO\nTO RUN ON WITH ONE HEART";
   auto& ad = PlateButton(w, offer, "ButtonAdButton", {0.5f, 0}, {0, 100}, {400, 100}, "WATCH VIDEO", {0.35f, 0.75f, 0.3f, 1},
                          {0.6f, 0.87f, 0.28f, 1}, {0.12f, 0.35f, 0.24f, 1});
   ad.onClick = [hud] {
@@ -209,7 +202,7 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
   auto& best = Line(w, root, "GameoverNewHighscore", kBannerY, 6);
   sd.gameoverNewHighscore = best.RefTo(&best);
   tr::SceneObject& bestWords = AddUi(w, best.Obj(), "Words", {0.5f, 0.5f}, {0, 0}, {1200, 6 * 12});
-  Text(bestWords, 6).text = "NEW PERSONAL BEST!";
+  AddText(bestWords, 6).text = "NEW PERSONAL BEST!";
   auto& tint = bestWords.AddComponent<PaletteTint>();
   tint.source = best.RefTo(&best);
   for (char key : kBannerInks) tint.palette.push_back(PaletteColor(key));
@@ -222,7 +215,7 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
   };
   // On the offer the same button declines, quietly, below the bright video button.
   tr::SceneObject& decline = AddUi(w, ok, "Label", {0.5f, 0.5f}, {0, 0}, kDeclineSize);
-  Text(decline, 4, kCaptionGrey).text = "NO THANKS";
+  AddText(decline, 4, kCaptionGrey).text = "NO THANKS";
   auto& look = ok.AddComponent<OfferButtonLook>();
   look.offer = offer.RefTo();
   look.quietLabel = decline.RefTo();
@@ -290,11 +283,11 @@ void BuildHud(tr::World& w) {
   tr::SceneObject& scorePlate = AddUi(w, root, "TextScoreBacking", {0, 1}, {0, 0}, {0, 0});
   tr::SceneObject& levelPlate = AddUi(w, root, "TextLevelBacking", {0, 1}, {0, 0}, {0, 0});
   tr::SceneObject& score = AddUi(w, root, "TextScore", {0, 1}, {kMargin, -kMargin}, {700, 40}, {0, 1});
-  auto& ts = Text(score, 5);
+  auto& ts = AddText(score, 5);
   ts.align = tr::draw::Align::Left;
   sd.textScore = ts.RefTo(&ts);
   tr::SceneObject& level = AddUi(w, root, "TextLevel", {0, 1}, {kMargin, -kMargin - 52}, {700, 32}, {0, 1});
-  auto& tl = Text(level, 4);
+  auto& tl = AddText(level, 4);
   tl.align = tr::draw::Align::Left;
   sd.textLevel = tl.RefTo(&tl);
   for (auto [plate, line] : {std::pair{&scorePlate, &ts}, std::pair{&levelPlate, &tl}}) {
@@ -319,7 +312,7 @@ void BuildHud(tr::World& w) {
   tr::SceneObject& bannerPlate = AddUi(w, root, "LevelBannerBacking", {0.5f, 0}, {0, 0}, {0, 0});
   Image(bannerPlate, "white").color = kBacking;
   tr::SceneObject& banner = AddUi(w, root, "LevelBanner", {0.5f, 0}, {0, kBannerWordsY}, {1000, 12 * kBannerFont});
-  auto& bt = Text(banner, kBannerFont);
+  auto& bt = AddText(banner, kBannerFont);
   auto& lb = banner.AddComponent<LevelBanner>();
   lb.levelColor = PaletteColor('y');
   lb.clearColor = PaletteColor('l');

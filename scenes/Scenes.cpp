@@ -71,6 +71,13 @@ tr::SceneObject& AddCanvas(tr::World& w, const char* name, int sortingOrder) {
   return o;
 }
 
+tr::UiText& AddText(tr::SceneObject& o, float fontPixel, tr::Color c) {
+  auto& t = o.AddComponent<tr::UiText>();
+  t.fontPixel = fontPixel;
+  t.color = c;
+  return t;
+}
+
 tr::SceneObject& AddUi(tr::World& w, tr::SceneObject& parent, const std::string& name, tr::Vec2 anchor, tr::Vec2 pos,
                        tr::Vec2 size, tr::Vec2 pivot) {
   tr::SceneObject& o = w.CreateObject(name, &parent);

@@ -23,6 +23,8 @@ void BuildMinigameScene(tr::World& w);
 tr::SceneObject& AddCamera(tr::World& w);
 // A full-screen canvas object, by default the one the master finds.
 tr::SceneObject& AddCanvas(tr::World& w, const char* name = names::kCanvas, int sortingOrder = layer::kCanvas);
+// A text element in the game's pixel font on `o`, `fontPixel` screen pixels per font pixel.
+tr::UiText& AddText(tr::SceneObject& o, float fontPixel, tr::Color c = {1, 1, 1, 1});
 // A UI child with a layout rectangle.
 tr::SceneObject& AddUi(tr::World& w, tr::SceneObject& parent, const std::string& name, tr::Vec2 anchor, tr::Vec2 pos,
                        tr::Vec2 size, tr::Vec2 pivot = {0.5f, 0.5f});
