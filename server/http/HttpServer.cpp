@@ -134,9 +134,12 @@ void HttpServer::Start() {
 void HttpServer::Stop() {
   if (!daemon_) return;
   MHD_quiesce_daemon(daemon_);
+  // From here a push on a kept-alive connection is refused rather than parked: the daemon must not
+  // stop while a connection sleeps, and a parked push would wake a freed connection.
+  stopping_ = true;
   store_.Flush();
-  // Give the resumed pushes their moment to send the answer they waited for.
-  for (int i = 0; i < 200 && suspended_.load() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Every parked push is answered by its commit (a store that retries may take a while); wait for all.
+  for (int i = 0; i < 6000 && suspended_.load() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   MHD_stop_daemon(daemon_);
   daemon_ = nullptr;
 }
@@ -267,6 +270,7 @@ int HttpServer::BodyDone(MHD_Connection* c, Context& ctx) {
     board_.Handle(request, [&](const Reply& r, Outcome o) { result = SendReply(c, ctx, r, o); });
     return result;
   }
+  if (stopping_) return Refuse(c, ctx, MHD_HTTP_SERVICE_UNAVAILABLE, "server is stopping");
   // The commit answers later on the store's thread; the connection sleeps until then.
   {
     std::lock_guard lock(ctx.mutex);
@@ -291,6 +295,8 @@ int HttpServer::ServeFile(MHD_Connection* c, Context& ctx) {
   const char* ifNoneMatch = Header(c, MHD_HTTP_HEADER_IF_NONE_MATCH);
   StaticFile f = files_->Open(ctx.path, acceptEncoding && AcceptsGzip(acceptEncoding), ifNoneMatch ? ifNoneMatch : "");
   if (f.status == 404) return Refuse(c, ctx, MHD_HTTP_NOT_FOUND, "not found");
+  // A file that is there but cannot be opened (permissions, no descriptors left) is our fault, said so.
+  if (f.status == 0) return Refuse(c, ctx, MHD_HTTP_INTERNAL_SERVER_ERROR, "file cannot be read");
   MHD_Response* r = f.status == 200 ? MHD_create_response_from_fd(f.size, f.fd)
                                     : MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
   if (!r) {

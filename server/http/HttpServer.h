@@ -76,6 +76,7 @@ class HttpServer {
   MHD_Daemon* daemon_ = nullptr;
   int port_ = 0;
   std::atomic<int> suspended_{0};
+  std::atomic<bool> stopping_{false};  // set once Stop has begun
   // The store's last health check: load balancers ask often, the store is asked once a second.
   std::atomic<std::int64_t> healthCheckedMs_{-1'000'000};
   std::atomic<bool> healthy_{false};

@@ -59,7 +59,11 @@ class PgConnection {
   bool Ensure() {
     if (conn_ && PQstatus(conn_) == CONNECTION_OK) return true;
     if (conn_) PQfinish(conn_);
-    conn_ = PQconnectdb(conninfo_.c_str());
+    // Deadlines first, so that a database that stops answering fails a call instead of holding a
+    // thread for ever; the operator's address comes last and may set its own.
+    const char* keys[] = {"connect_timeout", "tcp_user_timeout", "keepalives_idle", "options", "dbname", nullptr};
+    const char* values[] = {"5", "5000", "5", "-c statement_timeout=5000", conninfo_.c_str(), nullptr};
+    conn_ = PQconnectdbParams(keys, values, 1);
     prepared_ = false;
     if (PQstatus(conn_) != CONNECTION_OK) return false;
     PQsetNoticeProcessor(

@@ -126,3 +126,37 @@ TEST(Crash, AcknowledgedPushesSurviveSigkill) {
 }
 
 }  // namespace
+
+// A stop asked for while kept-alive connections keep pushing: every parked push is answered or
+// refused first, and the server ends cleanly instead of aborting with connections asleep.
+TEST(Crash, SigtermUnderPushTrafficStopsCleanly) {
+  lb::testkit::TempDir dir("tamurun-stop");
+  const std::string db = dir / "board.db";
+  for (int round = 0; round < 4; ++round) {
+    lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--database", db, "--no-rate-limits", "--threads", "4"});
+    const int port = server.Port();
+    std::atomic<bool> done{false};
+    std::atomic<long> answered{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 16; ++w) {
+      writers.emplace_back([&, w] {
+        lb::testkit::LoopbackClient client(port, 2000);
+        const std::string id = "stop-writer-" + std::to_string(w);
+        for (int score = 0; !done.load(); ++score) {
+          const lb::testkit::HttpReply r =
+              client.Post("/functions/tamurun_pushscore",
+                          R"({"id":")" + id + R"(","name":"STOP","score":)" + std::to_string(score) + R"(,"version":"1.0"})");
+          if (r.status == 0) break;  // the server has gone
+          EXPECT_TRUE(r.status == 200 || r.status == 503) << r.status;
+          ++answered;
+        }
+      });
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (answered.load() < 200 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    const int status = server.Stop(SIGTERM);
+    done = true;
+    for (std::thread& t : writers) t.join();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ": status " << status;
+  }
+}
