@@ -80,9 +80,16 @@ int RunSim(const std::vector<std::string>& args) {
   }
   for (int f = 1; f <= o.frames; ++f) {
     std::int64_t frameNs = 0;
-    if (std::string e = run.Feed(world, f, frameNs); !e.empty()) return Fail(e);
+    // The trace so far is printed before an error: it shows the frames that led up to it.
+    if (std::string e = run.Feed(world, f, frameNs); !e.empty()) {
+      std::cout << out;
+      return Fail(e);
+    }
     backend.Step(world, frameNs);
-    if (!runtimeError.empty()) return Fail("frame " + std::to_string(f) + ": " + runtimeError);
+    if (!runtimeError.empty()) {
+      std::cout << out;
+      return Fail("frame " + std::to_string(f) + ": " + runtimeError);
+    }
     if (tracing) {
       out += std::to_string(f) + "," + world.SceneName();
       for (auto& p : probes) out += "," + ProbeValue(world, p.cls, p.field);

@@ -71,6 +71,8 @@ void PauseMenu::OnFrame() {
 }
 
 void PauseMenu::OnLateFrame() {
+  // Focus lost while nothing could pause (a transition, say): pause as soon as play can.
+  if (unfocused && !paused && !givingUp && CanPause()) ButtonPause();
   tr::SceneObject* o = GetWorld().Find(kButtonPause);
   if (!o) return;
   // While the run is over the button would only sit over the end-of-game screens: it is not shown.
@@ -113,9 +115,10 @@ void PauseMenu::ButtonGiveUp() {
 }
 
 void PauseMenu::FocusChanged(bool focused) {
+  unfocused = !focused;
   if (focused || givingUp) return;
   if (!paused) {
-    ButtonPause();
+    ButtonPause();  // refused in a transition: the late step pauses once the next scene can
     return;
   }
   if (counting) ShowMenu();  // the count starts again when the player is back

@@ -17,10 +17,11 @@ class PauseMenu : public tr::Behaviour {
   static tr::Ref<PauseMenu> instance;
 
   // ---- state ----
-  bool paused = false;    // the overlay shows and the game stands still
-  bool counting = false;  // the 3-2-1 before the game goes on
-  float countdown = 0;    // seconds of it left
-  bool givingUp = false;  // on the way to the title, still paused under the transition
+  bool paused = false;     // the overlay shows and the game stands still
+  bool unfocused = false;  // the window or tab is in the background
+  bool counting = false;   // the 3-2-1 before the game goes on
+  float countdown = 0;     // seconds of it left
+  bool givingUp = false;   // on the way to the title, still paused under the transition
 
   // ---- set in the scene ----
   tr::Ref<tr::SceneObject> screen;      // the overlay, active only while paused
@@ -60,7 +61,8 @@ class PauseMenu : public tr::Behaviour {
   void FocusChanged(bool focused);
 
   TR_REFLECT(PauseMenu,
-             TR_FIELDS(paused, counting, countdown, givingUp, screen, menu, dim, countPanel, textCountdown, textSound, textMusic),
+             TR_FIELDS(paused, unfocused, counting, countdown, givingUp, screen, menu, dim, countPanel, textCountdown, textSound,
+                       textMusic),
              TR_OPS(ButtonPause, ButtonResume, ButtonSound, ButtonMusic, ButtonGiveUp));
 
  private:

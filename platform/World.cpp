@@ -506,7 +506,8 @@ void World::PressButtonByName(const std::string& name, const std::string& action
     if (onInputError) onInputError("button \"" + name + "\" (no active object of that name with a button)");
     return;
   }
-  if (!b->interactable) return;
+  // As a pointer would: a button that is hidden, disabled or stands still under a pause takes nothing.
+  if (!b->interactable || !b->IsActiveAndEnabled() || !Runs(*o)) return;
   if (action == "press") {
     b->Press();
   } else if (action == "release") {

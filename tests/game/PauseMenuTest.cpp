@@ -13,6 +13,7 @@
 #include "game/Master.h"
 #include "game/PauseMenu.h"
 #include "platform/Random.h"
+#include "run/Player.h"
 
 namespace {
 
@@ -153,6 +154,8 @@ TEST_F(PauseMenuTest, OnlyAGameInPlayPausesAndEscKeepsItsBackMeaningElsewhere) {
   w.PushInput(Focus(false));
   Step(w, 1);
   EXPECT_FALSE(w.Paused()) << "the title has nothing to pause";
+  w.PushInput(Focus(true));
+  Step(w, 1);
 
   w.LoadScene("Scene_run");
   Step(w, 30);
@@ -161,6 +164,31 @@ TEST_F(PauseMenuTest, OnlyAGameInPlayPausesAndEscKeepsItsBackMeaningElsewhere) {
   w.PushInput(Click(PauseMenu::kButtonPause));
   Step(w, 1);
   EXPECT_FALSE(PauseMenu::instance->paused) << "a game over is no game in play";
+}
+
+TEST_F(PauseMenuTest, FocusLostWhileNothingCanPauseStopsTheNextGameInPlay) {
+  tr::World w;
+  Boot(w);
+  w.LoadScene("Scene_title");
+  Step(w, 2);
+  w.PushInput(Focus(false));  // e.g. during a transition: nothing to pause yet
+  Step(w, 1);
+  EXPECT_FALSE(w.Paused());
+  w.LoadScene("Scene_run");
+  Step(w, 3);
+  EXPECT_TRUE(PauseMenu::instance->paused) << "the run that comes up in the background waits";
+  w.PushInput(Focus(true));
+  Step(w, 1);
+  EXPECT_TRUE(PauseMenu::instance->paused) << "coming back resumes only on a tap or key";
+
+  // A scripted press is a pointer's: the game's buttons under the pause take nothing.
+  tr::InputEvent press = Click("ButtonJump");
+  press.action = "press";
+  w.PushInput(press);
+  Step(w, 1);
+  auto* hero = dynamic_cast<Player*>(Master::instance->currentPlayer.get());
+  ASSERT_NE(hero, nullptr);
+  EXPECT_FALSE(hero->jumpHeld);
 }
 
 TEST_F(PauseMenuTest, FocusLostDuringTheCountShowsTheMenuAgainAndGivingUpReachesTheTitle) {
