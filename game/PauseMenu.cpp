@@ -73,7 +73,7 @@ void PauseMenu::OnFrame() {
 void PauseMenu::OnLateFrame() {
   // Focus lost while nothing could pause (a transition, say): pause as soon as play can.
   if (unfocused && !paused && !givingUp && CanPause()) ButtonPause();
-  tr::SceneObject* o = GetWorld().Find(kButtonPause);
+  tr::SceneObject* o = pauseButton_.get();
   if (!o) return;
   // While the run is over the button would only sit over the end-of-game screens: it is not shown.
   const Master* m = Master::instance.get();
@@ -151,4 +151,7 @@ void PauseMenu::SceneLoaded(const std::string& scene) {
   // Given up: the title is in, and it runs. Any other load (a script's) ends a pause as well.
   (void)scene;
   if (paused || givingUp) EndPause();
+  // Looked up once per scene, not every frame.
+  tr::SceneObject* button = GetWorld().Find(kButtonPause);
+  pauseButton_ = button ? button->RefTo() : tr::Ref<tr::SceneObject>();
 }

@@ -72,4 +72,5 @@ class PauseMenu : public tr::Behaviour {
   void SceneLoaded(const std::string& scene);
   int focusToken_ = 0;
   int sceneToken_ = 0;
+  tr::Ref<tr::SceneObject> pauseButton_;  // this scene's HUD button, if it has one
 };
