@@ -1,0 +1,5 @@
+#include "game/RunProof.h"
+
+namespace game {
+RunProof* RunProof::current = nullptr;
+}
