@@ -1,5 +1,5 @@
-# make play   builds and starts the game in a window
-# make test   builds and runs every test
+# make play   installs what building the game needs, builds the game alone, starts it in a window
+# make test   installs what the tests need too, builds everything (the web build too), runs every test
 # make bench  builds and runs the benchmarks
 # make web    builds the game for the browser into build-web/web/site
 # make serve  builds it and serves it on the local network
@@ -16,20 +16,28 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 FUZZ_SECONDS ?= 30
 
-.PHONY: all deps configure build play test bench sanitize clean format server fuzz fuzz-server web serve
+.PHONY: all deps deps-play configure configure-play build play test bench sanitize clean format server fuzz fuzz-server web serve
 
 all: build
 
 deps:
 	@bash tools/install-deps.sh
 
+deps-play:
+	@bash tools/install-deps.sh play
+
 configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DTR_WEB_BUILD=$(abspath $(WEB_BUILD)) > /dev/null
+
+configure-play: deps-play
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DTR_WEB_BUILD=$(abspath $(WEB_BUILD)) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
-play: build
+# Only the game: no tests, benchmarks, server or web build.
+play: configure-play
+	@cmake --build $(BUILD) -j$(JOBS) --target tamurun
 	./$(BUILD)/app/tamurun $(ARGS)
 
 test: build web

@@ -3,17 +3,28 @@
 # packages (tests/web, pinned by its package-lock.json). Uses sudo when not root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The web build: Emscripten (its optimizer needs node-acorn), Chromium for its tests, node and npm.
-PKGS=(g++ cmake make pkg-config clang-format libsdl2-dev nlohmann-json3-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openbox libx11-dev
-  libmicrohttpd-dev libsqlite3-dev libpq-dev postgresql clang libclang-rt-14-dev libcurl4-openssl-dev emscripten node-acorn chromium)
-command -v node >/dev/null || PKGS+=(nodejs)
-command -v npm >/dev/null || PKGS+=(npm)
+# Two groups: what building and playing the game needs (`make play`: the compiler, the libraries the
+# build links, and GoogleTest, which configuring the build looks for), and what the tests add (`make test`
+# and CI: the virtual display and window manager for the window tests, PostgreSQL for the store's
+# tests, clang and its runtime for the fuzzers, clang-format, Emscripten with its optimizer's parser,
+# Chromium, node and npm for the web build and its browser tests).
+#   tools/install-deps.sh play    the first group
+#   tools/install-deps.sh [all]   both, then the browser tests' npm packages
+GROUP=${1:-all}
+PKGS=(g++ cmake make pkg-config libsdl2-dev libx11-dev nlohmann-json3-dev zlib1g-dev libcurl4-openssl-dev
+  libsqlite3-dev libpq-dev libmicrohttpd-dev libgtest-dev libgmock-dev)
+if [ "$GROUP" != play ]; then
+  PKGS+=(libbenchmark-dev xvfb xauth openbox postgresql clang libclang-rt-14-dev clang-format emscripten node-acorn chromium)
+  command -v node >/dev/null || PKGS+=(nodejs)
+  command -v npm >/dev/null || PKGS+=(npm)
+fi
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
 npm_packages() {
+  [ "$GROUP" = play ] && return 0
   # Only when the lock file changed since the last install, so an offline rebuild still works.
   local dir=tests/web
   if [ ! -f "$dir/node_modules/.package-lock.json" ] || [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
