@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/BusyRun.h"
 #include "app/Fields.h"
-#include "bench/BusyRun.h"
 #include "bench/WindowBench.h"
 #include "game/Master.h"
 #include "platform/Random.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "art/Palette.h"
 #include "game/CutsceneMaster.h"
 #include "platform/draw/PixelFont.h"
 #include "platform/draw/Raster.h"
 #include "scenes/Content.h"
 #include "scenes/Scenes.h"
-#include "scenes/art/Palette.h"
 
 namespace scenes {
 
