@@ -75,7 +75,7 @@ std::shared_ptr<const tr::AnimState> AnimFor(std::string_view state) {
   return s;
 }
 
-tr::SoundClip SoundFor(std::string_view clip) { return tr::sound::Clip(clip); }
+tr::SoundClip SoundFor(std::string_view clip) { return tr::sound::ClipOnUse(clip); }
 
 tr::SpriteAnimator& AddAnimator(tr::SceneObject& obj, const std::vector<std::string_view>& states) {
   auto& anim = obj.AddComponent<tr::SpriteAnimator>();

@@ -6,6 +6,10 @@
 #include <string>
 #include <thread>
 
+#include "platform/audio/Music.h"
+#include "platform/audio/Synth.h"
+#include "sound/SfxRecipes.h"
+#include "sound/Songs.h"
 #include "sound/Sounds.h"
 
 namespace tr::sound {
@@ -109,6 +113,32 @@ TEST(SoundClips, RenderedOnceAndSharedAcrossThreads) {
   for (auto& t : threads) t.join();
   for (const auto& s : seen) EXPECT_EQ(s, seen[0]);
   EXPECT_EQ(Clip("music_minigame"), seen[0]);
+}
+
+// A clip made on first use keeps time from the start and, made by a play or by the background
+// warm-up racing it, has exactly the samples a clip made at once has.
+TEST(SoundClips, MadeOnUseSameSamplesAsMadeAtOnce) {
+  WarmUpInBackground();
+  for (std::string_view name : ClipNames()) {
+    SCOPED_TRACE(std::string(name));
+    const auto lazy = ClipOnUse(name);
+    ASSERT_NE(lazy, nullptr);
+    EXPECT_EQ(ClipOnUse(name), lazy);
+    EXPECT_EQ(lazy->name, name);
+    audio::SampleBuffer direct;
+    if (const audio::SfxRecipe* r = FindSfxRecipe(name))
+      direct = audio::RenderSfx(*r);
+    else
+      direct = audio::RenderSong(*FindSong(name));
+    audio::NormalizePeak(direct, kPeak);
+    EXPECT_EQ(lazy->Length(), direct.samples.size());
+    EXPECT_EQ(lazy->Seconds(), direct.Seconds());
+    const auto made = audio::Made(lazy);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made, Clip(name));
+    EXPECT_TRUE(made->samples == direct.samples);
+  }
+  EXPECT_EQ(ClipOnUse("no_such_sound"), nullptr);
 }
 
 }  // namespace

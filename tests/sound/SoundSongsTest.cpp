@@ -63,9 +63,11 @@ TEST(SoundSongs, DeferredTunesKeepTheirLengthAndGetTheirNotes) {
   const auto sfx = Clip("jump");
   ASSERT_NE(sfx, nullptr);
   EXPECT_FALSE(sfx->samples.empty());  // sound effects are small and made at once
+  // The waiting tunes first, then every clip not yet made, one a call.
   std::size_t rendered = 0;
   while (RenderNextSong()) ++rendered;
-  EXPECT_EQ(rendered, SongNames().size());
+  EXPECT_GE(rendered, SongNames().size());
+  EXPECT_FALSE(RenderNextSong());
   DeferSongs(false);
   for (std::size_t i = 0; i < held.size(); ++i) {
     const std::string_view name = SongNames()[i];
