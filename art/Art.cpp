@@ -1,6 +1,7 @@
 #include "art/Art.h"
 
 #include "art/ArtSets.h"
+#include "art/Pictures.h"
 
 namespace tr::art {
 
@@ -8,15 +9,16 @@ namespace {
 struct Library {
   std::vector<ArtPiece> art;
   std::vector<AnimDef> anims;
-  Library() {
-    AddCharacterArt(art, anims);
+  // The animations are lines of content/, beside their figures' grids; the pictures are made here.
+  Library() : anims(ContentAnims()) {
+    AddCharacterArt(art);
     AddBeamBoltArt(art, anims);
-    AddWorldArt(art, anims);
-    AddTitleArt(art, anims);  // after the world: the dusk street is its backdrops recoloured
-    AddBossArt(art, anims);
-    AddStoryArt(art, anims);
-    AddMinigameArt(art, anims);
-    AddMinigameGamesArt(art, anims);
+    AddWorldArt(art);
+    AddTitleArt(art);  // after the world: the dusk street is its backdrops recoloured
+    AddBossArt(art);
+    AddStoryArt(art);
+    AddMinigameArt(art);
+    AddMinigameGamesArt(art);
   }
 };
 

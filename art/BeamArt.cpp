@@ -11,7 +11,6 @@ namespace tr::art {
 namespace {
 constexpr size_t kTail = 26;  // columns of the ray's tapered end
 constexpr size_t kHead = 14;  // columns of its front
-constexpr float kBoltFps = 15;
 
 const ArtPiece* Find(const std::vector<ArtPiece>& art, const std::string& name) {
   for (const ArtPiece& p : art)
@@ -20,12 +19,11 @@ const ArtPiece* Find(const std::vector<ArtPiece>& art, const std::string& name) 
 }
 }  // namespace
 
-void AddBeamBoltArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+void AddBeamBoltArt(std::vector<ArtPiece>& art, const std::vector<AnimDef>& anims) {
   const AnimDef* ray = nullptr;
   for (const AnimDef& a : anims)
     if (a.state == "Anim_beam") ray = &a;
   if (!ray) return;
-  std::vector<std::string> names;
   const std::vector<std::string> frames = ray->frames;
   for (size_t i = 0; i < frames.size(); ++i) {
     const ArtPiece* p = Find(art, frames[i]);
@@ -34,10 +32,8 @@ void AddBeamBoltArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
     for (const std::string& row : p->rows) bolt.push_back(row.substr(0, kTail) + row.substr(row.size() - kHead));
     // The shot's position is its head: contacts happen where the bolt's front is drawn.
     const int w = static_cast<int>(bolt.front().size()), h = static_cast<int>(bolt.size());
-    names.push_back("beam_bolt_" + std::to_string(i));
-    AddPiece(art, names.back(), w - 4, h / 2, std::move(bolt));
+    AddPiece(art, "beam_bolt_" + std::to_string(i), w - 4, h / 2, std::move(bolt));
   }
-  anims.push_back(AnimDef{"Anim_beam_bolt", names, kBoltFps, true, {}});
 }
 
 }  // namespace tr::art

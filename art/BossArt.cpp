@@ -23,17 +23,14 @@ constexpr int kArmTop = 30;
 constexpr int kNearArmX = 3, kFarArmX = 65;
 constexpr int kNearLegX = 23, kFarLegX = 41;
 constexpr int kBodyX = 16;
-constexpr int kLift = 3;  // a raised foot
-constexpr float kWalkFps = 5;
+constexpr int kLift = 3;                            // a raised foot
 constexpr int kBallCentreX = 9, kBallCentreY = 13;  // the ball's middle, under its fuse
-constexpr float kSparkFps = 8;
 
 struct Pose {
   int nearLeg, farLeg, bob, nearArm, farArm;  // rows up (legs) or down (bob, arms)
 };
 // One stride: a foot up, both down (a step lands), the other foot up, both down.
 constexpr Pose kStride[] = {{kLift, 0, 0, 1, -1}, {0, 0, 1, 0, 0}, {0, kLift, 0, -1, 1}, {0, 0, 1, 0, 0}};
-constexpr int kStepFrames[] = {1, 3};
 
 Grid Frame(const Pose& p) {
   const Grid &body = Picture(kSheet, "body"), &arm = Picture(kSheet, "arm"), &leg = Picture(kSheet, "leg");
@@ -53,28 +50,19 @@ void AddCentred(std::vector<ArtPiece>& art, const std::string& name, const char*
 }
 }  // namespace
 
-void AddBossArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+void AddBossArt(std::vector<ArtPiece>& art) {
   AddCentred(art, "boss_body", "body");
   AddCentred(art, "boss_arm", "arm");
   AddCentred(art, "boss_leg", "leg");
   AddPiece(art, "boss_ball_0", kBallCentreX, kBallCentreY, Picture(kSheet, "ball"));
   AddPiece(art, "boss_ball_1", kBallCentreX, kBallCentreY, Picture(kSheet, "ball_spark"));
-  anims.push_back(AnimDef{"Anim_boss_ball", {"boss_ball_0", "boss_ball_1"}, kSparkFps, true, {}});
   AddCentred(art, "boss_ball_shadow", "ball_shadow");
   AddCentred(art, "boss_shadow", "shadow");
 
   const int n = static_cast<int>(std::size(kStride));
   const std::vector<std::string> walk = FrameNames("boss", "walk", n);
+  // Anim_boss_back plays the stride in reverse: standing its ground on a moving street.
   for (int i = 0; i < n; ++i) AddPiece(art, walk[static_cast<size_t>(i)], kPivotX, kPivotY, Frame(kStride[i]));
-  std::vector<AnimEvent> steps;
-  for (int f : kStepFrames) steps.push_back({f, "StepSound"});
-  anims.push_back(AnimDef{"Anim_boss_walk", walk, kWalkFps, true, steps});
-
-  // Standing its ground on a moving street is walking backwards: the stride played in reverse.
-  const std::vector<std::string> back(walk.rbegin(), walk.rend());
-  std::vector<AnimEvent> backSteps;
-  for (int f : kStepFrames) backSteps.push_back({n - 1 - f, "StepSound"});
-  anims.push_back(AnimDef{"Anim_boss_back", back, kWalkFps, true, backSteps});
 }
 
 }  // namespace tr::art

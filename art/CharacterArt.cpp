@@ -3,11 +3,11 @@
 
 namespace tr::art {
 
-void AddCharacterArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
-  AddHeroArt(art, anims);
-  AddFoeArt(art, anims);
-  AddItemArt(art, anims);
-  AddEffectArt(art, anims);
+void AddCharacterArt(std::vector<ArtPiece>& art) {
+  AddHeroArt(art);
+  AddFoeArt(art);
+  AddItemArt(art);
+  AddEffectArt(art);
 }
 
 }  // namespace tr::art

@@ -7,9 +7,9 @@
 
 namespace tr::art {
 
-void AddHeroArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);
-void AddFoeArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);
-void AddItemArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);
-void AddEffectArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);
+void AddHeroArt(std::vector<ArtPiece>& art);
+void AddFoeArt(std::vector<ArtPiece>& art);
+void AddItemArt(std::vector<ArtPiece>& art);
+void AddEffectArt(std::vector<ArtPiece>& art);
 
 }  // namespace tr::art

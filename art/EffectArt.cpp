@@ -5,16 +5,6 @@
 namespace tr::art {
 
 namespace {
-constexpr float kCollectFps = 20;
-constexpr float kPuffFps = 16;
-constexpr float kHitFps = 20;
-constexpr float kSparkleFps = 20;
-constexpr float kParticleFps = 15;
-constexpr float kExploFps = 16;
-constexpr float kSmellFps = 12;
-constexpr float kSplatFps = 18;
-constexpr float kBeamFps = 15;
-constexpr float kChargeFps = 15;
 
 // A white ring opening out where a disc was picked up.
 const std::vector<Grid>& CollectFrames() {
@@ -112,33 +102,30 @@ const std::vector<Grid>& BeamParticleFrames() {
   return g;
 }
 
-void AddEffect(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims, std::string_view name, const std::vector<Grid>& frames,
-               float fps) {
+void AddEffect(std::vector<ArtPiece>& art, std::string_view name, const std::vector<Grid>& frames) {
   const std::vector<std::string> names = FrameNames("fx", name, static_cast<int>(frames.size()));
   for (size_t i = 0; i < frames.size(); ++i) {
     const Grid& f = frames[i];
     AddPiece(art, names[i], static_cast<int>(f[0].size()) / 2, static_cast<int>(f.size()) / 2, f);
   }
-  const int last = static_cast<int>(frames.size()) - 1;
-  anims.push_back(AnimDef{"Anim_fx_" + std::string(name), names, fps, false, {{last, "DeleteSelf"}}});
 }
 }  // namespace
 
-void AddEffectArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
-  AddEffect(art, anims, "collect", CollectFrames(), kCollectFps);
-  AddEffect(art, anims, "collect_gold", CollectGoldFrames(), kCollectFps);
-  AddEffect(art, anims, "collect_hp", CollectHpFrames(), kCollectFps);
-  AddEffect(art, anims, "dust", DustFrames(), kPuffFps);
-  AddEffect(art, anims, "jump", JumpFrames(), kPuffFps);
-  AddEffect(art, anims, "hit", HitFrames(), kHitFps);
-  AddEffect(art, anims, "sparkle", SparkleFrames(), kSparkleFps);
-  AddEffect(art, anims, "gold", GoldFrames(), kHitFps);
-  AddEffect(art, anims, "particle", ParticleFrames(), kParticleFps);
-  AddEffect(art, anims, "beam_particle", BeamParticleFrames(), kParticleFps);
-  AddEffect(art, anims, "explo", ExploFrames(), kExploFps);
-  AddEffect(art, anims, "beamhit", BeamHitFrames(), kHitFps);
-  AddEffect(art, anims, "splat", SplatFrames(), kSplatFps);
-  AddEffect(art, anims, "smell", SmellFrames(), kSmellFps);
+void AddEffectArt(std::vector<ArtPiece>& art) {
+  AddEffect(art, "collect", CollectFrames());
+  AddEffect(art, "collect_gold", CollectGoldFrames());
+  AddEffect(art, "collect_hp", CollectHpFrames());
+  AddEffect(art, "dust", DustFrames());
+  AddEffect(art, "jump", JumpFrames());
+  AddEffect(art, "hit", HitFrames());
+  AddEffect(art, "sparkle", SparkleFrames());
+  AddEffect(art, "gold", GoldFrames());
+  AddEffect(art, "particle", ParticleFrames());
+  AddEffect(art, "beam_particle", BeamParticleFrames());
+  AddEffect(art, "explo", ExploFrames());
+  AddEffect(art, "beamhit", BeamHitFrames());
+  AddEffect(art, "splat", SplatFrames());
+  AddEffect(art, "smell", SmellFrames());
 
   // The shot itself loops while it flies; the charge is a one-shot at the hero's hands.
   const std::vector<Grid>& beam = BeamFrames();
@@ -147,13 +134,10 @@ void AddEffectArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
     beamNames.push_back(i == 0 ? std::string("beam") : "beam_" + std::to_string(i));
     AddPiece(art, beamNames.back(), static_cast<int>(beam[i][0].size()) / 2, static_cast<int>(beam[i].size()) / 2, beam[i]);
   }
-  anims.push_back(AnimDef{"Anim_beam", beamNames, kBeamFps, true, {}});
   const std::vector<Grid>& charge = ChargeFrames();
   std::vector<std::string> chargeNames = FrameNames("beam", "charge", static_cast<int>(charge.size()));
   for (size_t i = 0; i < charge.size(); ++i)
     AddPiece(art, chargeNames[i], static_cast<int>(charge[i][0].size()) / 2, static_cast<int>(charge[i].size()) / 2, charge[i]);
-  anims.push_back(
-      AnimDef{"Anim_beam_charge", chargeNames, kChargeFps, false, {{static_cast<int>(charge.size()) - 1, "DeleteSelf"}}});
 }
 
 }  // namespace tr::art

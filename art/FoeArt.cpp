@@ -11,24 +11,16 @@ namespace {
 constexpr int kGrannyW = 24;
 constexpr int kGrannyX = 2;  // room in front of her for the shaken fist
 constexpr int kGrannyH = 30;
-constexpr float kGrannyWalkFps = 8;
-constexpr float kGrannyAngryFps = 10;
 // Ninja: 30 x 34, feet at the bottom centre. The headband says which kind it is.
 constexpr int kNinjaW = 30;
 constexpr int kNinjaH = 34;
 constexpr int kNinjaPivotX = 15;
-constexpr float kNinjaIdleFps = 4;
-constexpr float kNinjaThrowFps = 10;
-constexpr int kNinjaReleaseFrame = 2;
-constexpr float kNinjaFlipFps = 12;
 // Where a thrown tomato appears and where the carried one sits, from the feet (art pixels).
 constexpr int kReleaseDx = -13;
 constexpr int kReleaseDy = -15;
 constexpr int kCarryDx = -9;
 constexpr int kCarryDy = -11;
 // Tomato: 9 x 9 in flight, turning about its middle.
-constexpr float kSplatFps = 14;
-constexpr float kSpinFps = 12;
 // Cars: 88 x 36, wheels on the street line.
 constexpr int kCarW = 88;
 constexpr int kCarH = 36;
@@ -36,8 +28,6 @@ constexpr int kFrontWheelX = 19;
 constexpr int kRearWheelX = 68;
 constexpr int kWheelY = 28;
 constexpr int kWheelR = 7;
-constexpr float kCarFps = 10;
-constexpr float kWreckFps = 8;
 constexpr char kRim = 'i';
 
 const Grid& GrannyHead() {
@@ -206,30 +196,28 @@ Grid Rimmed(const Grid& g, bool standing = true) {
   return c.Rows();
 }
 
-// Every frame of a foe's state, rimmed; the pivot moves with the picture.
-void AddFrames(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims, std::string_view figure, std::string_view state,
-               const std::vector<Grid>& frames, int pivotX, int pivotY, float fps, bool loop, std::vector<AnimEvent> events = {},
-               bool standing = true) {
+// Every frame of a foe's state, rimmed ("granny_walk_0", ...); the pivot moves with the picture.
+void AddFrames(std::vector<ArtPiece>& art, std::string_view figure, std::string_view state, const std::vector<Grid>& frames,
+               int pivotX, int pivotY, bool standing = true) {
   const std::vector<std::string> names = FrameNames(figure, state, static_cast<int>(frames.size()));
   for (size_t i = 0; i < frames.size(); ++i) AddPiece(art, names[i], pivotX + 1, pivotY + 1, Rimmed(frames[i], standing));
-  anims.push_back(AnimDef{"Anim_" + std::string(figure) + "_" + std::string(state), names, fps, loop, std::move(events)});
 }
 
-void AddGranny(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+void AddGranny(std::vector<ArtPiece>& art) {
   const Grid& arm = GrannyBagArm();
   const int px = kGrannyX + 11;
   const int py = kGrannyH - 1;
-  AddFrames(art, anims, "granny", "walk",
+  AddFrames(art, "granny", "walk",
             {Granny(GrannyHead(), GrannyLegA(), arm, 2, 16, 0), Granny(GrannyHead(), GrannyLegB(), arm, 2, 17, 1),
              Granny(GrannyHead(), GrannyLegC(), arm, 2, 16, 0), Granny(GrannyHead(), GrannyLegB(), arm, 2, 15, 1)},
-            px, py, kGrannyWalkFps, true);
-  AddFrames(art, anims, "granny", "angry",
+            px, py);
+  AddFrames(art, "granny", "angry",
             {Granny(GrannyHeadAngry(), GrannyLegA(), GrannyFist(), -2, 1, 0),
              Granny(GrannyHeadAngry(), GrannyLegA(), GrannyFist(), -1, 3, 0),
              Granny(GrannyHeadAngry(), GrannyLegA(), GrannyFist(), -2, 0, 1)},
-            px, py, kGrannyAngryFps, true);
+            px, py);
 }
-void AddNinja(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+void AddNinja(std::vector<ArtPiece>& art) {
   const int px = kNinjaPivotX;
   const int py = kNinjaH - 1;
   // The carried tomato's centre sits kCarry from the feet.
@@ -237,28 +225,28 @@ void AddNinja(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   const int carryY = py + kCarryDy - 4;
   const Grid& carry = ArmCarry();
   const Grid& fist = ArmBackFist();
-  AddFrames(art, anims, "ninja", "idle",
+  AddFrames(art, "ninja", "idle",
             {Ninja({&carry, 3, 14, &fist, 18, 13, 0, true, carryX, carryY}, 'r', 'R'),
              Ninja({&carry, 3, 14, &fist, 18, 13, 1, true, carryX, carryY, true}, 'r', 'R')},
-            px, py, kNinjaIdleFps, true);
+            px, py);
   const int releaseX = px + kReleaseDx;
   const int releaseY = py + kReleaseDy;
-  AddFrames(art, anims, "ninja", "throw",
+  AddFrames(art, "ninja", "throw",
             {Ninja({&ArmBackLow(), 16, 13, &fist, 6, 14, 1, true, 21, 10}, 'r', 'R'),
              Ninja({&ArmWindUp(), 18, 5, &fist, 6, 14, 0, true, 23, 0, true}, 'r', 'R'),
              Ninja({&ArmRelease(), releaseX - 1, releaseY - 2, &fist, 18, 13, 0}, 'r', 'R'),
              Ninja({&ArmFollow(), 3, 13, &fist, 19, 12, 1, false, 0, 0, true}, 'r', 'R'),
              Ninja({&ArmsCrossed(), 8, 15, nullptr, 0, 0, 0}, 'r', 'R')},
-            px, py, kNinjaThrowFps, false, {{kNinjaReleaseFrame, "ThrowTomato"}});
+            px, py);
   const Grid& guard = ArmGuard();
   AddFrames(
-      art, anims, "ninja", "idle_alt",
+      art, "ninja", "idle_alt",
       {Ninja({&guard, 5, 13, &guard, 9, 12, 0}, 'y', 'Y'), Ninja({&guard, 5, 14, &guard, 9, 13, 1, false, 0, 0, true}, 'y', 'Y')},
-      px, py, kNinjaIdleFps, true);
-  AddFrames(art, anims, "ninja", "plain",
+      px, py);
+  AddFrames(art, "ninja", "plain",
             {Ninja({&ArmsCrossed(), 8, 15, nullptr, 0, 0, 0}, 'w', 'g'),
              Ninja({&ArmsCrossed(), 8, 16, nullptr, 0, 0, 1, false, 0, 0, true}, 'w', 'g')},
-            px, py, kNinjaIdleFps, true);
+            px, py);
   // The leap: the curled-up ninja (yellow band) rolling forward, i.e. anticlockwise facing left.
   std::vector<Grid> flip;
   Grid ball = Swap(NightBlue(NinjaBall()), {{'r', 'y'}, {'R', 'Y'}});
@@ -269,7 +257,7 @@ void AddNinja(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
     flip.push_back(square);
     square = RotateLeft(square);
   }
-  AddFrames(art, anims, "ninja", "jump", flip, side / 2, side - 1, kNinjaFlipFps, true);
+  AddFrames(art, "ninja", "jump", flip, side / 2, side - 1);
 }
 
 // Look 0: a red hatchback.
@@ -351,16 +339,14 @@ Grid NinjaCarBody() {
   return g;
 }
 
-void AddCars(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+void AddCars(std::vector<ArtPiece>& art) {
   const int px = kCarW / 2;
   const int py = kCarH - 1;
   const Grid* looks[] = {&CarBodyHatchback(), &CarBodySedan(), &CarBodyVan()};
   for (int i = 0; i < 3; ++i)
-    AddFrames(art, anims, "car", std::to_string(i), {WithWheels(*looks[i], WheelA(), 0), WithWheels(*looks[i], WheelB(), -1)}, px,
-              py, kCarFps, true);
+    AddFrames(art, "car", std::to_string(i), {WithWheels(*looks[i], WheelA(), 0), WithWheels(*looks[i], WheelB(), -1)}, px, py);
   const Grid ninjaCar = NinjaCarBody();
-  AddFrames(art, anims, "car", "ninja", {WithWheels(ninjaCar, WheelA(), 0), WithWheels(ninjaCar, WheelB(), -1)}, px, py, kCarFps,
-            true);
+  AddFrames(art, "car", "ninja", {WithWheels(ninjaCar, WheelA(), 0), WithWheels(ninjaCar, WheelB(), -1)}, px, py);
 
   // The wreck: the saloon burnt out, cracked and smoking. It spins in the air, so it turns
   // about its middle.
@@ -380,10 +366,9 @@ void AddCars(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   Stamp(wreck2, Smoke2(), 32, 0);
   AddPiece(art, "car_wreck", kCarW / 2, (kCarH + 6) / 2, wreck);
   AddPiece(art, "car_wreck_1", kCarW / 2, (kCarH + 6) / 2, wreck2);
-  anims.push_back(AnimDef{"Anim_car_wreck", {"car_wreck", "car_wreck_1"}, kWreckFps, true, {}});
 }
 
-void AddTomato(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+void AddTomato(std::vector<ArtPiece>& art) {
   // The flying tomato stands still (its animator is stopped in flight) and squashes flat once it
   // lands, then lies there.
   const Grid& t = Tomato();
@@ -395,7 +380,6 @@ void AddTomato(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
     const int w = static_cast<int>(splat[i][0].size());
     AddPiece(art, names.back(), w / 2 + 1, 4 + 1, Rimmed(splat[i], false));
   }
-  anims.push_back(AnimDef{"Anim_tomato", names, kSplatFps, false, {}});
   std::vector<Grid> spin;
   Grid turn = t;
   for (int i = 0; i < 4; ++i) {
@@ -403,15 +387,15 @@ void AddTomato(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
     turn = RotateLeft(turn);
   }
   std::reverse(spin.begin() + 1, spin.end());  // clockwise, as thrown to the left
-  AddFrames(art, anims, "tomato", "spin", spin, 4, 4, kSpinFps, true, {}, false);
+  AddFrames(art, "tomato", "spin", spin, 4, 4, false);
 }
 }  // namespace
 
-void AddFoeArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
-  AddGranny(art, anims);
-  AddNinja(art, anims);
-  AddTomato(art, anims);
-  AddCars(art, anims);
+void AddFoeArt(std::vector<ArtPiece>& art) {
+  AddGranny(art);
+  AddNinja(art);
+  AddTomato(art);
+  AddCars(art);
 }
 
 }  // namespace tr::art

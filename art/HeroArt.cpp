@@ -10,16 +10,10 @@ constexpr int kW = 26;
 constexpr int kH = 39;
 constexpr int kPivotX = 12;
 constexpr int kPivotY = kH - 1;
-constexpr float kRunFps = 12;
-constexpr float kJumpFps = 8;
-constexpr float kHurtFps = 16;
-constexpr float kShootFps = 12;
-constexpr int kShootFrames = 4;
 // Where the beam leaves: 0.16 units right of and above the feet.
 constexpr int kOrbX = kPivotX + 12;
 constexpr int kOrbY = kPivotY - 12;
 constexpr int kStarsRise = 3;
-constexpr float kDeadFps = 4;
 constexpr int kShadowPivotX = 11;
 constexpr int kShadowPivotY = 4;
 
@@ -160,20 +154,18 @@ Grid Compose(const Pose& p) {
   return g;
 }
 
-void AddState(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims, std::string_view state, const std::vector<Grid>& frames,
-              float fps, bool loop, std::vector<AnimEvent> events = {}) {
+// The frames of a state and their gold twins ("tamu_run_0", "tamu_run_gold_0", ...).
+void AddState(std::vector<ArtPiece>& art, std::string_view state, const std::vector<Grid>& frames) {
   const std::vector<std::string> names = FrameNames("tamu", state, static_cast<int>(frames.size()));
   std::vector<std::string> goldNames = FrameNames("tamu", std::string(state) + "_gold", static_cast<int>(frames.size()));
   for (size_t i = 0; i < frames.size(); ++i) {
     AddPiece(art, names[i], kPivotX, kPivotY, frames[i]);
     AddPiece(art, goldNames[i], kPivotX, kPivotY, GoldSwap(frames[i], static_cast<int>(i)));
   }
-  anims.push_back(AnimDef{"Anim_tamu_" + std::string(state), names, fps, loop, events});
-  anims.push_back(AnimDef{"Anim_tamu_" + std::string(state) + "G", goldNames, fps, loop, events});
 }
 }  // namespace
 
-void AddHeroArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+void AddHeroArt(std::vector<ArtPiece>& art) {
   const Grid& lf = LegForward();
   const Grid& lb = LegBack();
   const Grid& lu = LegUnder();
@@ -187,23 +179,20 @@ void AddHeroArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
       Compose({&lr, 1, 27, &lu, 9, 28, &ArmMid(), 9, 18, &ArmMid(), 8, 18, 1}),
       Compose({&lk, 10, 26, &lu, 8, 28, &ArmBack(), 3, 18, &ArmForward(), 12, 18, -1}),
   };
-  AddState(art, anims, "run", run, kRunFps, true);
+  AddState(art, "run", run);
 
   const Grid& fwd = ArmForward();
   const Grid& out = ArmOut();
-  AddState(art, anims, "jump",
+  AddState(art, "jump",
            {Compose({&lk, 10, 26, &lr, 1, 26, &fwd, 13, 16, &ArmBack(), 3, 18, -1}),
-            Compose({&lk, 10, 25, &lr, 1, 25, &fwd, 13, 15, &ArmBack(), 3, 17, -1})},
-           kJumpFps, true);
-  AddState(art, anims, "fall",
+            Compose({&lk, 10, 25, &lr, 1, 25, &fwd, 13, 15, &ArmBack(), 3, 17, -1})});
+  AddState(art, "fall",
            {Compose({&lf, 9, 26, &lr, 2, 26, &fwd, 13, 15, &out, 1, 15, 0}),
-            Compose({&lf, 9, 26, &lr, 2, 25, &fwd, 13, 16, &out, 1, 16, 0})},
-           kJumpFps, true);
+            Compose({&lf, 9, 26, &lr, 2, 25, &fwd, 13, 16, &out, 1, 16, 0})});
   const Grid* hurtHead = &HeadHurt();
-  AddState(art, anims, "hurt",
+  AddState(art, "hurt",
            {Compose({&lf, 9, 26, &lr, 3, 26, &out, 0, 14, &fwd, 14, 13, 0, hurtHead, -2}),
-            Compose({&lf, 9, 25, &lr, 3, 25, &out, 0, 13, &fwd, 14, 12, -1, hurtHead, -2})},
-           kHurtFps, true);
+            Compose({&lf, 9, 25, &lr, 3, 25, &out, 0, 13, &fwd, 14, 12, -1, hurtHead, -2})});
 
   const Grid& push = ArmPush();
   std::vector<Grid> shoot;
@@ -215,7 +204,7 @@ void AddHeroArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
     Stamp(g, *orbs[i], kOrbX - half, kOrbY - half);
     shoot.push_back(std::move(g));
   }
-  AddState(art, anims, "shoot", shoot, kShootFps, false, {{kShootFrames - 1, "ShootBeam"}});
+  AddState(art, "shoot", shoot);
 
   const Grid dead = Trim(RotateLeft(Compose({&lu, 9, 28, &lu, 6, 28, &ArmMid(), 8, 18, &ArmMid(), 9, 18, 0, &HeadOut()})));
   const int deadPivotX = static_cast<int>(dead[0].size()) / 2;
@@ -225,10 +214,8 @@ void AddHeroArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   Stamp(dizzy, dead, 0, kStarsRise);
   Stamp(dizzy, Stars(), 0, 0);
   AddPiece(art, "tamu_dead_1", deadPivotX, deadPivotY + kStarsRise, dizzy);
-  anims.push_back(AnimDef{"Anim_tamu_dead", {"tamu_dead", "tamu_dead_1"}, kDeadFps, true, {}});
 
   AddPiece(art, "shadow", kShadowPivotX, kShadowPivotY, Picture("hero", "shadow"));
-  anims.push_back(AnimDef{"Anim_shadow", {"shadow"}, 1, true, {}});
 }
 
 }  // namespace tr::art

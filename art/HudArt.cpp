@@ -14,7 +14,6 @@ constexpr int kHearts = 6;
 constexpr int kHeartW = 10;
 constexpr int kHeartGap = 1;
 constexpr int kFlashFrames = 5;
-constexpr float kFlashFps = 15;
 constexpr int kButtonSize = 28;
 constexpr int kButtonLip = 2;  // how far the face sinks when pressed
 constexpr int kTimeBarW = 100;
@@ -56,7 +55,7 @@ ArtPiece Flash(const std::string& name, char fill, char ring) {
   return Centred(name.c_str(), c.Rows());
 }
 
-void AddHealth(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+void AddHealth(std::vector<ArtPiece>& art) {
   for (int hp = 0; hp <= kHearts; ++hp) art.push_back(HealthPicture(hp));
   struct Step {
     char fill, ring;
@@ -64,18 +63,10 @@ void AddHealth(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   // Hurt: a white-hot hit, then red pulses. Healed: white and green sparkles.
   const Step lose[kFlashFrames] = {{'w', 'r'}, {'q', 'r'}, {'.', 'r'}, {'q', 'R'}, {'.', '.'}};
   const Step gain[kFlashFrames] = {{'w', 'l'}, {'Q', 'w'}, {'z', 'l'}, {'Q', 'e'}, {'.', '.'}};
-  AnimDef hurt{"Anim_hudhp1", {}, kFlashFps, false, {}};
-  AnimDef healed{"Anim_hudhp2", {}, kFlashFps, false, {}};
   for (int i = 0; i < kFlashFrames; ++i) {
-    const std::string l = "hud_hpflash_lose_" + std::to_string(i);
-    const std::string g = "hud_hpflash_gain_" + std::to_string(i);
-    art.push_back(Flash(l, lose[i].fill, lose[i].ring));
-    art.push_back(Flash(g, gain[i].fill, gain[i].ring));
-    hurt.frames.push_back(l);
-    healed.frames.push_back(g);
+    art.push_back(Flash("hud_hpflash_lose_" + std::to_string(i), lose[i].fill, lose[i].ring));
+    art.push_back(Flash("hud_hpflash_gain_" + std::to_string(i), gain[i].fill, gain[i].ring));
   }
-  anims.push_back(hurt);
-  anims.push_back(healed);
 }
 
 // ---------------------------------------------------------------- lettering
@@ -319,8 +310,6 @@ ArtPiece OkButton() {
 
 constexpr int kBadge = 16;
 constexpr int kSpinnerDots = 8;
-constexpr float kSpinnerFps = 12;
-constexpr float kVerdictFps = 10;
 
 // A round badge of colour `face`, lit along its top-left rim and shaded along its bottom-right
 // one, with an outline.
@@ -371,9 +360,7 @@ ArtPiece SpinnerFrame(int frame) {
 }
 
 // A verdict: a flash of the lighter badge, then the badge, each with its symbol.
-void AddVerdict(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims, const char* state, const char* piece, const Grid& symbol,
-                char face, char light, char shade) {
-  AnimDef def{state, {}, kVerdictFps, false, {}};
+void AddVerdict(std::vector<ArtPiece>& art, const char* piece, const Grid& symbol, char face, char light, char shade) {
   const std::string flash = std::string(piece) + "_flash";
   Canvas bright = Badge(light, 'w', face);
   StampSymbol(bright, symbol, face);
@@ -382,19 +369,12 @@ void AddVerdict(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims, const c
   StampSymbol(plain, symbol, shade);
   plain.DropShadow('x');
   art.push_back(Centred(piece, plain.Rows()));
-  def.frames = {flash, piece};
-  anims.push_back(def);
 }
 
-void AddLeaderboardStatus(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
-  AnimDef wait{"Anim_dbicon_wait", {}, kSpinnerFps, true, {}};
-  for (int f = 0; f < kSpinnerDots; ++f) {
-    art.push_back(SpinnerFrame(f));
-    wait.frames.push_back(art.back().name);
-  }
-  anims.push_back(wait);
-  AddVerdict(art, anims, "Anim_dbicon_ok", "hud_dbicon_ok", Picture("hud/dbicon", "check"), 'e', 'l', 'E');
-  AddVerdict(art, anims, "Anim_dbicon_bad", "hud_dbicon_bad", Picture("hud/dbicon", "cross"), 'r', 'o', 'R');
+void AddLeaderboardStatus(std::vector<ArtPiece>& art) {
+  for (int f = 0; f < kSpinnerDots; ++f) art.push_back(SpinnerFrame(f));
+  AddVerdict(art, "hud_dbicon_ok", Picture("hud/dbicon", "check"), 'e', 'l', 'E');
+  AddVerdict(art, "hud_dbicon_bad", Picture("hud/dbicon", "cross"), 'r', 'o', 'R');
 }
 
 // ---------------------------------------------------------------- flat fills and the cover
@@ -421,8 +401,8 @@ ArtPiece Flat(const char* name, char c) { return ArtPiece{name, 2, 2, Grid(4, st
 
 }  // namespace
 
-void AddHudArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
-  AddHealth(art, anims);
+void AddHudArt(std::vector<ArtPiece>& art) {
+  AddHealth(art);
   art.push_back(Bonus());
   const ButtonLook jump{'w', 'l', 'e', 'E'};
   const ButtonLook beam{'P', 'm', 'p', 'v'};
@@ -449,7 +429,7 @@ void AddHudArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   art.push_back(BarFill("hud_timebar_fill", kTimeTroughW, "iyyY"));
   art.push_back(Panel());
   art.push_back(OkButton());
-  AddLeaderboardStatus(art, anims);
+  AddLeaderboardStatus(art);
   art.push_back(Flat("white", 'w'));
   art.push_back(Cover());
   art.push_back(Flat("darken", 'x'));

@@ -6,9 +6,6 @@ namespace tr::art {
 
 namespace {
 constexpr int kDiscSize = 16;
-constexpr float kDiscFps = 12;
-constexpr float kHeartFps = 8;
-constexpr float kPhonesFps = 8;
 
 // The disc turning about its upright axis: face, three narrower views, edge on.
 const Grid& DiscFace() {
@@ -56,18 +53,16 @@ Grid Centered(const Grid& g, int w, int h, int dy = 0) {
   return out;
 }
 
-void AddItem(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims, std::string_view name, const std::vector<Grid>& frames,
-             float fps) {
+void AddItem(std::vector<ArtPiece>& art, std::string_view name, const std::vector<Grid>& frames) {
   const std::vector<std::string> names = FrameNames("item", name, static_cast<int>(frames.size()));
   for (size_t i = 0; i < frames.size(); ++i) {
     const Grid& f = frames[i];
     AddPiece(art, names[i], static_cast<int>(f[0].size()) / 2, static_cast<int>(f.size()) / 2, f);
   }
-  anims.push_back(AnimDef{"Anim_item_" + std::string(name), names, fps, true, {}});
 }
 }  // namespace
 
-void AddItemArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+void AddItemArt(std::vector<ArtPiece>& art) {
   const Grid* turn[] = {&DiscFace(), &DiscTurn1(), &DiscTurn2(), &DiscEdge(), &DiscTurn2(), &DiscTurn1()};
   std::vector<Grid> disc;
   std::vector<Grid> gold;
@@ -78,8 +73,8 @@ void AddItemArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   // the gold disc also sparkles once a turn
   Stamp(gold[0], Glint(), 3, 2);
   Stamp(gold[1], Glint(), 10, 10);
-  AddItem(art, anims, "disc", disc, kDiscFps);
-  AddItem(art, anims, "disc2", gold, kDiscFps);
+  AddItem(art, "disc", disc);
+  AddItem(art, "disc2", gold);
 
   // The heart bobs and beats.
   const int bob[] = {0, -1, -1, 0, 1, 1};
@@ -93,8 +88,8 @@ void AddItemArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   Stamp(phones[0], Glint(), 3, 6);
   Stamp(phones[2], Glint(), 8, 0);
   Stamp(phones[4], Glint(), 15, 7);
-  AddItem(art, anims, "hp", heart, kHeartFps);
-  AddItem(art, anims, "headphones", phones, kPhonesFps);
+  AddItem(art, "hp", heart);
+  AddItem(art, "headphones", phones);
 }
 
 }  // namespace tr::art

@@ -547,7 +547,7 @@ Grid MailPicture(const std::vector<ArtPiece>& art) {
 
 }  // namespace
 
-void AddMinigameArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& /*anims*/) {
+void AddMinigameArt(std::vector<ArtPiece>& art) {
   art.push_back(Backdrop());
   art.push_back(TitleRibbon());
   art.push_back(PromptBurst());

@@ -98,7 +98,7 @@ Grid Fan(int legs, bool cheer) {
   return out.Rows();
 }
 
-void AddFanArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+void AddFanArt(std::vector<ArtPiece>& art) {
   Add(art, "mg_fan_stand", kFanPivotX, kFanPivotY, Fan(0, false));
   Add(art, "mg_fan_walk_0", kFanPivotX, kFanPivotY, Fan(1, false));
   Add(art, "mg_fan_walk_1", kFanPivotX, kFanPivotY, Fan(2, false));
@@ -116,13 +116,8 @@ void AddFanArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
     g = Swap(g, {looks[i][0], looks[i][1], {'R', 'G'}});
     Add(art, "mg_fan_queue_" + std::to_string(i), kFanPivotX, kFanPivotY, g);
   }
-  const std::vector<std::string> walkIn = {"mg_fan_walk_0", "mg_fan_walk_1", "mg_fan_walk_0", "mg_fan_walk_1", "mg_fan_stand"};
-  anims.push_back({"Anim_fan_in", walkIn, 10, false, {{4, "BecomeTappable"}}});
-  // Cheering at the desk, then skipping away; ResetSelf brings the next one to the queue's head.
-  std::vector<std::string> out = {"mg_fan_cheer_0", "mg_fan_cheer_1", "mg_fan_cheer_0",
-                                  "mg_fan_walk_0",  "mg_fan_walk_1",  "mg_fan_walk_0"};
-  out.insert(out.end(), walkIn.begin(), walkIn.end());
-  anims.push_back({"Anim_fan_out", out, 10, false, {{6, "ResetSelf"}, {10, "BecomeTappable"}}});
+  // Anim_fan_out: cheering at the desk, then skipping away; ResetSelf brings the next one to the
+  // queue's head, who walks in as Anim_fan_in does.
 
   // The red carpet the fans queue on.
   Canvas floor(kScreenW, 56);
@@ -137,7 +132,7 @@ void AddFanArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
 
 constexpr int kDeckW = 120, kDeckTop = 36, kDeckFront = 12;
 
-void AddMusicArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+void AddMusicArt(std::vector<ArtPiece>& art) {
   // The deck seen from above at a slant: its top with the platter well and the buttons, and
   // its front. The pivot is the middle of the top's back edge.
   Canvas deck(kDeckW, kDeckTop + kDeckFront);
@@ -210,8 +205,6 @@ void AddMusicArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   arm.Stamp(0, kSleeve, hand);
   Add(art, "mg_dj_hand_0", hw / 3, kSleeve + hh + 6, arm.Rows());
   Add(art, "mg_dj_hand_1", hw / 3, kSleeve + hh - 2, arm.Rows());
-  anims.push_back({"Anim_dj_hand_idle", {"mg_dj_hand_0"}, 10, true, {}});
-  anims.push_back({"Anim_dj_hand", {"mg_dj_hand_1", "mg_dj_hand_1", "mg_dj_hand_0"}, 20, false, {}});
 
   // The stage floor of the music and bras games.
   Canvas floor(kScreenW, 60);
@@ -403,9 +396,9 @@ void AddTapballArt(std::vector<ArtPiece>& art) {
 
 }  // namespace
 
-void AddMinigameGamesArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
-  AddFanArt(art, anims);
-  AddMusicArt(art, anims);
+void AddMinigameGamesArt(std::vector<ArtPiece>& art) {
+  AddFanArt(art);
+  AddMusicArt(art);
   AddPhoneArt(art);
   AddBrasArt(art);
   AddMailArt(art);

@@ -25,6 +25,19 @@ bool ParseSize(std::string_view s, int& w, int& h) {
   return a.ec == std::errc{} && a.ptr == s.data() + x && b.ec == std::errc{} && b.ptr == s.data() + s.size() && w > 0 && h > 0;
 }
 
+// Names of animation states and art pieces: letters of either case, digits and '_'.
+bool IsPieceName(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
+template <class N>
+bool ParseNumber(std::string_view s, N& out) {
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> out;
   size_t i = 0;
@@ -81,6 +94,38 @@ const Grid& NothingDrawn() {
 
 }  // namespace
 
+namespace {
+// One "anim" line; an empty string when it is well formed, else what is wrong.
+std::string ParseAnim(const std::vector<std::string_view>& words, AnimDef& a) {
+  if (words.size() < 5) return "expected \"anim NAME FPS loop|once FRAME... @N:Operation...\"";
+  if (!IsPieceName(words[1])) return "\"" + std::string(words[1]) + "\" is not an animation name";
+  a.state = std::string(words[1]);
+  if (!ParseNumber(words[2], a.fps) || !(a.fps > 0) || a.fps > 1000)
+    return "frame rate \"" + std::string(words[2]) + "\" of " + a.state + " is not a number of frames a second";
+  if (words[3] != "loop" && words[3] != "once") return "expected loop or once after the frame rate of " + a.state;
+  a.loop = words[3] == "loop";
+  size_t k = 4;
+  for (; k < words.size() && words[k].front() != '@'; ++k) {
+    if (!IsPieceName(words[k])) return "\"" + std::string(words[k]) + "\" is not an art piece name";
+    a.frames.emplace_back(words[k]);
+  }
+  if (a.frames.empty()) return a.state + " has no frames";
+  for (; k < words.size(); ++k) {
+    const std::string_view ev = words[k];
+    const size_t colon = ev.find(':');
+    AnimEvent e;
+    if (ev.front() != '@' || colon == std::string_view::npos || !ParseNumber(ev.substr(1, colon - 1), e.frame) ||
+        !IsPieceName(ev.substr(colon + 1)))
+      return "expected an event @N:Operation after the frames of " + a.state + ", found \"" + std::string(ev) + "\"";
+    if (e.frame < 0 || e.frame >= static_cast<int>(a.frames.size()))
+      return "event " + std::string(ev) + " of " + a.state + " is past its " + std::to_string(a.frames.size()) + " frames";
+    e.op = std::string(ev.substr(colon + 1));
+    a.events.push_back(std::move(e));
+  }
+  return {};
+}
+}  // namespace
+
 Sheet ParseSheet(std::string_view text) {
   Sheet sheet;
   const std::vector<std::string_view> lines = Lines(text);
@@ -95,9 +140,20 @@ Sheet ParseSheet(std::string_view text) {
       continue;
     }
     const std::vector<std::string_view> words = Words(line);
+    if (!words.empty() && words[0] == "anim") {
+      AnimDef a;
+      if (std::string e = ParseAnim(words, a); !e.empty())
+        fault(i, e);
+      else if (std::any_of(sheet.anims.begin(), sheet.anims.end(), [&a](const AnimDef& o) { return o.state == a.state; }))
+        fault(i, "a second animation named " + a.state);
+      else
+        sheet.anims.push_back(std::move(a));
+      ++i;
+      continue;
+    }
     int w = 0, h = 0;
     if (words.size() != 3 || words[0] != "grid" || !IsName(words[1]) || !ParseSize(words[2], w, h)) {
-      fault(i, "expected \"grid NAME WxH\" (NAME in a-z, 0-9, _), found \"" + std::string(line) + "\"");
+      fault(i, "expected \"grid NAME WxH\" (NAME in a-z, 0-9, _) or an anim line, found \"" + std::string(line) + "\"");
       ++i;
       continue;
     }
@@ -107,7 +163,7 @@ Sheet ParseSheet(std::string_view text) {
     bool good = true;
     for (; i < lines.size() && static_cast<int>(rows.size()) < h; ++i) {
       const std::string_view row = lines[i];
-      if (row.rfind("grid ", 0) == 0) break;
+      if (row.rfind("grid ", 0) == 0 || row.rfind("anim ", 0) == 0) break;
       if (static_cast<int>(row.size()) != w) {
         fault(i, "row of " + std::to_string(row.size()) + " pixels in grid " + name + " of width " + std::to_string(w));
         good = false;
@@ -136,6 +192,12 @@ Sheet ParseSheet(std::string_view text) {
 }
 
 const std::vector<std::pair<std::string, Sheet>>& AllSheets() { return TheStore().sheets; }
+
+std::vector<AnimDef> ContentAnims() {
+  std::vector<AnimDef> all;
+  for (const auto& [name, sheet] : AllSheets()) all.insert(all.end(), sheet.anims.begin(), sheet.anims.end());
+  return all;
+}
 
 const Grid& Picture(std::string_view sheet, std::string_view name) {
   Store& s = TheStore();

@@ -3,7 +3,7 @@
 
 namespace tr::art {
 
-void AddStoryArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& /*anims*/) {
+void AddStoryArt(std::vector<ArtPiece>& art) {
   AddStoryFigureArt(art);
   AddStoryPropArt(art);
   AddStoryPlaceArt(art);

@@ -110,7 +110,7 @@ ArtPiece Spinner(int frame) {
 
 }  // namespace
 
-void AddTitleArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+void AddTitleArt(std::vector<ArtPiece>& art) {
   AddDusk(art);
   art.push_back(Logo());
   art.push_back(GlassPanel("title_glass_request", 260, 86));
@@ -129,12 +129,7 @@ void AddTitleArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
   art.push_back(Centred("title_arrow_up", arrow));
   std::reverse(arrow.begin(), arrow.end());
   art.push_back(Centred("title_arrow_down", arrow));
-  AnimDef spin{"Anim_title_spinner", {}, 12, true, {}};
-  for (int i = 0; i < kSpinnerDots; ++i) {
-    art.push_back(Spinner(i));
-    spin.frames.push_back("title_spinner_" + std::to_string(i));
-  }
-  anims.push_back(spin);
+  for (int i = 0; i < kSpinnerDots; ++i) art.push_back(Spinner(i));
 }
 
 }  // namespace tr::art

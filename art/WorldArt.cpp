@@ -3,11 +3,11 @@
 
 namespace tr::art {
 
-void AddWorldArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims) {
+void AddWorldArt(std::vector<ArtPiece>& art) {
   AddBackdropArt(art);
   AddDecorArt(art);
   AddDigitArt(art);
-  AddHudArt(art, anims);
+  AddHudArt(art);
 }
 
 }  // namespace tr::art

@@ -16,10 +16,10 @@ inline constexpr int kWorldTileWidth = 346;
 inline constexpr int kStreetTileWidth = 320;
 inline constexpr int kSkyWidth = 320;  // the sky stays put, as wide as the view
 
-void AddBackdropArt(std::vector<ArtPiece>& art);                          // sky, skyline layers, street
-void AddDecorArt(std::vector<ArtPiece>& art);                             // street decorations
-void AddDigitArt(std::vector<ArtPiece>& art);                             // score pop-up digits
-void AddHudArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& anims);  // HUD, panels, cover
+void AddBackdropArt(std::vector<ArtPiece>& art);  // sky, skyline layers, street
+void AddDecorArt(std::vector<ArtPiece>& art);     // street decorations
+void AddDigitArt(std::vector<ArtPiece>& art);     // score pop-up digits
+void AddHudArt(std::vector<ArtPiece>& art);       // HUD, panels, cover
 
 // The dark glass the HUD's screens and the title's pages sit on, at any size, centred.
 [[nodiscard]] ArtPiece GlassPanel(const char* name, int w, int h);

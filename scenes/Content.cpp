@@ -61,7 +61,7 @@ std::shared_ptr<const tr::AnimState> AnimFor(std::string_view state) {
   }
   const tr::art::AnimDef* d = tr::art::FindAnim(state);
   if (!d) {
-    tr::Log::Error("No animation state \"" + std::string(state) + "\"; add it to art/.");
+    tr::Log::Error("No animation state \"" + std::string(state) + "\"; add its anim line to content/.");
     return nullptr;
   }
   auto s = std::make_shared<tr::AnimState>();

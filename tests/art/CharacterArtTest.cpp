@@ -14,7 +14,11 @@ namespace {
 
 class CharacterArtTest : public ::testing::Test {
  protected:
-  void SetUp() override { AddCharacterArt(art_, anims_); }
+  // The character pieces as their set makes them; the states are every anim line of content/.
+  void SetUp() override {
+    AddCharacterArt(art_);
+    anims_ = AllAnims();
+  }
 
   [[nodiscard]] const ArtPiece* Piece(const std::string& name) const {
     for (const ArtPiece& p : art_)
@@ -69,10 +73,12 @@ TEST_F(CharacterArtTest, RequiredStatesExistWithTheirLooping) {
 TEST_F(CharacterArtTest, StatesAndPiecesAreUniqueAndEveryFrameExists) {
   std::set<std::string> pieces;
   for (const ArtPiece& p : art_) EXPECT_TRUE(pieces.insert(p.name).second) << "duplicate piece " << p.name;
+  std::set<std::string> made;
+  for (const ArtPiece& p : AllArt()) made.insert(p.name);
   std::set<std::string> states;
   for (const AnimDef& a : anims_) {
     EXPECT_TRUE(states.insert(a.state).second) << "duplicate state " << a.state;
-    for (const std::string& f : a.frames) EXPECT_TRUE(pieces.count(f)) << a.state << " misses " << f;
+    for (const std::string& f : a.frames) EXPECT_TRUE(made.count(f)) << a.state << " misses " << f;
     for (const AnimEvent& e : a.events)
       EXPECT_TRUE(e.frame >= 0 && e.frame < static_cast<int>(a.frames.size())) << a.state << " " << e.op;
   }

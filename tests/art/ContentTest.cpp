@@ -1,9 +1,15 @@
 // The picture sheets under content/: every embedded file is well formed, every grid the art asks
-// for is there, and the reader names each kind of fault with its line instead of throwing.
+// for and every animation the code plays is there, and the reader names each kind of fault with
+// its line instead of throwing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "art/Art.h"
 #include "art/Pictures.h"
@@ -40,6 +46,61 @@ TEST(ContentTest, ReadsGridsInOrderPastCommentsBlankLinesAndCarriageReturns) {
   EXPECT_EQ(s.grids[1].second, (Grid{".kw", "yy."}));
 }
 
+TEST(ContentTest, ReadsAnimationLinesBesideTheGrids) {
+  const Sheet s = ParseSheet(
+      "grid dot 1x1\nk\nanim Anim_dot_blink 12.5 once dot_0 dot_1G dot_0 @2:DeleteSelf @0:Hello\n"
+      "grid bar 1x1\nw\nanim Anim_bar 8 loop bar\n");
+  EXPECT_TRUE(s.faults.empty()) << s.faults.front();
+  ASSERT_EQ(s.grids.size(), 2u);
+  ASSERT_EQ(s.anims.size(), 2u);
+  const AnimDef& blink = s.anims[0];
+  EXPECT_EQ(blink.state, "Anim_dot_blink");
+  EXPECT_EQ(blink.fps, 12.5f);
+  EXPECT_FALSE(blink.loop);
+  EXPECT_EQ(blink.frames, (std::vector<std::string>{"dot_0", "dot_1G", "dot_0"}));
+  ASSERT_EQ(blink.events.size(), 2u);  // in the order written, as they fire
+  EXPECT_EQ(blink.events[0].frame, 2);
+  EXPECT_EQ(blink.events[0].op, "DeleteSelf");
+  EXPECT_EQ(blink.events[1].frame, 0);
+  EXPECT_EQ(blink.events[1].op, "Hello");
+  EXPECT_TRUE(s.anims[1].loop);
+  EXPECT_TRUE(s.anims[1].events.empty());
+}
+
+// Every state the code plays is spelled in full in the source, so it can be searched for, and is
+// an anim line of content/ whose frames are all pictures the art makes.
+TEST(ContentTest, EveryAnimationTheCodePlaysIsInTheContent) {
+  std::set<std::string> pieces;
+  for (const ArtPiece& p : AllArt()) pieces.insert(p.name);
+  std::set<std::string> states;
+  for (const AnimDef& a : AllAnims()) {
+    EXPECT_TRUE(states.insert(a.state).second) << "two anim lines named " << a.state;
+    for (const std::string& f : a.frames)
+      EXPECT_TRUE(pieces.count(f)) << a.state << " shows " << f << ", which the art does not make";
+  }
+  const std::regex literal("\"(Anim_[A-Za-z0-9_]*)\"");
+  const std::regex assembled("\"Anim_[A-Za-z0-9_]*\"\\s*\\+|\\+\\s*\"Anim_");
+  int used = 0;
+  for (const char* folder : {"game", "run", "boss", "hud", "minigames", "online", "title", "scenes", "app", "art"}) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(std::filesystem::path(TR_SOURCE_DIR) / folder)) {
+      const std::string ext = e.path().extension().string();
+      if (ext != ".cpp" && ext != ".h") continue;
+      std::ifstream in(e.path());
+      std::string line;
+      for (int n = 1; std::getline(in, line); ++n) {
+        const std::string where = e.path().lexically_relative(TR_SOURCE_DIR).string() + ":" + std::to_string(n);
+        EXPECT_FALSE(std::regex_search(line, assembled)) << where << " puts an animation's name together: spell it in full";
+        for (std::sregex_iterator m(line.begin(), line.end(), literal), end; m != end; ++m) {
+          ++used;
+          EXPECT_NE(FindAnim((*m)[1].str()), nullptr)
+              << where << " plays " << (*m)[1] << ", which no anim line of content/ names";
+        }
+      }
+    }
+  }
+  EXPECT_GT(used, 40);  // the search found the code
+}
+
 TEST(ContentTest, NamesEachFaultWithItsLineAndKeepsTheGoodGrids) {
   struct Case {
     const char* text;
@@ -55,6 +116,17 @@ TEST(ContentTest, NamesEachFaultWithItsLineAndKeepsTheGoodGrids) {
       {"kkk\n", "line 1: expected"},
       {"grid a 1x1\nk\ngrid a 1x1\nw\n", "line 3: a second grid named a"},
       {"grid a 2x1\nk k\n", "line 2: row of 3 pixels"},
+      {"grid a 1x2\nk\nanim Anim_a 10 loop a\n", "line 1: grid a has 1 rows"},
+      {"anim Anim_a 10 loop\n", "line 1: expected \"anim NAME FPS"},
+      {"anim Anim-a 10 loop a\n", "line 1: \"Anim-a\" is not an animation name"},
+      {"anim Anim_a 0 loop a\n", "line 1: frame rate \"0\" of Anim_a"},
+      {"anim Anim_a 12fps loop a\n", "line 1: frame rate \"12fps\""},
+      {"anim Anim_a 10 sometimes a\n", "line 1: expected loop or once"},
+      {"anim Anim_a 10 once a b.c\n", "line 1: \"b.c\" is not an art piece name"},
+      {"anim Anim_a 10 once a @1:Go\n", "line 1: event @1:Go of Anim_a is past its 1 frames"},
+      {"anim Anim_a 10 once a @0:Go b\n", "line 1: expected an event @N:Operation after the frames of Anim_a, found \"b\""},
+      {"anim Anim_a 10 once a @x:Go\n", "line 1: expected an event"},
+      {"anim Anim_a 10 once a\nanim Anim_a 5 loop b\n", "line 2: a second animation named Anim_a"},
   };
   for (const Case& c : cases) {
     const Sheet s = ParseSheet(std::string(c.text) + "grid good 1x1\nw\n");

@@ -21,8 +21,7 @@ constexpr int kHeartCell = 12;  // a heart and a pixel of room on each side
 
 struct WorldSet {
   std::vector<ArtPiece> art;
-  std::vector<AnimDef> anims;
-  WorldSet() { AddWorldArt(art, anims); }
+  WorldSet() { AddWorldArt(art); }
   [[nodiscard]] const ArtPiece* Find(const std::string& name) const {
     for (const ArtPiece& p : art)
       if (p.name == name) return &p;
@@ -156,8 +155,8 @@ TEST(WorldArt, HealthFlashesOverlayTheHeartsAndEndInvisible) {
   }
   for (const char* state : {"Anim_hudhp1", "Anim_hudhp2"}) {
     SCOPED_TRACE(state);
-    const auto it = std::find_if(World().anims.begin(), World().anims.end(), [&](const AnimDef& a) { return a.state == state; });
-    ASSERT_NE(it, World().anims.end());
+    const AnimDef* it = FindAnim(state);
+    ASSERT_NE(it, nullptr);
     EXPECT_FALSE(it->loop);
     ASSERT_GE(it->frames.size(), 4u);
     for (const std::string& frame : it->frames) {
