@@ -76,7 +76,8 @@ Store& TheStore() {
   static std::once_flag parsed;
   std::call_once(parsed, [] {
     for (const ContentFile& f : ContentFiles())
-      store.sheets.emplace_back(f.name, ParseSheet(std::string_view(reinterpret_cast<const char*>(f.data), f.size)));
+      if (std::string_view(f.name).rfind("comics/", 0) != 0)  // scripts, not sheets (art/Comics.h)
+        store.sheets.emplace_back(f.name, ParseSheet(std::string_view(reinterpret_cast<const char*>(f.data), f.size)));
   });
   return store;
 }
