@@ -40,7 +40,7 @@ void MinigameMaster::OnEnable() { StartSequence("ReadyGo", ReadyGo()); }
 
 void MinigameMaster::OnStart() {
   if (whichGame == -1 && Master::instance) {
-    std::vector<int>& rotation = Master::instance->allMinigames;
+    std::vector<int>& rotation = Master::instance->run.allMinigames;
     const int at = tr::Random::Range(0, static_cast<int>(rotation.size()));
     // An empty rotation (only if the master never filled it) leaves the choice open.
     if (at < static_cast<int>(rotation.size())) {
@@ -83,7 +83,7 @@ void MinigameMaster::PopTimer() {
 tr::Sequence MinigameMaster::ReadyGo() {
   if (prompt) prompt->text = "READY?";
   co_await tr::Wait(kCountIn);
-  if (Master::instance) Master::instance->PlaySound(sndStart);
+  if (Master::instance) Master::instance->sound.PlaySound(sndStart);
   if (prompt) prompt->text = "GO!";
   over = false;
   PopTimer();
@@ -99,6 +99,6 @@ tr::Sequence MinigameMaster::End() {
   const std::string text = praise[static_cast<size_t>(tr::Random::Range(0, static_cast<int>(praise.size())))];
   co_await tr::Wait(kPraiseDelay);
   if (!Master::instance) co_return;
-  Master::instance->PlaySound(sndSuccess);
-  if (Transition::instance) Transition::instance->Action(NextSceneFor(Master::instance->stage), text, false);
+  Master::instance->sound.PlaySound(sndSuccess);
+  if (Transition::instance) Transition::instance->Action(NextSceneFor(Master::instance->run.stage), text, false);
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/Master.h"
+#include "game/GameSound.h"
 
 namespace {
 constexpr float kWalkSpeed = 0.06f;  // per second, down across the street
@@ -27,5 +27,5 @@ void Granny::GotHit() {
   if (!animator)
     if (auto* a = Obj().GetComponentInChildren<tr::SpriteAnimator>(true)) animator = a->RefTo(a);
   if (animator) animator->Play(kAnimAngry);
-  if (Master::instance) Master::instance->PlaySound(sndGranny);
+  if (GameSound* sound = GameSound::Live()) sound->PlaySound(sndGranny);
 }

@@ -34,7 +34,7 @@ void Obstacle::OnFrame() {
   // Held at 0: a long frame would otherwise overshoot and leave the obstacle floating.
   if (yoffset > 0) yoffset = std::max(0.0f, yoffset - kDipRecovery * dt);
 
-  speed = staticSpeed > 0 ? staticSpeed : (m ? m->streetSpeed : 0.0f) + constantSpeed;
+  speed = staticSpeed > 0 ? staticSpeed : (m ? m->run.streetSpeed : 0.0f) + constantSpeed;
 
   tr::SceneObject& o = Obj();
   const float x = o.Position().x - PerTick(speed, dt);
@@ -76,9 +76,9 @@ void Obstacle::Donefor() {
     GetWorld().Instantiate(deathEffect, {f.x, f.y + kDeathEffectAbove, p.z});
   }
   if (m) {
-    m->PlaySound(sndExplo);
+    m->sound.PlaySound(sndExplo);
     if (giveScore) m->AddScore(kDestroyedPoints, p.x, p.y + kPopUpAbove, m->scoreColorDefault);
-    m->enemiesDefeated = tr::SaturatingAdd(m->enemiesDefeated, 1);
+    m->run.enemiesDefeated = tr::SaturatingAdd(m->run.enemiesDefeated, 1);
   }
   GetWorld().Destroy(&o);
 }

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "game/Master.h"
+#include "game/RunState.h"
 #include "game/Ticks.h"
 #include "platform/Random.h"
 #include "platform/Saturating.h"
@@ -45,7 +45,7 @@ constexpr SpawnRow kRows[] = {
     {4, kStreetY, false},    // ninja
 };
 
-int Stage() { return Master::instance ? Master::instance->stage : 1; }
+int Stage() { return RunState::Live() ? RunState::Live()->stage : 1; }
 
 }  // namespace
 
@@ -54,7 +54,7 @@ void ObstacleHandler::OnStart() {
   maxSpawnIndex = stage <= 2 ? stage : kAllRowsFromStage;
   minInterval = std::clamp(static_cast<float>(kMinIntervalBase) - static_cast<float>(stage), kMinIntervalLow, kMinIntervalHigh);
   maxInterval = std::clamp(static_cast<float>(kMaxIntervalBase) - static_cast<float>(stage), kMaxIntervalLow, kMaxIntervalHigh);
-  if (Master::instance && Master::instance->boss) {
+  if (RunState::Live() && RunState::Live()->boss) {
     spawningOff_ = true;
     enemyInterval = kOff;
     itemInterval = kOff;
@@ -65,13 +65,13 @@ void ObstacleHandler::OnStart() {
 }
 
 void ObstacleHandler::OnFrame() {
-  if (spawningOff_ || !Master::instance) return;
+  if (spawningOff_ || !RunState::Live()) return;
   StepObstacles();
   StepItems();
 }
 
 void ObstacleHandler::StepObstacles() {
-  const Master& m = *Master::instance;
+  const RunState& m = *RunState::Live();
   if (enemyInterval > 0) {
     enemyInterval -= TicksIn(GetWorld().DeltaTime());
     return;
@@ -96,7 +96,7 @@ void ObstacleHandler::StepItems() {
     itemInterval -= TicksIn(GetWorld().DeltaTime());
     return;
   }
-  if (Master::instance->endTimer <= kItemCutoff) return;
+  if (RunState::Live()->endTimer <= kItemCutoff) return;
   Spawn(itemScore, 0, tr::Random::Range(kItemLow, kItemHigh));
   itemInterval = kItemEvery;
 }
@@ -110,7 +110,7 @@ void ObstacleHandler::Spawn(const tr::TemplateRef& pref, float x, float y) {
 void ObstacleHandler::SpawnSwitch(int i, float xoffset) {
   if (i < 0 || i >= static_cast<int>(std::size(kRows))) return;
   const SpawnRow& row = kRows[i];
-  if (row.skippedInGameOver && Master::instance && Master::instance->gameOver) return;
+  if (row.skippedInGameOver && RunState::Live() && RunState::Live()->gameOver) return;
   if (row.slot >= obstacles.size()) return;
   Spawn(obstacles[row.slot], xoffset, row.y);
 }

@@ -131,7 +131,7 @@ void Player::OnFrame() {
     PlayAnim(kRun);
     bounceCombo = 0;
     bounceTimes = 0;
-    if (m) m->PlaySound(sndLanding);
+    if (m) m->sound.PlaySound(sndLanding);
   }
 
   pos = Obj().Position();
@@ -141,7 +141,7 @@ void Player::OnFrame() {
   if (jumpHeld && jumpHelp && onGround) JumpPressed();
 
   if (animator) {
-    const float street = m ? m->streetSpeed : 0;
+    const float street = m ? m->run.streetSpeed : 0;
     animator->speed = street > kRunAnimThreshold ? 1 + kRunAnimGain * street : 1;
   }
 
@@ -184,9 +184,9 @@ void Player::JumpPressed() {
   Master* m = M();
   clickTimes = tr::SaturatingAdd(clickTimes, 1);
   clickTimer = kClickWindowFrames;
-  if (m && m->stage == kBonusStage && clickTimes >= kBonusPresses && !m->bonus) {
-    m->bonus = true;
-    m->PlaySound(sndWin);
+  if (m && m->run.stage == kBonusStage && clickTimes >= kBonusPresses && !m->run.bonus) {
+    m->run.bonus = true;
+    m->sound.PlaySound(sndWin);
   }
 
   jumpHeld = true;
@@ -197,7 +197,7 @@ void Player::JumpPressed() {
     floatTimer = kFloatTicks;
     yspeed = jumpSpeed;
     PlayAnim(kJump);
-    if (m) m->PlaySound(sndJump);
+    if (m) m->sound.PlaySound(sndJump);
   } else if (doubleJump && yspeed <= 0) {
     const tr::Vec3 pos = Obj().Position();
     if (prefabJump) GetWorld().Instantiate(prefabJump, {pos.x, pos.y - kDoubleJumpPuffBelow, 0});
@@ -205,7 +205,7 @@ void Player::JumpPressed() {
     floatTimer = 0;
     yspeed = jumpSpeed / kDoubleJumpDivisor;
     PlayAnim(kJump);
-    if (m) m->PlaySound(sndJump2);
+    if (m) m->sound.PlaySound(sndJump2);
   }
 }
 
@@ -249,10 +249,10 @@ void Player::SwitchAnimGold(bool toGold) {
 
 void Player::Beam() {
   Master* m = M();
-  if (!m || m->beamCooldown > 0 || shooting) return;
+  if (!m || m->run.beamCooldown > 0 || shooting) return;
   if (inviFrames >= kBeamLockoutTicks && !invincibility) return;
   shooting = true;
-  m->PlaySound(sndBeamLoad);
+  m->sound.PlaySound(sndBeamLoad);
   // Straight to the pose: PlayAnim refuses while shooting.
   if (animator) animator->Play(invincibility ? std::string(kShoot) + kGoldSuffix : std::string(kShoot), 0);
 }
@@ -265,13 +265,13 @@ void Player::ShootingOver() {
 // ------------------------------------------------------------------ level flow
 
 void Player::Respawn() {
-  if (Master* m = M()) m->PlaySound(sndWin);
+  if (Master* m = M()) m->sound.PlaySound(sndWin);
   if (shadow) shadow->SetActive(true);
   inviFrames = kRespawnTicks;
 }
 
 void Player::LevelEnd() {
-  if (Master* m = M()) finalspd = m->streetSpeed;
+  if (Master* m = M()) finalspd = m->run.streetSpeed;
 }
 
 // ------------------------------------------------------------------ contacts
@@ -311,7 +311,7 @@ void Player::Stomp(Obstacle& obstacle) {
   bounceTimes = tr::SaturatingAdd(bounceTimes, 1);
   const tr::Vec3 pos = Obj().Position();
   if (m) {
-    m->PlaySoundStomp(bounceTimes);
+    m->sound.PlaySoundStomp(bounceTimes);
     const tr::Color c{kComboRed, kComboGreenBase + kComboGreenStep * static_cast<float>(bounceCombo), 1, 1};
     m->AddScore(bounceCombo, pos.x, pos.y - kStompPopupBelow, c);
   }
@@ -333,16 +333,16 @@ void Player::Stomp(Obstacle& obstacle) {
 
 void Player::Hurt(Obstacle* obstacle) {
   Master* m = M();
-  if (inviFrames > 0 || (m && m->transitionInProgress)) return;
+  if (inviFrames > 0 || (m && m->run.transitionInProgress)) return;
   if (obstacle) obstacle->GotHit();
 
   tr::Vec3 pos = Obj().Position();
   if (m) {
     m->AddScore(kHurtPoints, kPopupX, pos.y + kPopupAbove, m->scoreColorHurt);
     m->LoseHp();
-    if (m->move) m->streetSpeed -= kStumble;
+    if (m->run.move) m->run.streetSpeed -= kStumble;
     m->ShakeCam(kHurtShake);
-    m->PlaySound(sndHurt);
+    m->sound.PlaySound(sndHurt);
   }
 
   yspeed = kKnockSpeed;
@@ -356,8 +356,8 @@ void Player::Hurt(Obstacle* obstacle) {
   pos = Obj().Position();
   Spawn(prefabHit, pos.x, pos.y + kEffectAbove);
 
-  if (m && m->hp <= 0) {
-    m->PlaySound(sndGameOver);
+  if (m && m->run.hp <= 0) {
+    m->sound.PlaySound(sndGameOver);
     m->GameOver();
     if (prefabDead) GetWorld().Instantiate(prefabDead, pos);
     Obj().SetActive(false);

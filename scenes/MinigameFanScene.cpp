@@ -1,6 +1,5 @@
 // The autographs game: Tamu at a signing desk on the left, a fan at the desk holding out a
 // notepad, the queue of fans behind on the red carpet.
-#include "game/Master.h"
 #include "minigames/MinigameFan.h"
 #include "minigames/MinigameMaster.h"
 #include "platform/KeyTouch.h"

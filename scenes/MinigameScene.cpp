@@ -3,7 +3,8 @@
 // the frame picks one.
 #include <string>
 
-#include "game/Master.h"
+#include "game/GameSound.h"
+#include "game/Options.h"
 #include "minigames/MinigameHint.h"
 #include "minigames/MinigameMaster.h"
 #include "platform/KeyTouch.h"
@@ -45,12 +46,12 @@ tr::UiImage& Image(tr::SceneObject& o, const char* piece) {
 // The minigame tune takes over the master's music source; the frame fades it out at the end and
 // the next run level puts its own music back.
 void StartMinigameMusic() {
-  if (!Master::instance || !Master::instance->asoMusic) return;
-  tr::AudioSource& music = *Master::instance->asoMusic;
+  if (!GameSound::Live() || !GameSound::Live()->asoMusic) return;
+  tr::AudioSource& music = *GameSound::Live()->asoMusic;
   music.Stop();
   music.clip = SoundFor("music_minigame");
   music.SetVolume(1);
-  if (Master::instance->optionsMusic == 1) music.Play();
+  if (Options::Live()->optionsMusic == 1) music.Play();
 }
 }  // namespace
 

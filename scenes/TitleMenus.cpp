@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/CanvasZoom.h"
-#include "game/Master.h"
 #include "hud/UiImageAnimator.h"
 #include "scenes/Content.h"
 #include "scenes/Scenes.h"

@@ -119,5 +119,5 @@ class Title : public tr::Behaviour {
   void ShowMenus();
   void Show(const tr::Ref<tr::SceneObject>& o, bool on);
   void ListFailed();
-  void ToggleOption(int Master::*option, const char* key);
+  void ToggleOption(int Options::*option, const char* key);
 };

@@ -28,7 +28,7 @@ struct Built {
   trtest::TestWorld tw{"Scene_cutscene", scenes::BuildCutsceneScene};
   CutsceneMaster* cm = nullptr;
   explicit Built(int stage) {
-    tw.master->stage = stage;
+    tw.master->run.stage = stage;
     tw.world.LoadScene("Scene_cutscene");
     tw.Step(1);
     cm = tw.world.FindFirst<CutsceneMaster>();
@@ -46,7 +46,7 @@ TEST(CutsceneScene, EachStoryStageShowsItsComic) {
     int active = 0;
     for (const auto& c : b.cm->allCutscenes) active += c->ActiveSelf() ? 1 : 0;
     EXPECT_EQ(active, 1);
-    EXPECT_EQ(b.tw.master->beamUnlocked, stage == 3);
+    EXPECT_EQ(b.tw.master->run.beamUnlocked, stage == 3);
   }
 }
 

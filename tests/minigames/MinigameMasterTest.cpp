@@ -83,7 +83,7 @@ struct MinigameMasterTest : ::testing::Test {
     tw.Step(1);
     return *tw.world.FindFirst<MinigameMaster>();
   }
-  [[nodiscard]] std::vector<int>& Rotation() const { return tw.master->allMinigames; }
+  [[nodiscard]] std::vector<int>& Rotation() const { return tw.master->run.allMinigames; }
   [[nodiscard]] int ActiveGames(const MinigameMaster& mm) const {
     return static_cast<int>(std::count_if(mm.allMinigames.begin(), mm.allMinigames.end(),
                                           [](const tr::Ref<tr::SceneObject>& g) { return g && g->ActiveSelf(); }));
@@ -217,7 +217,7 @@ TEST_F(MinigameMasterTest, TimerRunsPerSecondAndEndsOnce) {
   EXPECT_TRUE(mm.over);
   EXPECT_FLOAT_EQ(mm.time, 0);
   EXPECT_FLOAT_EQ(PlateScale(mm), 4);
-  EXPECT_LE(tw.master->asoMusic->Volume(), 0);
+  EXPECT_LE(tw.master->sound.asoMusic->Volume(), 0);
   const size_t before = loads.size();
   StepToLeave();
   tw.Step(120);
@@ -232,12 +232,12 @@ TEST_F(MinigameMasterTest, ComicFollowsStagesThreeSixAndTenOnly) {
                {4, "Scene_run"},      {13, "Scene_run"},     {16, "Scene_run"},      {20, "Scene_run"}};
   for (const auto& c : cases) {
     EXPECT_STREQ(MinigameMaster::NextSceneFor(c.stage), c.next);
-    tw.master->stage = c.stage;
+    tw.master->run.stage = c.stage;
     Enter();
     StepToLeave();
     EXPECT_EQ(loads.back(), c.next) << "stage " << c.stage;
     tw.Step(30);  // let the uncover finish
-    EXPECT_FALSE(tw.master->transitionInProgress);
+    EXPECT_FALSE(tw.master->run.transitionInProgress);
   }
 }
 

@@ -31,9 +31,9 @@ struct SpawnerRig {
 
   explicit SpawnerRig(int stage, bool boss = false) {
     tr::Random::Seed(static_cast<std::uint64_t>(stage) * 7919u + 1);
-    tw.master->stage = stage;
-    tw.master->boss = boss;
-    tw.master->endTimer = 1;
+    tw.master->run.stage = stage;
+    tw.master->run.boss = boss;
+    tw.master->run.endTimer = 1;
     tr::SceneObject& o = tw.world.CreateObject("ObstacleHandler");
     o.localPosition = {kSpawnX, kSpawnY, 0};
     sp = &o.AddComponent<ObstacleHandler>();
@@ -177,7 +177,7 @@ TEST(SpawnerTest, PairChanceGrowsWithTheStage) {
 
 TEST(SpawnerTest, GameOverLeavesOutCarsAndTomatoNinjasButKeepsDrawing) {
   SpawnerRig rig(2);
-  rig.tw.master->gameOver = true;
+  rig.tw.master->run.gameOver = true;
   std::set<int> rowsDrawn;
   int made = 0;
   for (int i = 0; i < 200; ++i) {
@@ -193,7 +193,7 @@ TEST(SpawnerTest, GameOverLeavesOutCarsAndTomatoNinjasButKeepsDrawing) {
 
 TEST(SpawnerTest, LevelEndStopsObstaclesThenItems) {
   SpawnerRig rig(5);
-  rig.tw.master->endTimer = 0.075f;
+  rig.tw.master->run.endTimer = 0.075f;
   int obstacles = 0, items = 0;
   for (int f = 0; f < 600; ++f)
     for (const Spawned& s : rig.Frame()) ++(s.name == "item" ? items : obstacles);
@@ -201,7 +201,7 @@ TEST(SpawnerTest, LevelEndStopsObstaclesThenItems) {
   EXPECT_LE(rig.sp->enemyInterval, 0);
   EXPECT_GT(items, 0);  // above 0.05 items still come
 
-  rig.tw.master->endTimer = 0.05f;
+  rig.tw.master->run.endTimer = 0.05f;
   items = 0;
   for (int f = 0; f < 600; ++f)
     for (const Spawned& s : rig.Frame()) ++(s.name == "item" ? items : obstacles);
