@@ -120,7 +120,7 @@ void Master::LoadPrefs() {
 
 void Master::FillMinigameList() {
   if (!run.allMinigames.empty()) return;
-  for (int i = 0; i < 5; ++i) run.allMinigames.push_back(i);
+  for (int i = 0; i < kMinigameCount; ++i) run.allMinigames.push_back(i);
 }
 
 void Master::OnFrame() {

@@ -4,6 +4,9 @@
 // rules that only read or change the game's numbers include this header, not the master's.
 #include <vector>
 
+// The minigames between levels, numbered 0 up in the rotation; one row each in scenes/MinigameScene.cpp.
+inline constexpr int kMinigameCount = 5;
+
 struct RunState {
   int stage = 1;
   int score = 0;
@@ -28,7 +31,7 @@ struct RunState {
   float endTimer = 1;
   int previousDecoration = -1;
   float shake = 0;
-  std::vector<int> allMinigames;
+  std::vector<int> allMinigames;  // the numbers still to play before the rotation refills
 
   // The live master's copy, or null while no master is live.
   [[nodiscard]] static RunState* Live();

@@ -16,15 +16,12 @@ constexpr float kPopScale = 5;
 constexpr float kRestScale = 4;
 constexpr float kSettleStep = 0.1f;  // per frame
 
-constexpr std::array<const char*, 5> kTitles = {
-    "GIVE AUTOGRAPHS!", "PLAY MUSIC!", "WRITE TO MANAGER!", "DODGE BRAS ON STAGE!", "SORT THE MAIL!",
-};
-
 }  // namespace
 
-const char* MinigameMaster::TitleFor(int game) {
-  if (game < 0 || game >= static_cast<int>(kTitles.size())) return nullptr;
-  return kTitles[static_cast<size_t>(game)];
+std::vector<tr::Ref<tr::SceneObject>> MinigameMaster::GameRoots() const {
+  std::vector<tr::Ref<tr::SceneObject>> roots;
+  for (const Game& g : games) roots.push_back(g.root);
+  return roots;
 }
 
 const std::vector<std::string>& MinigameMaster::PraiseTexts() {
@@ -48,9 +45,10 @@ void MinigameMaster::OnStart() {
       rotation.erase(rotation.begin() + at);
     }
   }
-  if (whichGame >= 0 && whichGame < static_cast<int>(allMinigames.size()))
-    if (const tr::Ref<tr::SceneObject>& game = allMinigames[static_cast<size_t>(whichGame)]) game->SetActive(true);
-  if (const char* t = TitleFor(whichGame); t && title) title->text = t;
+  if (whichGame < 0 || whichGame >= static_cast<int>(games.size())) return;
+  const Game& game = games[static_cast<size_t>(whichGame)];
+  if (game.root) game.root->SetActive(true);
+  if (!game.title.empty() && title) title->text = game.title;
 }
 
 void MinigameMaster::OnFrame() {

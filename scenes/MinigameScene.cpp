@@ -114,6 +114,14 @@ void AddHint(const Frame& f, tr::SceneObject& canvas, const std::string& text, t
   hint.finger = hand.GetComponent<tr::UiRect>()->RefTo(hand.GetComponent<tr::UiRect>());
 }
 
+const std::array<Game, kMinigameCount> kGames = {{
+    {"MinigameFan", "GIVE AUTOGRAPHS!", "TAP THE FAN TO SIGN!", BuildFanGame},
+    {"MinigamePlaymusic", "PLAY MUSIC!", "TAP FAST TO PLAY!", BuildMusicGame},
+    {"MinigamePhone", "WRITE TO MANAGER!", "TAP FAST TO TYPE!", BuildPhoneGame},
+    {"MinigameBras", "DODGE BRAS ON STAGE!", "HOLD LEFT OR RIGHT TO DODGE!", BuildBrasGame},
+    {"MinigamePostcards", "SORT THE MAIL!", "SWIPE EACH LETTER TO ITS BIN!", BuildMailGame},
+}};
+
 tr::Vec2 CanvasAt(tr::Vec2 world) {
   constexpr float kPerUnit = tr::kCanvasHeight / 2.5f;
   return {tr::kCanvasWidth / 2 + world.x * kPerUnit, tr::kCanvasHeight / 2 + world.y * kPerUnit};
@@ -136,11 +144,8 @@ void BuildMinigameScene(tr::World& w) {
   mm.sndStart = SoundFor("start");
   mm.sndSuccess = SoundFor("success");
 
-  // In the rotation's order.
   const minigame::Frame f{w, mm};
-  for (tr::SceneObject* game : {&minigame::BuildFanGame(f), &minigame::BuildMusicGame(f), &minigame::BuildPhoneGame(f),
-                                &minigame::BuildBrasGame(f), &minigame::BuildMailGame(f)})
-    mm.allMinigames.push_back(game->RefTo());
+  for (const minigame::Game& game : minigame::kGames) mm.games.push_back({game.build(f, game).RefTo(), game.title});
 
   tr::SceneObject& canvas = AddCanvas(w);
   tr::SceneObject& ribbon =
