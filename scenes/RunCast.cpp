@@ -163,7 +163,13 @@ void BuildSpawner(tr::World& w) {
   auto& h = o.AddComponent<ObstacleHandler>();
   static const tr::TemplateRef car = CarTemplate(), tomatoNinja = NinjaTemplate(true), granny = GrannyTemplate(),
                                ninja = NinjaTemplate(false), item = ItemTemplate();
-  h.obstacles = {car, tomatoNinja, ninja, granny, ninja};
+  constexpr float kCarPairGap = 1.5f;  // a car's twin keeps clear of its bumper
+  h.rows = {
+      {granny, ObstacleHandler::kStreetY, false, ObstacleHandler::kPairGap},
+      {car, ObstacleHandler::kStreetY, true, kCarPairGap},
+      {tomatoNinja, ObstacleHandler::kFurnitureY, true, 0},  // throws from the street furniture, alone
+      {ninja, ObstacleHandler::kStreetY, false, ObstacleHandler::kPairGap},
+  };
   h.itemScore = item;
 }
 

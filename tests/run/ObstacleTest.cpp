@@ -323,8 +323,8 @@ TEST(ObstacleTest, SceneCarWreckShowsTheCarsLook) {
     auto* handler = tw.world.FindFirst<ObstacleHandler>();
     ASSERT_NE(handler, nullptr);
     Obstacle* car = nullptr;
-    for (const tr::TemplateRef& t : handler->obstacles) {
-      tr::SceneObject* o = t ? tw.world.Instantiate(t, {1, -0.45f, 0}) : nullptr;
+    for (const ObstacleHandler::SpawnRow& row : handler->rows) {
+      tr::SceneObject* o = row.obstacle ? tw.world.Instantiate(row.obstacle, {1, -0.45f, 0}) : nullptr;
       Obstacle* ob = o ? o->GetComponent<Obstacle>() : nullptr;
       if (ob && ob->isCar) {
         car = ob;

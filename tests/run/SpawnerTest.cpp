@@ -23,7 +23,7 @@ struct Spawned {
   tr::Vec3 pos;
 };
 
-// A spawner at (4, 0.5) whose templates log what they build. Slot 2 is left empty: it is never used.
+// A spawner at (4, 0.5) whose templates log what they build.
 struct SpawnerRig {
   trtest::TestWorld tw;
   ObstacleHandler* sp = nullptr;
@@ -37,7 +37,11 @@ struct SpawnerRig {
     tr::SceneObject& o = tw.world.CreateObject("ObstacleHandler");
     o.localPosition = {kSpawnX, kSpawnY, 0};
     sp = &o.AddComponent<ObstacleHandler>();
-    sp->obstacles = {Logged("car"), Logged("tomatoNinja"), nullptr, Logged("granny"), Logged("ninja")};
+    // As the run scene has them.
+    sp->rows = {{Logged("granny"), ObstacleHandler::kStreetY, false, ObstacleHandler::kPairGap},
+                {Logged("car"), ObstacleHandler::kStreetY, true, 1.5f},
+                {Logged("tomatoNinja"), ObstacleHandler::kFurnitureY, true, 0},
+                {Logged("ninja"), ObstacleHandler::kStreetY, false, ObstacleHandler::kPairGap}};
     sp->itemScore = Logged("item");
     tw.Step();  // first activation
   }
