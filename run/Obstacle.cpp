@@ -7,8 +7,7 @@
 #include "game/Ticks.h"
 #include "platform/Reflect.h"
 #include "platform/Saturating.h"
-#include "run/Car.h"
-#include "run/Granny.h"
+#include "run/ObstacleFigure.h"
 #include "run/Player.h"
 
 namespace {
@@ -19,8 +18,8 @@ constexpr float kRemoveRight = 5.0f;
 constexpr float kPopUpAbove = 0.16f;
 constexpr float kDeathEffectAbove = 0.2f;
 constexpr int kDestroyedPoints = 10;
-constexpr int kGrannyPenalty = -20;
 
+ObstacleFigure* FigureOf(const tr::SceneObject& o) { return o.GetComponentInChildren<ObstacleFigure>(true); }
 }  // namespace
 
 void Obstacle::OnStart() {
@@ -53,8 +52,7 @@ void Obstacle::JumpOn() { yoffset = kStompDip; }
 
 void Obstacle::GotHit() {
   usedAlready = true;
-  if (isGranny)
-    if (auto* g = Obj().GetComponentInChildren<Granny>(true)) g->GotHit();
+  if (ObstacleFigure* f = FigureOf(Obj())) f->ObstacleHurtHero();
 }
 
 void Obstacle::Donefor() {
@@ -62,15 +60,11 @@ void Obstacle::Donefor() {
   tr::SceneObject& o = Obj();
   const tr::Vec3 p = o.Position();
 
-  if (isGranny) {
-    // She is never destroyed: every such hit costs again.
-    if (m) m->AddScore(kGrannyPenalty, p.x, p.y + kPopUpAbove, m->scoreColorHurt);
-    if (auto* g = o.GetComponentInChildren<Granny>(true)) g->GotHit();
-    return;
-  }
-  if (isCar) {
-    if (auto* c = o.GetComponentInChildren<Car>(true)) c->CarEffect();
-  } else if (deathEffect) {
+  ObstacleFigure* figure = FigureOf(o);
+  const ObstacleFigure::Destroyed answer =
+      figure ? figure->ObstacleDestroyed({p.x, p.y + kPopUpAbove}) : ObstacleFigure::Destroyed::kGone;
+  if (answer == ObstacleFigure::Destroyed::kStays) return;
+  if (answer == ObstacleFigure::Destroyed::kGone && deathEffect) {
     // Shown over the figure; an obstacle without a figure shows it over itself.
     const tr::Vec3 f = o.Children().empty() ? p : o.Children().front()->Position();
     GetWorld().Instantiate(deathEffect, {f.x, f.y + kDeathEffectAbove, p.z});

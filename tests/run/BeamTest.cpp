@@ -233,7 +233,6 @@ TEST(BeamTest, AGrannyCostsTwentyAndTurnsAngryAndOneShotDestroysAtMostOneObstacl
   BeamRig rig;
   rig.master().run.score = 100;
   playertest::ObstacleRig granny = rig.MakeObstacle(0.5f, -0.2f);
-  granny.obstacle->isGranny = true;
   tr::SceneObject& fig = rig.world().CreateObject("GrannyFigure", &granny.obstacle->Obj());
   fig.AddComponent<tr::SpriteRenderer>();
   auto& a = fig.AddComponent<tr::SpriteAnimator>();

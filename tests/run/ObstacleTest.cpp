@@ -59,7 +59,6 @@ struct ObstacleRig {
   }
   Granny& MakeGranny(float x, float y) {
     Obstacle& o = Make(x, y, "granny");
-    o.isGranny = true;
     tr::SceneObject& fig = *o.Obj().Children().front();
     fig.AddComponent<tr::SpriteRenderer>();
     AddStates(fig.AddComponent<tr::SpriteAnimator>(), {"Anim_granny_walk", "Anim_granny_angry"});
@@ -67,7 +66,6 @@ struct ObstacleRig {
   }
   Car& MakeCar(float x, float y) {
     Obstacle& o = Make(x, y, "car");
-    o.isCar = true;
     tr::SceneObject& fig = *o.Obj().Children().front();
     fig.AddComponent<tr::SpriteRenderer>();
     AddStates(fig.AddComponent<tr::SpriteAnimator>(), {"Anim_car_0", "Anim_car_1", "Anim_car_2", "Anim_car_ninja"});
@@ -326,7 +324,7 @@ TEST(ObstacleTest, SceneCarWreckShowsTheCarsLook) {
     for (const ObstacleHandler::SpawnRow& row : handler->rows) {
       tr::SceneObject* o = row.obstacle ? tw.world.Instantiate(row.obstacle, {1, -0.45f, 0}) : nullptr;
       Obstacle* ob = o ? o->GetComponent<Obstacle>() : nullptr;
-      if (ob && ob->isCar) {
+      if (ob && ob->Obj().GetComponentInChildren<Car>(true)) {
         car = ob;
         break;
       }
