@@ -105,7 +105,8 @@ std::function<void()> Call(const TitleRef& t, void (Title::*op)()) {
     if (t) (t.get()->*op)();
   };
 }
-std::function<void()> Call(const TitleRef& t, void (Title::*op)(int), int arg) {
+template <class Arg>
+std::function<void()> Call(const TitleRef& t, void (Title::*op)(Arg), Arg arg) {
   return [t, op, arg] {
     if (t) (t.get()->*op)(arg);
   };
@@ -119,7 +120,7 @@ tr::SceneObject& Page(tr::World& w, tr::SceneObject& parent, const char* name, c
   Img(p, "title_glass_page");
   p.AddComponent<MenuBlock>();
   Txt(w, p, "Headline", {0, 272}, 8, headline, kGold);
-  Button(w, p, "ButtonMenu0", "grey", kSmall, {-410, -272}, "BACK", Call(t, &Title::ButtonMenu, 0));
+  Button(w, p, "ButtonMenu0", "grey", kSmall, {-410, -272}, "BACK", Call(t, &Title::ShowPage, Title::Page::kMain));
   panel = &p;
   return page;
 }
@@ -208,7 +209,7 @@ void AddLoading(tr::World& w, tr::SceneObject& canvas, Title& t) {
 
 void AddMainPage(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr_) {
   tr::SceneObject& page = AddUi(w, normal, "PageMain", {0.5f, 0.5f}, {0, 0}, {tr::kCanvasWidth, tr::kCanvasHeight});
-  t.allMenus.push_back(page.RefTo());
+  t.Menu(Title::Page::kMain) = page.RefTo();
   AddHero(w, page, "Tamu", kHeroX, false);
   tr::SceneObject& logo = Pic(w, page, "Logo", "title_logo", {0, 250}, kLogoPx);
   auto* logoImg = logo.GetComponent<tr::UiImage>();
@@ -223,10 +224,11 @@ void AddMainPage(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef
   panel.AddComponent<MenuBlock>();
   Button(w, panel, "ButtonGo", "green", kBig, {0, 74}, "GO!", Call(tr_, &Title::ButtonGo));
   Button(w, panel, "ButtonMinigames", "orange", kSmall, {-116, -38}, "MINIGAME", Call(tr_, &Title::ButtonMinigames));
-  Button(w, panel, "ButtonMenu1", "blue", kSmall, {116, -38}, "SCORES", Call(tr_, &Title::ButtonMenu, 1));
-  Button(w, panel, "ButtonMenu2", "blue", kSmall, {-116, -106}, "OPTIONS", Call(tr_, &Title::ButtonMenu, 2));
-  Button(w, panel, "ButtonMenu3", "blue", kSmall, {116, -106}, "HOW TO", Call(tr_, &Title::ButtonMenu, 3));
-  auto& secret = Button(w, page, "ButtonMenu4", "gold", kWide, {0, -298}, "SECRET CODE", Call(tr_, &Title::ButtonMenu, 4));
+  Button(w, panel, "ButtonMenu1", "blue", kSmall, {116, -38}, "SCORES", Call(tr_, &Title::ShowPage, Title::Page::kLeaderboard));
+  Button(w, panel, "ButtonMenu2", "blue", kSmall, {-116, -106}, "OPTIONS", Call(tr_, &Title::ShowPage, Title::Page::kOptions));
+  Button(w, panel, "ButtonMenu3", "blue", kSmall, {116, -106}, "HOW TO", Call(tr_, &Title::ShowPage, Title::Page::kHowTo));
+  auto& secret =
+      Button(w, page, "ButtonMenu4", "gold", kWide, {0, -298}, "SECRET CODE", Call(tr_, &Title::ShowPage, Title::Page::kSecret));
   auto* secretLabel = secret.Obj().GetComponentInChildren<tr::UiText>();
   secretLabel->color = {0.5f, 0.3f, 0.1f, 1};
   secretLabel->fontPixel = 4;  // eleven letters: the wide button's own size would not fit them
@@ -268,7 +270,7 @@ void AddMainPage(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef
 void AddLeaderboard(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr_) {
   tr::SceneObject* panel = nullptr;
   tr::SceneObject& page = Page(w, normal, "PageLeaderboard", tr_, "LEADERBOARD", panel);
-  t.allMenus.push_back(page.RefTo());
+  t.Menu(Title::Page::kLeaderboard) = page.RefTo();
   auto& all =
       Button(w, *panel, "ButtonSwitchScores1", "blue", kTab, {-150, 196}, "ALL TIME", Call(tr_, &Title::ButtonSwitchScores, 1));
   auto& week =
@@ -332,7 +334,7 @@ void AddLeaderboard(tr::World& w, tr::SceneObject& normal, Title& t, const Title
 void AddOptions(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr_) {
   tr::SceneObject* panel = nullptr;
   tr::SceneObject& page = Page(w, normal, "PageOptions", tr_, "OPTIONS", panel);
-  t.allMenus.push_back(page.RefTo());
+  t.Menu(Title::Page::kOptions) = page.RefTo();
   auto option = [&](const char* name, const char* icon, const char* label, float y, void (Title::*op)(),
                     tr::Ref<tr::UiImage>& tick) {
     Pic(w, *panel, std::string(icon) + "Icon", std::string("title_") + icon, {-200, y});
@@ -363,7 +365,7 @@ struct InfoPage {
 void AddInfo(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr_) {
   tr::SceneObject* panel = nullptr;
   tr::SceneObject& page = Page(w, normal, "PageInfo", tr_, "HOW TO PLAY", panel);
-  t.allMenus.push_back(page.RefTo());
+  t.Menu(Title::Page::kHowTo) = page.RefTo();
   Button(w, *panel, "ButtonInfoNext", "blue", kSmall, {410, -272}, "NEXT >", Call(tr_, &Title::ButtonInfoNext));
   tr::SceneObject& zoom = ZoomCanvas(w, *panel, "InfoCanvas");
   const std::vector<InfoPage> pages = {
@@ -426,7 +428,7 @@ void AddInfo(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr
 void AddSecret(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr_) {
   tr::SceneObject* panel = nullptr;
   tr::SceneObject& page = Page(w, normal, "PageSecret", tr_, "YOU WON!", panel);
-  t.allMenus.push_back(page.RefTo());
+  t.Menu(Title::Page::kSecret) = page.RefTo();
   Pic(w, *panel, "Trophy", "title_trophy", {0, 170}, kLogoPx);
   Txt(w, *panel, "SecretIntro", {0, 90}, 4, "YOU TOPPED THE LEADERBOARD!\nHERE IS YOUR SECRET CODE:", kWhite)
       .Obj()
@@ -500,7 +502,8 @@ void AddTitle(tr::World& w) {
   AddOptions(w, normal, t, tr_);
   AddInfo(w, normal, t, tr_);
   AddSecret(w, normal, t, tr_);
-  for (size_t i = 1; i < t.allMenus.size(); ++i) t.allMenus[i]->SetActive(false);
+  for (const Title::Page p : {Title::Page::kLeaderboard, Title::Page::kOptions, Title::Page::kHowTo, Title::Page::kSecret})
+    t.Menu(p)->SetActive(false);
   auto& dev = Txt(w, normal, "TextDevBuild", {-400, 342}, 4, "DEVELOPMENT BUILD", kRed, 400);
   dev.align = tr::draw::Align::Left;
   t.textDevBuild = dev.Obj().RefTo();

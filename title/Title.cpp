@@ -113,7 +113,7 @@ void Title::WinnerInfoReceived(const std::optional<LambdaResponse>& reply) {
       m->title.secretKey = reply->message.get<std::string>();
       m->title.secretWinner = true;
     }
-    ButtonMenu(kPageSecret);
+    ShowPage(Page::kSecret);
   } else {
     Show(buttonSecret, false);
   }
@@ -183,21 +183,16 @@ void Title::OnFrame() {
 
 // ------------------------------------------------------------------ menu buttons
 
-void Title::ButtonMenu(int which) {
+void Title::ShowPage(Page which) {
   if (credits) credits->Obj().SetActive(false);
   SetShown(logo, true);
   StopSequence(kSeqLoading);
   StopSequence(kSeqWaitForClick);
   StopSequence(kSeqCredits);
   if (Master* m = M()) m->sound.PlaySound(sndButton);
-  if (which < 0 || static_cast<std::size_t>(which) >= allMenus.size()) {
-    tr::Log::Error("Title: no menu page " + std::to_string(which) + "; the scene wires only pages 0 to " +
-                   std::to_string(static_cast<int>(allMenus.size()) - 1));
-    return;
-  }
   for (auto& page : allMenus) Show(page, false);
-  Show(allMenus[static_cast<std::size_t>(which)], true);
-  if (which == kPageLeaderboard && !highscoresLoaded) {
+  Show(Menu(which), true);
+  if (which == Page::kLeaderboard && !highscoresLoaded) {
     highscoresLoaded = true;
     LoadHighscores();
   }

@@ -67,7 +67,7 @@ TEST(TitleWithServer, AnAwardedDeviceOpensOnItsSecretCode) {
   game.world.Frame(kFrame);
   EXPECT_TRUE(game.master().title.secretWinner);
   EXPECT_EQ(game.master().title.secretKey, code);
-  EXPECT_EQ(game.title().MenuShown(), Title::kPageSecret);
+  EXPECT_EQ(game.title().MenuShown(), static_cast<int>(Title::Page::kSecret));
   EXPECT_EQ(game.title().secretText->text, code);
 }
 
@@ -101,7 +101,7 @@ TEST(TitleWithServer, TheListsShowThePushedScoresInOrder) {
   }
   game.Start(server.Port());
   ASSERT_TRUE(game.FramesUntil([&] { return game.master().title.loadingScreenDone; }));
-  game.title().ButtonMenu(Title::kPageLeaderboard);
+  game.title().ShowPage(Title::Page::kLeaderboard);
   Title& t = game.title();
   ASSERT_TRUE(game.FramesUntil([&] { return t.scoresAlltime->Children().size() == 100; }));
   const std::string gold = "<color=#" + tr::ColorToHex(game.master().scoreColorDefault) + ">";

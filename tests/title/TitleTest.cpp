@@ -51,7 +51,7 @@ TEST(TitleWinnerCheck, EachReplyLeadsWhereItShould) {
     } else {
       EXPECT_FALSE(rig.Loading());
       EXPECT_TRUE(rig.Menus());
-      EXPECT_EQ(rig.ShownPage(), c.winner ? Title::kPageSecret : 0);
+      EXPECT_EQ(rig.ShownPage(), c.winner ? static_cast<int>(Title::Page::kSecret) : 0);
       EXPECT_TRUE(rig.title().SequenceRunning("Credits"));
       EXPECT_FALSE(rig.title().SequenceRunning("LoadingScreen"));
     }
@@ -205,13 +205,11 @@ TEST(TitleMenus, InfoPagesWrapAndTurnWithASound) {
 TEST(TitleMenus, EveryPageOneAtATimeAndBack) {
   TitleRig rig;
   rig.AnswerWinner(Reply(true, "KEY-42"));
-  for (int page : {0, 1, 2, 3, 4}) {
-    rig.title().ButtonMenu(page);
+  for (int page = 0; page < Title::kPageCount; ++page) {
+    rig.title().ShowPage(static_cast<Title::Page>(page));
     EXPECT_EQ(rig.ShownPage(), page);
   }
   rig.Key("escape");
-  EXPECT_EQ(rig.ShownPage(), 0);
-  rig.title().ButtonMenu(9);  // a page the scene does not have changes nothing
   EXPECT_EQ(rig.ShownPage(), 0);
 }
 
@@ -267,7 +265,7 @@ TEST(TitleKeys, ArrowsMoveTheFocusAndReturnClicksIt) {
   rig.Key("down");
   EXPECT_EQ(keys.marker->Parent()->name, "ButtonMenu1");
   rig.Key("return");
-  EXPECT_EQ(rig.ShownPage(), Title::kPageLeaderboard);
+  EXPECT_EQ(rig.ShownPage(), static_cast<int>(Title::Page::kLeaderboard));
   // A new page starts on its first button; its way back comes last.
   EXPECT_EQ(keys.marker->Parent()->name, "ButtonSwitchScores1");
   rig.Key("right");
