@@ -16,7 +16,6 @@
 namespace scenes {
 
 namespace {
-constexpr float kArtPx = 4;          // canvas units per art pixel, as in the world
 constexpr float kTimeLoss = 0.002f;  // per sixtieth of a second: 8 1/3 s of play
 constexpr float kTimerRest = 4;      // the timer plate's resting scale, which its settling expects
 constexpr float kRibbonTop = -16;
@@ -34,7 +33,7 @@ constexpr float kTroughX = 14, kTroughY = 3, kTroughW = 106, kTroughH = 6;
 
 tr::Vec2 ArtSize(const char* piece) {
   const tr::SpriteRef s = SpriteFor(piece);
-  return {static_cast<float>(s->image.w) * kArtPx, static_cast<float>(s->image.h) * kArtPx};
+  return {static_cast<float>(s->image.w) * kCanvasPerArtPixel, static_cast<float>(s->image.h) * kCanvasPerArtPixel};
 }
 
 tr::UiImage& Image(tr::SceneObject& o, const char* piece) {
@@ -152,7 +151,7 @@ void BuildMinigameScene(tr::World& w) {
       AddUi(w, canvas, "TitlePlate", {0.5f, 1}, {0, kRibbonTop}, ArtSize("minigame_title_plate"), {0.5f, 1});
   Image(ribbon, "minigame_title_plate");
   const tr::Vec2 ribbonSize = ArtSize("minigame_title_plate");
-  tr::SceneObject& title = AddUi(w, ribbon, "Title", {0.5f, 1}, {0, 0}, {ribbonSize.x, kRibbonBodyH * kArtPx}, {0.5f, 1});
+  tr::SceneObject& title = AddUi(w, ribbon, "Title", {0.5f, 1}, {0, 0}, {ribbonSize.x, kRibbonBodyH * kCanvasPerArtPixel}, {0.5f, 1});
   auto& tt = AddText(title, kTitleFont, {1, 1, 1, 1});
   mm.title = tt.RefTo(&tt);
 

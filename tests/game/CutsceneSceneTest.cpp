@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float kArtScale = 4;  // screen pixels per art pixel, as the run draws
 constexpr float kSlack = 0.5f;
 
 bool Inside(const tr::UiRect::Box& in, const tr::UiRect::Box& out) {
@@ -73,8 +72,8 @@ TEST(CutsceneScene, PagesAreLaidOutAndWordsFitTheirBoxes) {
       for (const tr::UiRect::Box& other : boxes) EXPECT_FALSE(Overlap(box, other)) << panel.name;
       boxes.push_back(box);
       ASSERT_TRUE(img->sprite);
-      EXPECT_FLOAT_EQ(box.w, img->sprite->image.w * kArtScale) << panel.name;
-      EXPECT_FLOAT_EQ(box.h, img->sprite->image.h * kArtScale) << panel.name;
+      EXPECT_FLOAT_EQ(box.w, img->sprite->image.w * scenes::kCanvasPerArtPixel) << panel.name;
+      EXPECT_FLOAT_EQ(box.h, img->sprite->image.h * scenes::kCanvasPerArtPixel) << panel.name;
     }
     for (size_t i = 0; i < images.size(); ++i) {
       std::vector<tr::UiText*> words;
