@@ -14,13 +14,13 @@
 #include "run/Obstacle.h"
 
 namespace {
-// Motion. Speeds are units per sixtieth of a second; gravity is per second of frame time.
-constexpr float kGravity = 0.18f;
-constexpr float kFloatTicks = 30;
+// Motion. Speeds are units per tick; gravity changes them per second of game time.
+constexpr PerSecond kGravity{0.18f};
+constexpr Ticks kFloatTime{30};
 constexpr float kDoubleJumpDivisor = 1.1f;
 constexpr float kMaxHoverSpeed = 1;
-constexpr float kJumpHelpSeconds = 0.25f;
-constexpr int kClickWindowFrames = 20;
+constexpr Seconds kJumpHelp{0.25f};
+constexpr Frames kClickWindow{20};  // counted in frames, as the presses come in them
 constexpr int kBonusPresses = 20;
 constexpr int kBonusStage = 8;
 constexpr float kDoubleJumpPuffBelow = 0.01f;
@@ -39,12 +39,12 @@ const tr::Color kOpaque{1, 1, 1, 1};
 const tr::Color kDimmed{1, 1, 1, kDimAlpha};
 
 // Protection.
-constexpr float kAfterGoldTicks = 100;
-constexpr float kRespawnTicks = 200;
-constexpr float kGoldTicks = 600;
-constexpr float kHurtTicks = 100;
-constexpr float kOverscoreLockoutTicks = 50;
-constexpr float kBeamLockoutTicks = 50;  // no shot this soon after a hurt, unless gold
+constexpr Ticks kAfterGoldTime{100};
+constexpr Ticks kRespawnTime{200};
+constexpr Ticks kGoldTime{600};
+constexpr Ticks kHurtTime{100};
+constexpr Ticks kOverscoreLockout{50};
+constexpr Ticks kBeamLockout{50};  // no shot this soon after a hurt, unless gold
 
 // Contacts.
 constexpr int kOverscorePoints = 5;
@@ -107,10 +107,10 @@ void Player::OnFrame() {
   if (!onGround) {
     if (jumpHeld && floatTimer > 0) {
       // Rises as usual, then hovers at speed 0 until the float runs out.
-      yspeed = std::clamp(yspeed - kGravity * dt, 0.0f, kMaxHoverSpeed);
+      yspeed = std::clamp(yspeed - kGravity.Over(dt), 0.0f, kMaxHoverSpeed);
       floatTimer -= TicksIn(dt);
     } else {
-      yspeed -= kGravity * dt;
+      yspeed -= kGravity.Over(dt);
     }
     if (yspeed < 0 && animator) {
       const std::string& st = animator->CurrentState();
@@ -167,13 +167,13 @@ void Player::OnFrame() {
     if (sr) sr->color = kOpaque;
     if (invincibility) {
       invincibility = false;
-      inviFrames = kAfterGoldTicks;
+      inviFrames = kAfterGoldTime.value;
       SwitchAnimGold(false);
     }
   }
 
   if (clickTimer > 0) {
-    clickTimer -= 1;
+    clickTimer -= 1;  // one frame
     if (clickTimer == 0) clickTimes = 0;
   }
 }
@@ -183,7 +183,7 @@ void Player::OnFrame() {
 void Player::JumpPressed() {
   Master* m = M();
   clickTimes = tr::SaturatingAdd(clickTimes, 1);
-  clickTimer = kClickWindowFrames;
+  clickTimer = kClickWindow.value;
   if (m && m->run.stage == kBonusStage && clickTimes >= kBonusPresses && !m->run.bonus) {
     m->run.bonus = true;
     m->sound.PlaySound(sndWin);
@@ -194,7 +194,7 @@ void Player::JumpPressed() {
 
   if (onGround) {
     // onGround itself stays set until the next ground test.
-    floatTimer = kFloatTicks;
+    floatTimer = kFloatTime.value;
     yspeed = jumpSpeed;
     PlayAnim(kJump);
     if (m) m->sound.PlaySound(sndJump);
@@ -217,7 +217,7 @@ void Player::JumpReleased() {
 
 tr::Sequence Player::JumpHelpTimer() {
   jumpHelp = true;
-  co_await tr::Wait(kJumpHelpSeconds);
+  co_await tr::Wait(kJumpHelp.value);
   jumpHelp = false;
 }
 
@@ -250,7 +250,7 @@ void Player::SwitchAnimGold(bool toGold) {
 void Player::Beam() {
   Master* m = M();
   if (!m || m->run.beamCooldown > 0 || shooting) return;
-  if (inviFrames >= kBeamLockoutTicks && !invincibility) return;
+  if (inviFrames >= kBeamLockout.value && !invincibility) return;
   shooting = true;
   m->sound.PlaySound(sndBeamLoad);
   // Straight to the pose: PlayAnim refuses while shooting.
@@ -267,7 +267,7 @@ void Player::ShootingOver() {
 void Player::Respawn() {
   if (Master* m = M()) m->sound.PlaySound(sndWin);
   if (shadow) shadow->SetActive(true);
-  inviFrames = kRespawnTicks;
+  inviFrames = kRespawnTime.value;
 }
 
 void Player::LevelEnd() {
@@ -284,11 +284,11 @@ void Player::OnContact(tr::Collider& other) {
   if (tag == names::kTagCollectible) {
     Item* item = other.Obj().GetComponent<Item>();
     if (item && item->Collected() == Item::kHeadphones) {
-      inviFrames = kGoldTicks;
+      inviFrames = kGoldTime.value;
       invincibility = true;
       SwitchAnimGold(true);
     }
-  } else if (tag == names::kTagOverscore && inviFrames < kOverscoreLockoutTicks) {
+  } else if (tag == names::kTagOverscore && inviFrames < kOverscoreLockout.value) {
     other.SetEnabled(false);  // counts once
     if (m) m->AddScore(kOverscorePoints, kPopupX, Obj().Position().y + kPopupAbove, m->scoreColorDefault);
   } else if (tag == names::kTagBounce && obstacle && !obstacle->usedAlready && yspeed < 0 &&
@@ -322,7 +322,7 @@ void Player::Stomp(Obstacle& obstacle) {
   PlayAnim(kJump);
   if (jumpHeld) {
     yspeed = jumpSpeed;
-    floatTimer = kFloatTicks;
+    floatTimer = kFloatTime.value;
   } else {
     yspeed = kHopSpeed;
     floatTimer = 0;
@@ -348,7 +348,7 @@ void Player::Hurt(Obstacle* obstacle) {
   yspeed = kKnockSpeed;
   onGround = false;
   MoveTo(pos.x, pos.y + kKnockLift);
-  inviFrames = kHurtTicks;
+  inviFrames = kHurtTime.value;
   floatTimer = 0;
   shooting = false;  // a beam being charged is dropped
   if (animator) animator->Play(kHurt, 0);
