@@ -419,7 +419,8 @@ tr::SpriteRef ComposePanel(const PanelDef& p, int w, int h, const std::string& n
 
 // A UI child placed by its top-left corner, in art pixels from the parent's top-left.
 tr::SceneObject& AddArtUi(tr::World& w, tr::SceneObject& parent, const std::string& name, tr::IntRect r) {
-  return AddUi(w, parent, name, {0, 1}, {static_cast<float>(r.x * kCanvasPerArtPixel), static_cast<float>(-r.y * kCanvasPerArtPixel)},
+  return AddUi(w, parent, name, {0, 1},
+               {static_cast<float>(r.x * kCanvasPerArtPixel), static_cast<float>(-r.y * kCanvasPerArtPixel)},
                {static_cast<float>(r.w * kCanvasPerArtPixel), static_cast<float>(r.h * kCanvasPerArtPixel)}, {0, 1});
 }
 

@@ -151,7 +151,8 @@ void BuildMinigameScene(tr::World& w) {
       AddUi(w, canvas, "TitlePlate", {0.5f, 1}, {0, kRibbonTop}, ArtSize("minigame_title_plate"), {0.5f, 1});
   Image(ribbon, "minigame_title_plate");
   const tr::Vec2 ribbonSize = ArtSize("minigame_title_plate");
-  tr::SceneObject& title = AddUi(w, ribbon, "Title", {0.5f, 1}, {0, 0}, {ribbonSize.x, kRibbonBodyH * kCanvasPerArtPixel}, {0.5f, 1});
+  tr::SceneObject& title =
+      AddUi(w, ribbon, "Title", {0.5f, 1}, {0, 0}, {ribbonSize.x, kRibbonBodyH * kCanvasPerArtPixel}, {0.5f, 1});
   auto& tt = AddText(title, kTitleFont, {1, 1, 1, 1});
   mm.title = tt.RefTo(&tt);
 

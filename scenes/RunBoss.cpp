@@ -96,13 +96,14 @@ tr::UiImage& BuildBossHud(tr::World& w, tr::SceneObject& hud, Statdrawer& sd) {
   warn.AddComponent<tr::UiImage>().color = kWarnBand;
   auto& wt = AddText(warn, 8, kWarnColour);
   wt.text = "BLAND-BOT AHEAD!";
-  tr::SceneObject& plate = AddUi(w, warn, "BossPromptPlate", {0.5f, 0.5f}, {0, kPlateAbove}, {80 * kCanvasPerArtPixel, 16 * kCanvasPerArtPixel});
+  tr::SceneObject& plate =
+      AddUi(w, warn, "BossPromptPlate", {0.5f, 0.5f}, {0, kPlateAbove}, {80 * kCanvasPerArtPixel, 16 * kCanvasPerArtPixel});
   plate.AddComponent<tr::UiImage>().sprite = SpriteFor("hud_boss_warning");
   warn.SetActive(false);
   sd.bossPrompt = wt.RefTo(&wt);
 
-  tr::SceneObject& frame =
-      AddUi(w, hud, "BossHpBar", {0.5f, 1}, {0, kBarTop}, {kFrameW * kCanvasPerArtPixel, kFrameH * kCanvasPerArtPixel}, {0.5f, 1});
+  tr::SceneObject& frame = AddUi(w, hud, "BossHpBar", {0.5f, 1}, {0, kBarTop},
+                                 {kFrameW * kCanvasPerArtPixel, kFrameH * kCanvasPerArtPixel}, {0.5f, 1});
   auto& fi = frame.AddComponent<tr::UiImage>();
   fi.sprite = SpriteFor("hud_bossbar_frame");
   frame.SetActive(false);

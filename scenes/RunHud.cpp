@@ -295,10 +295,10 @@ void BuildHud(tr::World& w) {
   }
 
   // The time left, where a boss level shows the boss bar.
-  tr::SceneObject& timer =
-      AddUi(w, root, "TimeBar", {0.5f, 1}, {0, -kTimeBarTop}, {kTimeBarArtW * kCanvasPerArtPixel, kTimeBarArtH * kCanvasPerArtPixel}, {0.5f, 1});
-  tr::SceneObject& timeFrame =
-      AddUi(w, timer, "TimeBarFrame", {0.5f, 0.5f}, {0, 0}, {kTimeBarArtW * kCanvasPerArtPixel, kTimeBarArtH * kCanvasPerArtPixel});
+  tr::SceneObject& timer = AddUi(w, root, "TimeBar", {0.5f, 1}, {0, -kTimeBarTop},
+                                 {kTimeBarArtW * kCanvasPerArtPixel, kTimeBarArtH * kCanvasPerArtPixel}, {0.5f, 1});
+  tr::SceneObject& timeFrame = AddUi(w, timer, "TimeBarFrame", {0.5f, 0.5f}, {0, 0},
+                                     {kTimeBarArtW * kCanvasPerArtPixel, kTimeBarArtH * kCanvasPerArtPixel});
   Image(timeFrame, "hud_timebar_frame");
   tr::SceneObject& timeFill = AddUi(w, timeFrame, "TimeBarFill", {0, 0.5f}, {kTimeTroughX * kCanvasPerArtPixel, 0},
                                     {kTimeTroughW * kCanvasPerArtPixel, kTimeTroughH * kCanvasPerArtPixel}, {0, 0.5f});
@@ -321,14 +321,16 @@ void BuildHud(tr::World& w) {
   bannerBacking.padY = 14;
   bannerBacking.strength = kBannerBacking;
 
-  tr::SceneObject& hp = AddUi(w, root, "ImageHealth", {1, 1}, {-kMargin, -kMargin}, {68 * kCanvasPerArtPixel, 11 * kCanvasPerArtPixel}, {1, 1});
+  tr::SceneObject& hp =
+      AddUi(w, root, "ImageHealth", {1, 1}, {-kMargin, -kMargin}, {68 * kCanvasPerArtPixel, 11 * kCanvasPerArtPixel}, {1, 1});
   auto& hpi = Image(hp, "hud_hp_6");
   sd.imageHealth = hpi.RefTo(&hpi);
   // Left of the hearts, on the canvas itself: the game-over screens leave it alone (it greys out).
   AddPauseButton(w, canvas, {1, 1}, {-kMargin - 68 * kCanvasPerArtPixel - 60, -kMargin - 22});
   for (int i = 0; i <= 6; ++i) sd.hpSprites.push_back(SpriteFor("hud_hp_" + std::to_string(i)));
   // The flash covers one heart's cell and moves to the heart that changes.
-  tr::SceneObject& flash = AddUi(w, hp, "HealthFlash", {0.5f, 0.5f}, {0, 0}, {kHeartCell * kCanvasPerArtPixel, 11 * kCanvasPerArtPixel});
+  tr::SceneObject& flash =
+      AddUi(w, hp, "HealthFlash", {0.5f, 0.5f}, {0, 0}, {kHeartCell * kCanvasPerArtPixel, 11 * kCanvasPerArtPixel});
   flash.AddComponent<tr::UiImage>();
   auto& fa = flash.AddComponent<UiImageAnimator>();
   for (const char* s : {Statdrawer::kAnimHurt, Statdrawer::kAnimHealed})
@@ -340,8 +342,8 @@ void BuildHud(tr::World& w) {
 
   // The badge's code eases it to anchored (0, 64): from below the bottom edge it slides up to sit
   // between the two buttons, over the road where nothing needs watching.
-  tr::SceneObject& bonus =
-      AddUi(w, root, "Bonus", {0.5f, 0}, {0, -kBonusArtH * kCanvasPerArtPixel}, {kBonusArtW * kCanvasPerArtPixel, kBonusArtH * kCanvasPerArtPixel}, {0.5f, 0});
+  tr::SceneObject& bonus = AddUi(w, root, "Bonus", {0.5f, 0}, {0, -kBonusArtH * kCanvasPerArtPixel},
+                                 {kBonusArtW * kCanvasPerArtPixel, kBonusArtH * kCanvasPerArtPixel}, {0.5f, 0});
   Image(bonus, "hud_bonus");
   bonus.SetActive(false);
   sd.bonus = bonus.GetComponent<tr::UiRect>()->RefTo(bonus.GetComponent<tr::UiRect>());

@@ -90,7 +90,8 @@ tr::UiButton& Button(tr::World& w, tr::SceneObject& parent, const char* name, co
   auto& b = o.AddComponent<tr::UiButton>();
   b.onClick = std::move(onClick);
   if (!label.empty()) {
-    tr::SceneObject& l = AddUi(w, o, "Label", {0.5f, 0.5f}, {0, kCanvasPerArtPixel}, {size.w * kCanvasPerArtPixel, (size.h - 2) * kCanvasPerArtPixel});
+    tr::SceneObject& l = AddUi(w, o, "Label", {0.5f, 0.5f}, {0, kCanvasPerArtPixel},
+                               {size.w * kCanvasPerArtPixel, (size.h - 2) * kCanvasPerArtPixel});
     auto& t = l.AddComponent<tr::UiText>();
     t.fontPixel = size.font;
     t.color = kWhite;
@@ -161,7 +162,8 @@ void AddStreet(tr::World& w) {
 tr::SceneObject& AddHero(tr::World& w, tr::SceneObject& parent, const char* name, float x, bool running) {
   const float feetY = (180 - kStreetTop - kFeetBelowStreetTop) * kCanvasPerArtPixel;
   const float pivotX = x + (kHeroPivotX - kHeroArtW / 2) * kCanvasPerArtPixel;
-  tr::SceneObject& hero = AddUi(w, parent, name, {0.5f, 0}, {x, feetY - kCanvasPerArtPixel}, {kHeroArtW * kCanvasPerArtPixel, kHeroArtH * kCanvasPerArtPixel}, {0.5f, 0});
+  tr::SceneObject& hero = AddUi(w, parent, name, {0.5f, 0}, {x, feetY - kCanvasPerArtPixel},
+                                {kHeroArtW * kCanvasPerArtPixel, kHeroArtH * kCanvasPerArtPixel}, {0.5f, 0});
   Img(hero, "tamu_run_0");
   // His shadow lies on the street in the world, under every canvas, and comes and goes with him.
   tr::SceneObject& shadow = w.CreateObject(std::string(name) + "Shadow", &hero);
@@ -190,7 +192,8 @@ void AddLoading(tr::World& w, tr::SceneObject& canvas, Title& t) {
   text.Obj().GetComponent<tr::UiRect>()->sizeDelta.x = 7 * 6 * 8 + 3 * 6 * 8;  // room for three dots
   t.loadingString = text.RefTo(&text);
   // The update request on its glass: one object, the glass drawn first.
-  tr::SceneObject& request = AddUi(w, loading, "OldversionString", {0.5f, 0.5f}, {0, 110}, {260 * kCanvasPerArtPixel, 86 * kCanvasPerArtPixel});
+  tr::SceneObject& request =
+      AddUi(w, loading, "OldversionString", {0.5f, 0.5f}, {0, 110}, {260 * kCanvasPerArtPixel, 86 * kCanvasPerArtPixel});
   Img(request, "title_glass_request");
   auto& old = request.AddComponent<tr::UiText>();
   old.fontPixel = 5;
@@ -217,7 +220,8 @@ void AddMainPage(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef
   t.textPersonalBest = best.RefTo(&best);
 
   // The panel slides to its holder's place.
-  tr::SceneObject& holder = AddUi(w, page, "PanelPlace", {0.5f, 0.5f}, {0, -110}, {124 * kCanvasPerArtPixel, 74 * kCanvasPerArtPixel});
+  tr::SceneObject& holder =
+      AddUi(w, page, "PanelPlace", {0.5f, 0.5f}, {0, -110}, {124 * kCanvasPerArtPixel, 74 * kCanvasPerArtPixel});
   tr::SceneObject& panel = AddUi(w, holder, "Panel", {0.5f, 0.5f}, {0, 0}, {124 * kCanvasPerArtPixel, 74 * kCanvasPerArtPixel});
   Img(panel, "title_glass_main");
   panel.AddComponent<MenuBlock>();
@@ -407,8 +411,9 @@ void AddInfo(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr
           sameSize = sameSize && f->image.w == s->image.w && f->image.h == s->image.h;
           if (f->image.w * f->image.h > s->image.w * s->image.h) s = f;
         }
-        tr::SceneObject& pic = AddUi(w, o, state, {0.5f, 0.5f}, {x, 60},
-                                     {static_cast<float>(s->image.w) * kCanvasPerArtPixel, static_cast<float>(s->image.h) * kCanvasPerArtPixel});
+        tr::SceneObject& pic =
+            AddUi(w, o, state, {0.5f, 0.5f}, {x, 60},
+                  {static_cast<float>(s->image.w) * kCanvasPerArtPixel, static_cast<float>(s->image.h) * kCanvasPerArtPixel});
         pic.AddComponent<tr::UiImage>().sprite = s;
         if (sameSize) {
           auto& a = pic.AddComponent<UiImageAnimator>();
