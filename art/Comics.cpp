@@ -347,7 +347,8 @@ draw::Image PaintPanel(const ComicPanel& p, int w, int h, bool last) {
   else
     DrawPiece(img, p.backdrop, static_cast<float>(-p.scroll), 0, false);
   for (const ComicPut& put : p.puts)
-    DrawPiece(img, put.piece, static_cast<float>(put.x), static_cast<float>(put.y), put.flip, put.shadowed ? kSilhouette : Color{});
+    DrawPiece(img, put.piece, static_cast<float>(put.x), static_cast<float>(put.y), put.flip,
+              put.shadowed ? kSilhouette : Color{});
   for (const ComicWords& wd : p.words) {
     if (wd.kind == Say::Caption) DrawBox(img, BoxFor(wd, kCaptionFont), 'y', false);
     if (wd.kind == Say::Bubble) {

@@ -24,7 +24,6 @@
 #include "app/BusyRun.h"
 #include "app/Fields.h"
 #include "bench/WindowBench.h"
-#include "game/Master.h"
 #include "platform/Random.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Raster.h"

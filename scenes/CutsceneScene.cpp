@@ -18,9 +18,10 @@ namespace {
 using tr::art::Comic;
 using tr::art::ComicWords;
 using tr::art::kBoxPad;
-using tr::art::kComicArtScale;
 using tr::art::Say;
 
+// The art sizes the words' boxes by the same pixel the page is laid out in.
+static_assert(tr::art::kComicArtScale == kCanvasPerArtPixel);
 constexpr int kPageW = 320;  // art pixels
 constexpr int kPageH = 180;
 constexpr int kGutter = 4;
@@ -40,8 +41,9 @@ tr::SpriteRef PanelSprite(const tr::art::ComicPanel& p, int w, int h, const std:
 
 // A UI child placed by its top-left corner, in art pixels from the parent's top-left.
 tr::SceneObject& AddArtUi(tr::World& w, tr::SceneObject& parent, const std::string& name, tr::IntRect r) {
-  return AddUi(w, parent, name, {0, 1}, {static_cast<float>(r.x * kComicArtScale), static_cast<float>(-r.y * kComicArtScale)},
-               {static_cast<float>(r.w * kComicArtScale), static_cast<float>(r.h * kComicArtScale)}, {0, 1});
+  return AddUi(w, parent, name, {0, 1},
+               {static_cast<float>(r.x * kCanvasPerArtPixel), static_cast<float>(-r.y * kCanvasPerArtPixel)},
+               {static_cast<float>(r.w * kCanvasPerArtPixel), static_cast<float>(r.h * kCanvasPerArtPixel)}, {0, 1});
 }
 
 tr::UiText& AddWords(tr::World& w, tr::SceneObject& panel, const std::string& name, tr::IntRect r, const std::string& text,
