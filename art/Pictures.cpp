@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 
@@ -32,10 +33,18 @@ bool IsPieceName(std::string_view s) {
   });
 }
 
-template <class N>
-bool ParseNumber(std::string_view s, N& out) {
+bool ParseNumber(std::string_view s, int& out) {
   const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+
+// The browser build's library has no floating-point from_chars; strtof rounds the same way.
+bool ParseNumber(std::string_view s, float& out) {
+  if (s.empty() || !((s.front() >= '0' && s.front() <= '9') || s.front() == '.')) return false;
+  const std::string text(s);
+  char* end = nullptr;
+  out = std::strtof(text.c_str(), &end);
+  return end == text.c_str() + text.size();
 }
 
 std::vector<std::string_view> Words(std::string_view line) {

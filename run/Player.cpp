@@ -82,7 +82,7 @@ struct Twins {
   const char* gold;
 };
 // The states that turn gold and back as invincibility comes and goes (a hurt hero is not switched).
-constexpr Twins kTwins[] = {{kShoot, kShootG}, {kFall, kFallG}, {kJump, kJumpG}, {kRun, kRunG}};
+const Twins kTwins[] = {{kShoot, kShootG}, {kFall, kFallG}, {kJump, kJumpG}, {kRun, kRunG}};
 
 std::string GoldOf(const std::string& plain) {
   for (const Twins& t : kTwins)
