@@ -20,13 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)r.refusal->Body();
   } else {
     if (fn == lb::Function::kPushScore &&
-        (!lb::ValidDeviceId(r.record.id) || !lb::CleanName(r.record.name) || r.record.score < 0))
+        (!lb::ValidDeviceId(r.record.id) || !lb::ValidName(r.record.name) || r.record.score < 0))
       __builtin_trap();
     if (fn != lb::Function::kGetScores && !lb::ValidDeviceId(r.deviceId)) __builtin_trap();
     if (!lb::ValidVersion(r.version)) __builtin_trap();
     (void)lb::CompareVersions(r.version, "1.2.3");
   }
-  (void)lb::CleanName(body);
+  (void)lb::ValidName(body);
   if (std::optional<std::int64_t> week = lb::ParseWeek(body); week && lb::WeekLabel(*week) != body) __builtin_trap();
   (void)lb::AcceptsGzip(body);
   (void)lb::MimeTypeOf(body);

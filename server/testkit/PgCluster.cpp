@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,10 @@ PgCluster::PgCluster() : bin_(BinDir()) {
 PgCluster::~PgCluster() {
   if (running_) {
     try {
+      Resume();  // a frozen cluster would not stop
+    } catch (...) {
+    }
+    try {
       PgCtl("stop", "immediate");
     } catch (...) {
     }
@@ -109,6 +114,34 @@ void PgCluster::PgCtl(const std::string& action, const std::string& mode) {
 }
 
 std::string PgCluster::Address() const { return "postgresql:///postgres?host=" + dir_.Path() + "&user=tamurun"; }
+
+void PgCluster::SignalAll(int signal) {
+  std::ifstream pidFile(dir_ / "data/postmaster.pid");
+  int postmaster = 0;
+  pidFile >> postmaster;
+  if (postmaster <= 0) throw std::runtime_error("no postmaster.pid: the cluster is not running");
+  // The postmaster and its children (backends, writers), found by their parent in /proc.
+  std::vector<int> pids = {postmaster};
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(e.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    char state = 0;
+    int parent = 0;
+    rest >> state >> parent;
+    if (parent == postmaster) pids.push_back(std::stoi(name));
+  }
+  for (int pid : pids) kill(pid, signal);
+}
+
+void PgCluster::Pause() { SignalAll(SIGSTOP); }
+void PgCluster::Resume() { SignalAll(SIGCONT); }
 
 void PgCluster::Restart(bool immediate) {
   PgCtl("stop", immediate ? "immediate" : "fast");

@@ -22,9 +22,14 @@ class PgCluster {
   [[nodiscard]] std::string Address() const;
   // `immediate`: stops as a crash would (no checkpoint), then starts again.
   void Restart(bool immediate);
+  // Freezes every process of the cluster (SIGSTOP), as a hung machine would: connections stay
+  // open and nothing answers. Resume thaws them.
+  void Pause();
+  void Resume();
 
  private:
   void PgCtl(const std::string& action, const std::string& mode = "fast");
+  void SignalAll(int signal);
 
   TempDir dir_{"tamurun-pg"};
   std::string bin_;
