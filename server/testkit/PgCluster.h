@@ -26,6 +26,9 @@ class PgCluster {
   // open and nothing answers. Resume thaws them.
   void Pause();
   void Resume();
+  // A database that is down: stopped (fast) and started again.
+  void Stop() { PgCtl("stop", "fast"); }
+  void Start() { PgCtl("start"); }
 
  private:
   void PgCtl(const std::string& action, const std::string& mode = "fast");
