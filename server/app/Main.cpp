@@ -2,6 +2,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -46,6 +47,8 @@ serve options:
   --device-read-rate N      winner checks per minute per device id (default 30)
   --no-rate-limits          all four off (benchmarks)
   --pg-writers N            PostgreSQL writer connections (default 4)
+  --read-database URL       a streaming replica of the PostgreSQL --database for the score lists
+  --max-replica-lag-ms N    lists come from the primary while the replica lags more (default 2000)
 )";
 
 struct Usage : std::runtime_error {
@@ -77,7 +80,7 @@ Args Parse(int argc, char** argv) {
       {"serve",
        {"listen", "database", "oldest-version", "web-root", "max-connections", "max-per-address", "timeout", "request-deadline",
         "trusted-proxy", "threads", "cache-ms", "address-read-rate", "address-push-rate", "device-push-rate", "device-read-rate",
-        "no-rate-limits", "pg-writers"}},
+        "no-rate-limits", "pg-writers", "read-database", "max-replica-lag-ms"}},
       {"award", {"week", "database"}},
       {"scores", {"week", "limit", "database"}},
       {"remove", {"id", "database"}},
@@ -112,8 +115,15 @@ Args Parse(int argc, char** argv) {
 // The server makes its SQLite file on its first start; the operator's commands never make one.
 std::unique_ptr<lb::Store> OpenStore(const Args& a, lb::SqliteOpen mode) {
   const std::string db = a.get("database", "leaderboard.db");
+  std::optional<lb::PgReplica> replica;
+  if (a.has("read-database")) {
+    if (!lb::PgStore::IsAddress(db) || !lb::PgStore::IsAddress(a.get("read-database")))
+      throw Usage("--read-database takes a postgresql:// replica of a postgresql:// --database");
+    replica = lb::PgReplica{a.get("read-database"), std::chrono::milliseconds(a.number("max-replica-lag-ms", 2000, 0, 3600000))};
+  }
   if (lb::PgStore::IsAddress(db))
-    return std::make_unique<lb::PgStore>(db, static_cast<unsigned>(a.number("pg-writers", 4, 1, 64)));
+    return std::make_unique<lb::PgStore>(db, static_cast<unsigned>(a.number("pg-writers", 4, 1, 64)),
+                                         std::chrono::milliseconds(3500), replica);
   return std::make_unique<lb::SqliteStore>(db, mode);
 }
 

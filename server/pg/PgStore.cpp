@@ -215,14 +215,27 @@ void Check(PgConnection& c, const Result& r) {
 
 std::int64_t Int(const PGresult* r, int row, int col) { return std::strtoll(PQgetvalue(r, row, col), nullptr, 10); }
 
+// "16/B374D848" as one number; 0 for anything else.
+std::uint64_t Lsn(const char* text) {
+  if (!text) return 0;
+  char* slash = nullptr;
+  const unsigned long long hi = std::strtoull(text, &slash, 16);
+  if (!slash || *slash != '/') return 0;
+  const unsigned long long lo = std::strtoull(slash + 1, nullptr, 16);
+  return (static_cast<std::uint64_t>(hi) << 32) | lo;
+}
+
 }  // namespace
 
 bool PgStore::IsAddress(const std::string& database) {
   return database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0;
 }
 
-PgStore::PgStore(const std::string& conninfo, unsigned writers, std::chrono::milliseconds pushDeadline)
-    : conninfo_(conninfo), pushDeadline_(pushDeadline) {
+PgStore::PgStore(const std::string& conninfo, unsigned writers, std::chrono::milliseconds pushDeadline,
+                 std::optional<PgReplica> replica)
+    : conninfo_(conninfo), pushDeadline_(pushDeadline), replica_(std::move(replica)) {
+  primary_.conninfo = conninfo_;
+  if (replica_) replicaPool_.conninfo = replica_->conninfo;
   PgConnection c(conninfo_);
   const auto deadline = Clock::now() + kOperatorDeadline;
   if (!c.Ensure(deadline)) throw StoreError("cannot connect to PostgreSQL: " + c.Error() + " (check --database)");
@@ -292,6 +305,16 @@ void PgStore::WriterLoop() {
         }
         if (ok) {
           stored = true;
+          // Lists from the replica wait until it has replayed this far (a player sees his push).
+          if (replica_) {
+            Result lsn = c.Exec("SELECT pg_current_wal_lsn()::text", deadline);
+            if (Ok(lsn) && PQntuples(lsn.get()) == 1) {
+              const std::uint64_t at = Lsn(PQgetvalue(lsn.get(), 0, 0));
+              std::uint64_t seen = lastCommitLsn_.load();
+              while (at > seen && !lastCommitLsn_.compare_exchange_weak(seen, at)) {
+              }
+            }
+          }
           break;
         }
         if (!c.Broken()) {
@@ -313,16 +336,37 @@ void PgStore::WriterLoop() {
 
 void PgStore::ProbeLoop() {
   PgConnection c(conninfo_);
+  std::unique_ptr<PgConnection> standby = replica_ ? std::make_unique<PgConnection>(replica_->conninfo) : nullptr;
   std::unique_lock lock(healthMutex_);
   while (!stopping_) {
     lock.unlock();
-    const auto deadline = Clock::now() + kProbeDeadline;
+    auto deadline = Clock::now() + kProbeDeadline;
     StoreHealth h;
+    std::uint64_t primaryLsn = 0;
     if (!c.Ensure(deadline)) {
       h = {false, "the database cannot be reached"};
     } else {
-      Result r = c.Exec("SELECT 1", deadline);
+      Result r = c.Exec("SELECT pg_current_wal_lsn()::text", deadline);
       h = Ok(r) ? StoreHealth{true, ""} : StoreHealth{false, "the database does not answer"};
+      if (Ok(r) && PQntuples(r.get()) == 1) primaryLsn = Lsn(PQgetvalue(r.get(), 0, 0));
+    }
+    if (standby) {
+      // Behind the primary's position of a moment ago: lagging by the age of its last replayed
+      // commit. At or past it: not lagging, however old that commit is.
+      deadline = Clock::now() + kProbeDeadline;
+      bool usable = false;
+      if (standby->Ensure(deadline)) {
+        Result r = standby->Exec(
+            "SELECT pg_is_in_recovery(), pg_last_wal_replay_lsn()::text, "
+            "COALESCE(EXTRACT(EPOCH FROM clock_timestamp() - pg_last_xact_replay_timestamp()) * 1000, 0)::bigint",
+            deadline);
+        if (Ok(r) && PQntuples(r.get()) == 1 && std::string_view(PQgetvalue(r.get(), 0, 0)) == "t") {
+          const std::uint64_t replayed = Lsn(PQgetvalue(r.get(), 0, 1));
+          const std::int64_t ageMs = Int(r.get(), 0, 2);
+          usable = replayed >= primaryLsn || ageMs <= replica_->maxLag.count();
+        }
+      }
+      replicaUsable_ = usable;
     }
     lock.lock();
     health_ = h;
@@ -335,46 +379,54 @@ StoreHealth PgStore::Health() {
   return health_;
 }
 
-std::unique_ptr<PgConnection> PgStore::TakeReader() {
+std::unique_ptr<PgConnection> PgStore::Pool::Take() {
   {
-    std::lock_guard lock(poolMutex_);
-    if (!readers_.empty()) {
-      auto c = std::move(readers_.back());
-      readers_.pop_back();
+    std::lock_guard lock(mutex);
+    if (!idle.empty()) {
+      auto c = std::move(idle.back());
+      idle.pop_back();
       return c;
     }
   }
-  return std::make_unique<PgConnection>(conninfo_);
+  return std::make_unique<PgConnection>(conninfo);
 }
 
-void PgStore::ReturnReader(std::unique_ptr<PgConnection> c) {
-  std::lock_guard lock(poolMutex_);
-  readers_.push_back(std::move(c));
+void PgStore::Pool::Return(std::unique_ptr<PgConnection> c) {
+  std::lock_guard lock(mutex);
+  idle.push_back(std::move(c));
 }
 
 template <typename F>
-auto PgStore::Read(F&& f, std::chrono::milliseconds within) -> decltype(f(std::declval<PgConnection&>(), Clock::now())) {
-  std::unique_ptr<PgConnection> c = TakeReader();
+auto PgStore::Read(Pool& pool, F&& f, std::chrono::milliseconds within)
+    -> decltype(f(std::declval<PgConnection&>(), Clock::now())) {
+  std::unique_ptr<PgConnection> c = pool.Take();
   const auto deadline = Clock::now() + within;
   // One reconnect covers a connection that died while it sat in the pool.
   for (int attempt = 0;; ++attempt) {
     try {
       if (!c->Ensure(deadline)) throw StoreError("PostgreSQL: " + c->Error());
       auto out = f(*c, deadline);
-      ReturnReader(std::move(c));
+      pool.Return(std::move(c));
       return out;
     } catch (const StoreError&) {
       if (attempt > 0 || !c->Broken() || Clock::now() >= deadline) {
-        ReturnReader(std::move(c));
+        pool.Return(std::move(c));
         throw;
       }
     }
   }
 }
 
-std::vector<Entry> PgStore::Top(std::optional<std::int64_t> weekStartMs, std::size_t limit) {
+std::vector<Entry> PgStore::TopOn(Pool& pool, std::optional<std::int64_t> weekStartMs, std::size_t limit, bool replica) {
   return Read(
+      pool,
       [&](PgConnection& c, Clock::time_point deadline) {
+        if (replica) {
+          Result at = c.Exec("SELECT pg_last_wal_replay_lsn()::text", deadline);
+          Check(c, at);
+          if (PQntuples(at.get()) != 1 || Lsn(PQgetvalue(at.get(), 0, 0)) < lastCommitLsn_.load())
+            throw StoreError("the replica has not replayed our latest push yet");
+        }
         Result r = weekStartMs
                        ? c.Exec(
                              "SELECT name, score, id, at_ms FROM best_week WHERE week = $2::bigint "
@@ -389,11 +441,25 @@ std::vector<Entry> PgStore::Top(std::optional<std::int64_t> weekStartMs, std::si
                          Int(r.get(), i, 3)});
         return out;
       },
-      kReadDeadline);
+      replica ? kReadDeadline / 2 : kReadDeadline);
+}
+
+std::vector<Entry> PgStore::Top(std::optional<std::int64_t> weekStartMs, std::size_t limit) {
+  if (replica_ && replicaUsable_.load()) {
+    try {
+      std::vector<Entry> out = TopOn(replicaPool_, weekStartMs, limit, true);
+      ++replicaReads_;
+      return out;
+    } catch (const StoreError&) {
+      // Away, lagging or behind our own push: the primary answers this one.
+    }
+  }
+  return TopOn(primary_, weekStartMs, limit, false);
 }
 
 std::optional<std::string> PgStore::WinnerCode(const std::string& id) {
   return Read(
+      primary_,
       [&](PgConnection& c, Clock::time_point deadline) -> std::optional<std::string> {
         Result r = c.Exec("SELECT code FROM winners WHERE id = $1 ORDER BY week DESC LIMIT 1", {id}, deadline);
         Check(c, r);
@@ -405,6 +471,7 @@ std::optional<std::string> PgStore::WinnerCode(const std::string& id) {
 
 std::optional<Award> PgStore::AwardWeek(std::int64_t weekStartMs, const std::function<std::string()>& makeCode) {
   return Read(
+      primary_,
       [&](PgConnection& c, Clock::time_point deadline) -> std::optional<Award> {
         const std::string week = std::to_string(weekStartMs);
         Check(c, c.Exec("BEGIN", deadline));
@@ -445,6 +512,7 @@ std::optional<Award> PgStore::AwardWeek(std::int64_t weekStartMs, const std::fun
 
 std::size_t PgStore::RemoveDevice(const std::string& id) {
   return Read(
+      primary_,
       [&](PgConnection& c, Clock::time_point deadline) -> std::size_t {
         Check(c, c.Exec("BEGIN", deadline));
         try {

@@ -69,7 +69,7 @@ std::string PgCluster::BinDir() {
   return found.back();
 }
 
-PgCluster::PgCluster() : bin_(BinDir()) {
+void PgCluster::OwnFolder() {
   if (bin_.empty())
     throw std::runtime_error("PostgreSQL's initdb was not found under /usr/lib/postgresql (tools/install-deps.sh installs it)");
   if (geteuid() == 0) {
@@ -77,6 +77,21 @@ PgCluster::PgCluster() : bin_(BinDir()) {
     if (!pw || chown(dir_.Path().c_str(), pw->pw_uid, pw->pw_gid) != 0)
       throw std::runtime_error("cannot hand the cluster folder to nobody");
   }
+}
+
+PgCluster::PgCluster(StandbyOf standby) : bin_(BinDir()) {
+  OwnFolder();
+  const std::string log = dir_ / "setup.log";
+  // -R writes standby.signal and the primary's address, so it starts streaming from it.
+  if (RunAsOwner({bin_ + "/pg_basebackup", "-D", dir_ / "data", "-h", standby.primary.dir_.Path(), "-U", "tamurun", "-R", "-X",
+                  "stream", "--no-sync"},
+                 log) != 0)
+    throw std::runtime_error("pg_basebackup failed: " + Slurp(log));
+  PgCtl("start");
+}
+
+PgCluster::PgCluster() : bin_(BinDir()) {
+  OwnFolder();
   const std::string log = dir_ / "setup.log";
   if (RunAsOwner(
           {bin_ + "/initdb", "-D", dir_ / "data", "-U", "tamurun", "--auth=trust", "-E", "UTF8", "--locale=C", "--no-sync"},

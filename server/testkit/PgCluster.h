@@ -14,6 +14,11 @@ class PgCluster {
 
   // initdb and start; throws std::runtime_error with PostgreSQL's own words.
   PgCluster();
+  // A streaming standby of `primary`: pg_basebackup of it, started in recovery.
+  struct StandbyOf {
+    const PgCluster& primary;
+  };
+  explicit PgCluster(StandbyOf standby);
   ~PgCluster();
   PgCluster(const PgCluster&) = delete;
   PgCluster& operator=(const PgCluster&) = delete;
@@ -33,6 +38,8 @@ class PgCluster {
  private:
   void PgCtl(const std::string& action, const std::string& mode = "fast");
   void SignalAll(int signal);
+
+  void OwnFolder();
 
   TempDir dir_{"tamurun-pg"};
   std::string bin_;

@@ -54,7 +54,8 @@ TEST(Durability, ARemovedDatabaseFileIsNeverAcknowledgedNorReplacedByAnEmptyOne)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   // A start where the leaderboard was kept refuses to begin an empty one.
-  const lb::testkit::CommandResult again = lb::testkit::RunCommand(TR_SERVER_EXE, {"serve", "--listen", "127.0.0.1:0", "--database", db});
+  const lb::testkit::CommandResult again =
+      lb::testkit::RunCommand(TR_SERVER_EXE, {"serve", "--listen", "127.0.0.1:0", "--database", db});
   EXPECT_EQ(again.exitCode, 1);
   EXPECT_NE(again.err.find("is missing"), std::string::npos) << again.err;
   EXPECT_FALSE(std::filesystem::exists(db));

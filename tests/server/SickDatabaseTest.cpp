@@ -41,8 +41,8 @@ bool PushesAgain(int port) {
 TEST(SickDatabase, AHungDatabaseStallsNothing) {
   LB_REQUIRE_POSTGRES();
   lb::testkit::PgCluster cluster;
-  lb::testkit::ServerProcess server(
-      TR_SERVER_EXE, {"--database", cluster.Address(), "--no-rate-limits", "--threads", "2", "--cache-ms", "200"});
+  lb::testkit::ServerProcess server(TR_SERVER_EXE,
+                                    {"--database", cluster.Address(), "--no-rate-limits", "--threads", "2", "--cache-ms", "200"});
   {
     LoopbackClient c(server.Port());
     ASSERT_TRUE(Stored(c.Post("/functions/tamurun_pushscore", Push("device-sick-0001", 42))));
