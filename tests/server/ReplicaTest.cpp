@@ -53,16 +53,28 @@ TEST(Replica, ThreeServersBehindABalancerReadListsFromAStandbyWhileItKeepsUp) {
   if (lb::testkit::Balancer::Binary().empty()) GTEST_SKIP() << "haproxy is not installed: run tools/install-deps.sh";
   lb::testkit::PgCluster primary;
   lb::testkit::PgCluster standby(lb::testkit::PgCluster::StandbyOf{primary});
-  const std::vector<std::string> args = {"--database",      primary.Address(), "--read-database", standby.Address(),
-                                         "--max-replica-lag-ms", "1000",     "--trusted-proxy", "127.0.0.1",
-                                         "--no-rate-limits", "--threads",     "2",               "--cache-ms",
-                                         "100",             "--pg-writers",  "2"};
+  const std::vector<std::string> args = {"--database",
+                                         primary.Address(),
+                                         "--read-database",
+                                         standby.Address(),
+                                         "--max-replica-lag-ms",
+                                         "1000",
+                                         "--trusted-proxy",
+                                         "127.0.0.1",
+                                         "--no-rate-limits",
+                                         "--threads",
+                                         "2",
+                                         "--cache-ms",
+                                         "100",
+                                         "--pg-writers",
+                                         "2"};
   lb::testkit::ServerProcess a(TR_SERVER_EXE, args), b(TR_SERVER_EXE, args), c(TR_SERVER_EXE, args);
   lb::testkit::Balancer balancer(TR_BALANCER_CONFIG, {a.Port(), b.Port(), c.Port()});
   LoopbackClient via(balancer.Port(), 15000);
 
   for (int i = 0; i < 9; ++i) {
-    const auto r = via.Post("/functions/tamurun_pushscore", Push("device-lb-" + std::to_string(1000 + i), "P" + std::to_string(i), 100 + i));
+    const auto r =
+        via.Post("/functions/tamurun_pushscore", Push("device-lb-" + std::to_string(1000 + i), "P" + std::to_string(i), 100 + i));
     ASSERT_EQ(r.status, 200) << r.body;
     ASSERT_EQ(nlohmann::json::parse(r.body)["succeed"], true);
   }
