@@ -78,7 +78,8 @@ void* RequestLineCallback(void* cls, const char* uri, MHD_Connection* c) {
 }
 
 MHD_Result AcceptCallback(void* cls, const sockaddr* addr, socklen_t) {
-  return static_cast<HttpServer*>(cls)->Guard().Admit(addr) ? MHD_YES : MHD_NO;
+  auto* server = static_cast<HttpServer*>(cls);
+  return server->Accepting() && server->Guard().Admit(addr) ? MHD_YES : MHD_NO;
 }
 
 void ConnectionCallback(void* cls, MHD_Connection* c, void** socketContext, MHD_ConnectionNotificationCode code) {
@@ -166,9 +167,10 @@ void HttpServer::Start() {
 
 void HttpServer::Stop() {
   if (!daemon_) return;
-  const MHD_socket listening = MHD_quiesce_daemon(daemon_);
-  // From here every answer closes its connection, so kept-alive clients get what they asked for
-  // and then a clean close, not a reset.
+  // From here new connections are closed as they come, and every answer closes its connection, so
+  // kept-alive clients get what they asked for and then a clean close, not a reset. (Not
+  // MHD_quiesce_daemon: with epoll threads it races the threads' own removal of the listening
+  // socket and aborts the process.)
   stopping_ = true;
   const auto now = std::chrono::steady_clock::now();
   while (guard_->Busy() > 0 && std::chrono::steady_clock::now() - now < kDrain)
@@ -179,7 +181,6 @@ void HttpServer::Stop() {
   while (parked_.load() > 0 && std::chrono::steady_clock::now() - now < kParkedWait)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   MHD_stop_daemon(daemon_);
-  if (listening != MHD_INVALID_SOCKET) close(listening);
   daemon_ = nullptr;
   reads_.reset();
   guard_.reset();
@@ -306,7 +307,10 @@ int HttpServer::FirstCall(MHD_Connection* c, Context& ctx) {
   // Anything else carries no body worth reading. Answered on the next call, once the request is
   // complete, so that the connection stays open for the next one.
   const char* length = framing.length;
-  if (Header(c, MHD_HTTP_HEADER_TRANSFER_ENCODING) || (length && std::string_view(length) != "0")) return AnswerPlain(c, ctx);
+  if (Header(c, MHD_HTTP_HEADER_TRANSFER_ENCODING) || (length && std::string_view(length) != "0")) {
+    guard_->Answering(GuardOf(c));  // a file may take long to send: no request deadline for that
+    return AnswerPlain(c, ctx);
+  }
   return MHD_YES;
 }
 

@@ -70,6 +70,7 @@ class HttpServer {
   void OnCompleted(MHD_Connection* c, void** slot);
   void* OnRequestLine(const char* uri, MHD_Connection* c);
   ConnectionGuard& Guard() { return *guard_; }
+  [[nodiscard]] bool Accepting() const { return !stopping_.load(); }
 
  private:
   void Log(const std::string& line);

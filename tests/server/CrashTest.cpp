@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -142,7 +143,8 @@ TEST(Crash, SigtermUnderPushTrafficStopsCleanly) {
   lb::testkit::TempDir dir("tamurun-stop");
   const std::string db = dir / "board.db";
   for (int round = 0; round < 4; ++round) {
-    lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--database", db, "--no-rate-limits", "--threads", "4"});
+    const std::string log = dir / ("server-" + std::to_string(round) + ".log");
+    lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--database", db, "--no-rate-limits", "--threads", "4"}, log);
     const int port = server.Port();
     std::atomic<bool> done{false};
     std::atomic<long> answered{0};
@@ -168,7 +170,11 @@ TEST(Crash, SigtermUnderPushTrafficStopsCleanly) {
     const int status = server.Stop(SIGTERM);
     done = true;
     for (std::thread& t : writers) t.join();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ": status " << status;
+    std::ifstream said(log);
+    std::string tail, line;
+    while (std::getline(said, line))
+      if (line.find(" ms") == std::string::npos && line.find("ms") == std::string::npos) tail += line + "\n";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ": status " << status << "\n" << tail;
   }
 }
 
