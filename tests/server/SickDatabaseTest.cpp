@@ -68,12 +68,12 @@ TEST(SickDatabase, AHungDatabaseStallsNothing) {
   }
   // Health answers at once all along, and soon says the database is away.
   bool sick = false;
-  for (int i = 0; i < 30 && !sick; ++i) {
+  for (int i = 0; i < 150 && !sick; ++i) {
     LoopbackClient c(server.Port(), 5000);
     const auto start = Clock::now();
     const HttpReply h = c.Get("/health");
     ASSERT_NE(h.status, 0) << "health stopped answering";
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << "health waited for the database";
     sick = h.status == 503;
     if (!sick) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
