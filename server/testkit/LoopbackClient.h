@@ -34,7 +34,6 @@ class LoopbackClient {
   void Close();
 
  private:
-  friend int Dial(int port, const std::string& source);
   bool Connect();
   HttpReply Read(bool head);
 
