@@ -25,7 +25,7 @@ constexpr const char* kUsage = R"(usage:
   tamurun-server [serve] [--listen HOST:PORT] [--database FILE|postgresql://...] [options]
   tamurun-server award   --week YYYY-Www [--database ...]   award a finished week, print its code
   tamurun-server scores  [--week YYYY-Www] [--limit N] [--database ...]   list a week (default: all time)
-  tamurun-server remove  --id DEVICE-ID [--database ...]   delete a device's scores
+  tamurun-server remove  --id DEVICE-ID [--database ...]   delete a device's scores and awards
 
 serve options:
   --listen HOST:PORT        default 127.0.0.1:8080 (port 0: any free port)
