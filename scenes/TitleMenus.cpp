@@ -43,7 +43,6 @@ const tr::Color kWhite{1, 1, 1, 1};
 const tr::Color kGold{1.0f, 0.86f, 0.27f, 1};
 const tr::Color kSoft{0.8f, 0.82f, 0.95f, 1};
 const tr::Color kRed{1.0f, 0.42f, 0.4f, 1};
-const tr::Color kFocus{1.0f, 0.95f, 0.6f, 1};
 const tr::Color kGlass{16 / 255.0f, 12 / 255.0f, 36 / 255.0f, 200 / 255.0f};  // the palette's panel glass
 
 using TitleRef = tr::Ref<Title>;
@@ -347,12 +346,26 @@ void AddOptions(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef&
   option("ButtonOptionsSounds", "sound", "SOUNDS", 150, &Title::ButtonOptionsSounds, t.optionsTickSounds);
   option("ButtonOptionsMusic", "music", "MUSIC", 60, &Title::ButtonOptionsMusic, t.optionsTickMusic);
   t.optionsIcons = {SpriteFor("title_tick_off"), SpriteFor("title_tick_on")};
-  auto& reset = Button(w, *panel, "ButtonResetData", "red", kWide, {0, -80}, "RESET DATA", Call(tr_, &Title::ButtonResetData));
+  auto& reset = Button(w, *panel, "ButtonAskReset", "red", kWide, {0, -80}, "RESET DATA", Call(tr_, &Title::ButtonAskReset));
   t.optionsButtonReset = reset.RefTo(&reset);
   Txt(w, *panel, "ResetNote", {0, -160}, 4, "FORGETS YOUR PERSONAL BEST ON THIS DEVICE", kSoft);
   auto& version = Txt(w, *panel, "TextVersion", {380, -272}, 4, "", kSoft, 300);
   version.align = tr::draw::Align::Right;
   t.textVersion = version.RefTo(&version);
+
+  // The question before the best goes: over the whole panel, so nothing beneath takes a press;
+  // the safe answer first, where the focus starts.
+  tr::SceneObject& ask = AddUi(w, *panel, "ResetConfirm", {0.5f, 0.5f}, {0, 0}, {tr::kCanvasWidth, tr::kCanvasHeight});
+  Img(ask, "white").color = {0.02f, 0.02f, 0.06f, 0.75f};
+  ask.AddComponent<tr::UiButton>();  // a blocker: it clicks nothing
+  tr::SceneObject& box = AddUi(w, ask, "ResetConfirmPanel", {0.5f, 0.5f}, {0, 0}, {720, 360});
+  Img(box, "hud_panel");
+  Txt(w, box, "ResetQuestion", {0, 90}, 5, "FORGET YOUR PERSONAL BEST?", kGold, 680);
+  Txt(w, box, "ResetWarning", {0, 30}, 4, "IT CANNOT BE UNDONE.", kSoft, 680);
+  Button(w, box, "ButtonCancel", "blue", kWide, {-170, -80}, "KEEP IT", Call(tr_, &Title::ButtonCancelReset));
+  Button(w, box, "ButtonResetData", "red", kWide, {170, -80}, "FORGET IT", Call(tr_, &Title::ButtonResetData));
+  ask.SetActive(false);
+  t.resetConfirm = ask.RefTo();
 }
 
 struct InfoPage {
@@ -442,43 +455,13 @@ void AddSecret(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& 
       ->sizeDelta.y = 100;
 }
 
-// The three buttons the keys press on the menus: never touched, so they have no size.
+// The buttons the keys press on the menus: never touched, so they have no size.
 void AddKeys(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr_) {
   tr::SceneObject& o = w.CreateObject("MenuKeys", &normal);
   auto& keys = o.AddComponent<MenuKeys>();
   keys.title = tr_;
-  const auto keysRef = keys.RefTo(&keys);
-  auto key = [&](const char* name, void (MenuKeys::*op)()) {
-    tr::SceneObject& b = AddUi(w, o, name, {0, 0}, {0, 0}, {0, 0});
-    b.AddComponent<tr::UiButton>().onPress = [keysRef, op] {
-      if (keysRef) (keysRef.get()->*op)();
-    };
-  };
-  key("ButtonFocusNext", &MenuKeys::FocusNext);
-  key("ButtonFocusPrev", &MenuKeys::FocusPrev);
-  key("ButtonFocusOk", &MenuKeys::FocusOk);
-  // A frame of four bars one art pixel thick, laid over the focused button.
-  tr::SceneObject& marker = w.CreateObject("FocusFrame", &normal);
-  auto& mr = marker.AddComponent<tr::UiRect>();
-  mr.anchorMin = {0, 0};
-  mr.anchorMax = {1, 1};
-  mr.sizeDelta = {4 * kPx, 4 * kPx};
-  auto bar = [&](tr::Vec2 a0, tr::Vec2 a1, tr::Vec2 pivot, tr::Vec2 size) {
-    tr::SceneObject& b = w.CreateObject("FocusBar", &marker);
-    auto& r = b.AddComponent<tr::UiRect>();
-    r.anchorMin = a0;
-    r.anchorMax = a1;
-    r.pivot = pivot;
-    r.sizeDelta = size;
-    b.AddComponent<tr::UiImage>().color = kFocus;
-  };
-  bar({0, 1}, {1, 1}, {0.5f, 1}, {0, kPx});
-  bar({0, 0}, {1, 0}, {0.5f, 0}, {0, kPx});
-  bar({0, 0}, {0, 1}, {0, 0.5f}, {kPx, 0});
-  bar({1, 0}, {1, 1}, {1, 0.5f}, {kPx, 0});
-  marker.SetActive(false);
-  keys.marker = marker.RefTo();
-  static_cast<void>(t);
+  if (t.resetConfirm) keys.dialogs.push_back(t.resetConfirm);
+  AddFocusKeys(w, o, normal, keys, kPx);
 }
 
 }  // namespace

@@ -196,6 +196,7 @@ void Title::ButtonMenu(int which) {
     return;
   }
   for (auto& page : allMenus) Show(page, false);
+  Show(resetConfirm, false);
   Show(allMenus[static_cast<std::size_t>(which)], true);
   if (which == kPageLeaderboard && !highscoresLoaded) {
     highscoresLoaded = true;
@@ -213,7 +214,18 @@ void Title::ButtonMinigames() {
   if (Transition::instance) Transition::instance->Action(names::kSceneMinigame, "", false);
 }
 
+void Title::ButtonAskReset() {
+  if (Master* m = M()) m->PlaySound(sndButton);
+  Show(resetConfirm, true);
+}
+
+void Title::ButtonCancelReset() {
+  if (Master* m = M()) m->PlaySound(sndButton);
+  Show(resetConfirm, false);
+}
+
 void Title::ButtonResetData() {
+  Show(resetConfirm, false);
   Master* m = M();
   if (m) m->PlaySound(sndReset);
   GetWorld().settings.DeleteKey(Master::kPrefBest);

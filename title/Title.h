@@ -57,6 +57,7 @@ class Title : public tr::Behaviour {
   tr::Ref<tr::UiImage> optionsTickSounds, optionsTickMusic;
   std::vector<tr::SpriteRef> optionsIcons;  // [0] off, [1] on
   tr::Ref<tr::UiButton> optionsButtonReset;
+  tr::Ref<tr::SceneObject> resetConfirm;  // the dialog that asks before the personal best goes
   tr::Ref<tr::UiText> textVersion;
   std::vector<tr::Ref<tr::SceneObject>> allInfos;
   int infoIndex = 0;
@@ -73,7 +74,9 @@ class Title : public tr::Behaviour {
   void ButtonMenu(int which);
   void ButtonGo();
   void ButtonMinigames();
-  void ButtonResetData();
+  void ButtonResetData();    // the dialog's yes: forgets the personal best
+  void ButtonAskReset();     // RESET DATA: asks first
+  void ButtonCancelReset();  // the dialog's no
   void ButtonOptionsSounds();
   void ButtonOptionsMusic();
   void ButtonInfoNext();
@@ -107,13 +110,14 @@ class Title : public tr::Behaviour {
                        credits, logo, buttonSecret, textDevBuild, secretText, loadingIcon, textUpdatePrompt, prefabHighscore,
                        scoreRefPos, scoresAlltime, scoresWeekly, scoresAlltimeParent, scoresWeeklyParent, buttonAlltime,
                        buttonWeekly, buttonBlue, buttonRed, (highscoreColours, tr::Joined(highscoreColours, ",", tr::ColorToHex)),
-                       optionsTickSounds, optionsTickMusic, optionsIcons, optionsButtonReset, textVersion, allInfos, infoIndex,
-                       sndButton, sndReset, sndInfopage, highscoresLoaded, textScoresStatus,
+                       optionsTickSounds, optionsTickMusic, optionsIcons, optionsButtonReset, resetConfirm, textVersion, allInfos,
+                       infoIndex, sndButton, sndReset, sndInfopage, highscoresLoaded, textScoresStatus,
                        (menuShown, std::to_string(MenuShown()))),
-             TR_OPS(ButtonGo, ButtonMinigames, ButtonResetData, ButtonOptionsSounds, ButtonOptionsMusic, ButtonInfoNext,
-                    ButtonSendCode, LoadHighscores, (ButtonMenu0, ButtonMenu(0)), (ButtonMenu1, ButtonMenu(1)),
-                    (ButtonMenu2, ButtonMenu(2)), (ButtonMenu3, ButtonMenu(3)), (ButtonMenu4, ButtonMenu(4)),
-                    (ButtonSwitchScores0, ButtonSwitchScores(0)), (ButtonSwitchScores1, ButtonSwitchScores(1))));
+             TR_OPS(ButtonGo, ButtonMinigames, ButtonResetData, ButtonAskReset, ButtonCancelReset, ButtonOptionsSounds,
+                    ButtonOptionsMusic, ButtonInfoNext, ButtonSendCode, LoadHighscores, (ButtonMenu0, ButtonMenu(0)),
+                    (ButtonMenu1, ButtonMenu(1)), (ButtonMenu2, ButtonMenu(2)), (ButtonMenu3, ButtonMenu(3)),
+                    (ButtonMenu4, ButtonMenu(4)), (ButtonSwitchScores0, ButtonSwitchScores(0)),
+                    (ButtonSwitchScores1, ButtonSwitchScores(1))));
 
  private:
   void ShowMenus();

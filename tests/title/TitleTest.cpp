@@ -168,14 +168,29 @@ TEST(TitleMenus, ResetForgetsTheBestAndStaysInertUntilTheNextVisit) {
   });
   rig.AnswerWinner(std::nullopt);
   rig.Click("ButtonMenu2");
-  rig.Click("ButtonResetData");
+  // RESET DATA asks first; no (the default under the keys, or Esc) keeps the best.
+  for (const char* no : {"return", "escape"}) {
+    SCOPED_TRACE(no);
+    rig.Click("ButtonAskReset");
+    ASSERT_TRUE(rig.Shown("ResetConfirm"));
+    rig.Key(no);
+    EXPECT_FALSE(rig.Shown("ResetConfirm"));
+    EXPECT_EQ(rig.world.settings.GetInt(Master::kPrefBest, 0), 900);
+    EXPECT_EQ(rig.ShownPage(), 2);
+  }
+  rig.Click("ButtonAskReset");
+  rig.Key("right");  // the frame shows on the default
+  rig.Key("right");
+  rig.Key("return");
+  EXPECT_FALSE(rig.Shown("ResetConfirm"));
   EXPECT_FALSE(rig.world.settings.HasKey(Master::kPrefBest));
   EXPECT_EQ(rig.master->prefsPreviousScore, 0);
   EXPECT_NE(rig.title().textPersonalBest->text.find(">0</color>"), std::string::npos);
   EXPECT_FALSE(rig.title().optionsButtonReset->interactable);
   EXPECT_LT(rig.title().optionsButtonReset->Obj().GetComponent<tr::UiImage>()->color.r, 1);
   rig.world.settings.SetInt(Master::kPrefBest, 5);
-  rig.Click("ButtonResetData");  // inert: nothing happens
+  rig.Click("ButtonAskReset");  // inert: nothing happens
+  EXPECT_FALSE(rig.Shown("ResetConfirm"));
   EXPECT_TRUE(rig.world.settings.HasKey(Master::kPrefBest));
   rig.Revisit();
   EXPECT_TRUE(rig.title().optionsButtonReset->interactable);
@@ -255,31 +270,45 @@ TEST(TitleCredits, AnyMenuButtonEndsTheRoll) {
   EXPECT_TRUE(again.title().logo->Obj().ActiveSelf());
 }
 
-TEST(TitleKeys, ArrowsMoveTheFocusAndReturnClicksIt) {
+TEST(TitleKeys, ArrowsMoveToTheNearestButtonThatWayAndReturnClicksIt) {
   TitleRig rig;
   rig.AnswerWinner(std::nullopt);
   auto& keys = *rig.world.FindFirst<MenuKeys>();
+  auto at = [&] { return keys.marker->Parent()->name; };
   EXPECT_FALSE(keys.marker->ActiveSelf());
   rig.Key("down");  // shows the focus on the first button
   EXPECT_TRUE(keys.marker->ActiveSelf());
-  EXPECT_EQ(keys.marker->Parent()->name, "ButtonGo");
-  rig.Key("down");
-  rig.Key("down");
-  EXPECT_EQ(keys.marker->Parent()->name, "ButtonMenu1");
+  EXPECT_EQ(at(), "ButtonGo");
+  // The main page is GO over a 2x2 grid: the arrows walk the grid, never the list, and stop at
+  // its edges.
+  struct Move {
+    const char* key;
+    const char* to;
+  };
+  for (Move m :
+       {Move{"left", "ButtonGo"}, Move{"up", "ButtonGo"}, Move{"down", "ButtonMinigames"}, Move{"right", "ButtonMenu1"},
+        Move{"right", "ButtonMenu1"}, Move{"down", "ButtonMenu3"}, Move{"down", "ButtonMenu3"}, Move{"left", "ButtonMenu2"},
+        Move{"up", "ButtonMinigames"}, Move{"up", "ButtonGo"}, Move{"down", "ButtonMinigames"}, Move{"right", "ButtonMenu1"}}) {
+    SCOPED_TRACE(std::string(m.key) + " to " + m.to);
+    rig.Key(m.key);
+    EXPECT_EQ(at(), m.to);
+  }
   rig.Key("return");
   EXPECT_EQ(rig.ShownPage(), Title::kPageLeaderboard);
-  // A new page starts on its first button; its way back comes last.
-  EXPECT_EQ(keys.marker->Parent()->name, "ButtonSwitchScores1");
+  // A new page starts on its first button.
+  EXPECT_EQ(at(), "ButtonSwitchScores1");
   rig.Key("right");
-  EXPECT_EQ(keys.marker->Parent()->name, "ButtonSwitchScores0");
-  rig.Key("left");
-  rig.Key("left");
-  EXPECT_EQ(keys.marker->Parent()->name, "ButtonMenu0");
+  EXPECT_EQ(at(), "ButtonSwitchScores0");
   rig.Key("return");
-  EXPECT_EQ(rig.ShownPage(), 0);
+  rig.Key("left");
+  EXPECT_EQ(at(), "ButtonSwitchScores1");
+  // Any pointer press hides the frame, even one that lifts within the same frame (a touchpad's tap).
   rig.Touch(0, tr::TouchPhase::Began, {5, 5});
+  rig.Touch(0, tr::TouchPhase::Ended, {5, 5});
   rig.Step();
   EXPECT_FALSE(keys.marker->ActiveSelf());
+  rig.Key("escape");
+  EXPECT_EQ(rig.ShownPage(), 0);
 }
 
 }  // namespace
