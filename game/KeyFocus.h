@@ -19,7 +19,7 @@
 
 class KeyFocus : public tr::Behaviour {
  public:
-  tr::Ref<tr::SceneObject> marker;            // scene: the focus frame, laid over the focused button
+  tr::Ref<tr::SceneObject> marker;             // scene: the focus frame, laid over the focused button
   std::vector<tr::Ref<tr::UiButton>> buttons;  // scene: the candidates, first is the default
   bool showAtOnce = false;                     // scene
   int focus = 0;                               // index of the focused button among Buttons()

@@ -358,10 +358,10 @@ void AddOptions(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef&
   tr::SceneObject& ask = AddUi(w, *panel, "ResetConfirm", {0.5f, 0.5f}, {0, 0}, {tr::kCanvasWidth, tr::kCanvasHeight});
   Img(ask, "white").color = {0.02f, 0.02f, 0.06f, 0.75f};
   ask.AddComponent<tr::UiButton>();  // a blocker: it clicks nothing
-  tr::SceneObject& box = AddUi(w, ask, "ResetConfirmPanel", {0.5f, 0.5f}, {0, 0}, {720, 360});
+  tr::SceneObject& box = AddUi(w, ask, "ResetConfirmPanel", {0.5f, 0.5f}, {0, 0}, {880, 360});
   Img(box, "hud_panel");
-  Txt(w, box, "ResetQuestion", {0, 90}, 5, "FORGET YOUR PERSONAL BEST?", kGold, 680);
-  Txt(w, box, "ResetWarning", {0, 30}, 4, "IT CANNOT BE UNDONE.", kSoft, 680);
+  Txt(w, box, "ResetQuestion", {0, 90}, 5, "FORGET YOUR PERSONAL BEST?", kGold, 840);
+  Txt(w, box, "ResetWarning", {0, 30}, 4, "IT CANNOT BE UNDONE.", kSoft, 840);
   Button(w, box, "ButtonCancel", "blue", kWide, {-170, -80}, "KEEP IT", Call(tr_, &Title::ButtonCancelReset));
   Button(w, box, "ButtonResetData", "red", kWide, {170, -80}, "FORGET IT", Call(tr_, &Title::ButtonResetData));
   ask.SetActive(false);
@@ -397,9 +397,9 @@ void AddInfo(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr
        "FROM LEVEL 3 THE BEAM BUTTON (F OR X)\nFIRES A BEAM THAT BREAKS WHATEVER IT HITS.\nIT CHARGES UP AGAIN BY ITSELF.",
        {"Anim_beam"}},
       {"BOSS AND MINIGAMES",
-       "EVERY TENTH LEVEL A BOSS BLOCKS THE STREET:\nONLY THE BEAM CAN BEAT IT.\nAFTER EVERY LEVEL A SHORT MINIGAME FOLLOWS "
-       "-\nTAP OR SWIPE FOR A BONUS.",
-       {"Anim_boss_ball"}},
+       "EVERY TENTH LEVEL A BOSS BLOCKS THE STREET:\nONLY THE BEAM CAN BEAT IT. JUMP ITS RED AND\nGOLD BALLS, STAY DOWN UNDER "
+       "THE BLUE ONES.\nAFTER EVERY LEVEL A MINIGAME: TAP OR SWIPE!",
+       {"Anim_boss_ball_low", "Anim_boss_ball_mid", "Anim_boss_ball_high"}},
   };
   for (size_t i = 0; i < pages.size(); ++i) {
     const InfoPage& p = pages[i];
