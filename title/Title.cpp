@@ -343,6 +343,7 @@ void Title::HighscoresReceived(const std::optional<LambdaResponse>& reply) {
     addRow(scoresWeekly, *weekly, n, colour);
   }
   Show(loadingIcon, false);
+  for (const auto& c : scoresControls) Show(c, true);
 }
 
 void Title::ButtonSwitchScores(int to) {

@@ -67,6 +67,8 @@ class Title : public tr::Behaviour {
   bool highscoresLoaded = false;
   // The leaderboard page's line for lists that could not be loaded (hidden until then).
   tr::Ref<tr::UiText> textScoresStatus;
+  // The tabs and the scroll buttons: shown only once there are lists to switch and scroll.
+  std::vector<tr::Ref<tr::SceneObject>> scoresControls;
 
   void OnStart() override;
   void OnFrame() override;
@@ -111,7 +113,7 @@ class Title : public tr::Behaviour {
                        scoreRefPos, scoresAlltime, scoresWeekly, scoresAlltimeParent, scoresWeeklyParent, buttonAlltime,
                        buttonWeekly, buttonBlue, buttonRed, (highscoreColours, tr::Joined(highscoreColours, ",", tr::ColorToHex)),
                        optionsTickSounds, optionsTickMusic, optionsIcons, optionsButtonReset, resetConfirm, textVersion, allInfos,
-                       infoIndex, sndButton, sndReset, sndInfopage, highscoresLoaded, textScoresStatus,
+                       infoIndex, sndButton, sndReset, sndInfopage, highscoresLoaded, textScoresStatus, scoresControls,
                        (menuShown, std::to_string(MenuShown()))),
              TR_OPS(ButtonGo, ButtonMinigames, ButtonResetData, ButtonAskReset, ButtonCancelReset, ButtonOptionsSounds,
                     ButtonOptionsMusic, ButtonInfoNext, ButtonSendCode, LoadHighscores, (ButtonMenu0, ButtonMenu(0)),

@@ -293,15 +293,28 @@ TEST(TitleKeys, ArrowsMoveToTheNearestButtonThatWayAndReturnClicksIt) {
     rig.Key(m.key);
     EXPECT_EQ(at(), m.to);
   }
-  rig.Key("return");
-  EXPECT_EQ(rig.ShownPage(), Title::kPageLeaderboard);
-  // A new page starts on its first button.
-  EXPECT_EQ(at(), "ButtonSwitchScores1");
-  rig.Key("right");
-  EXPECT_EQ(at(), "ButtonSwitchScores0");
-  rig.Key("return");
+  rig.Key("down");
   rig.Key("left");
-  EXPECT_EQ(at(), "ButtonSwitchScores1");
+  EXPECT_EQ(at(), "ButtonMenu2");
+  rig.Key("return");
+  EXPECT_EQ(rig.ShownPage(), 2);
+  // A new page starts on its first button; its way back comes last.
+  EXPECT_EQ(at(), "ButtonOptionsSounds");
+  for (Move m : {Move{"down", "ButtonOptionsMusic"}, Move{"down", "ButtonAskReset"}, Move{"down", "ButtonMenu0"},
+                 Move{"up", "ButtonAskReset"}}) {
+    SCOPED_TRACE(std::string(m.key) + " to " + m.to);
+    rig.Key(m.key);
+    EXPECT_EQ(at(), m.to);
+  }
+  // The dialog takes the keys, starting on its safe answer.
+  rig.Key("return");
+  EXPECT_EQ(at(), "ButtonCancel");
+  rig.Key("right");
+  EXPECT_EQ(at(), "ButtonResetData");
+  rig.Key("left");
+  rig.Key("return");
+  EXPECT_FALSE(rig.Shown("ResetConfirm"));
+  EXPECT_TRUE(rig.title().optionsButtonReset->interactable);
   // Any pointer press hides the frame, even one that lifts within the same frame (a touchpad's tap).
   rig.Touch(0, tr::TouchPhase::Began, {5, 5});
   rig.Touch(0, tr::TouchPhase::Ended, {5, 5});
