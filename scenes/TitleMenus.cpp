@@ -483,10 +483,13 @@ void AddSecret(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& 
   auto& code = Txt(w, *panel, "SecretText", {0, 10}, 8, "", kGold);
   t.secretText = code.RefTo(&code);
   Button(w, *panel, "ButtonSendCode", "green", kWide, {0, -90}, "SEND CODE", Call(tr_, &Title::ButtonSendCode));
-  Txt(w, *panel, "ShareNote", {0, -170}, 4, "ON A COMPUTER THE CODE GOES TO THE CLIPBOARD\nAND A NEW MAIL OPENS WITH IT.", kSoft)
-      .Obj()
-      .GetComponent<tr::UiRect>()
-      ->sizeDelta.y = 100;
+  auto& note = Txt(w, *panel, "ShareNote", {0, -170}, 4,
+                   "ON A COMPUTER THE CODE GOES TO THE CLIPBOARD\nAND A NEW MAIL OPENS WITH IT.", kSoft);
+  note.Obj().GetComponent<tr::UiRect>()->sizeDelta.y = 100;
+  t.shareNote = note.Obj().RefTo();
+  auto& shareStatus = Txt(w, *panel, "TextShareStatus", {0, -170}, 4, "", kGold);
+  shareStatus.Obj().GetComponent<tr::UiRect>()->sizeDelta.y = 100;
+  t.textShareStatus = shareStatus.RefTo(&shareStatus);
 }
 
 // The buttons the keys press on the menus: never touched, so they have no size.

@@ -264,7 +264,26 @@ void Title::ButtonInfoNext() {
 
 void Title::ButtonSendCode() {
   const std::string code = M() ? M()->secretKey : std::string();
-  if (GetWorld().device.share) GetWorld().device.share(kShareTitle, kShareSubject, code);
+  const tr::ShareOutcome outcome =
+      GetWorld().device.share ? GetWorld().device.share(kShareTitle, kShareSubject, code) : tr::ShareOutcome::Failed;
+  if (textShareStatus) textShareStatus->text = ShareStatus(outcome);
+  Show(shareNote, false);
+}
+
+const char* Title::ShareStatus(tr::ShareOutcome outcome) {
+  switch (outcome) {
+    case tr::ShareOutcome::Sheet:
+      return "SHARE SHEET OPENED";
+    case tr::ShareOutcome::Copied:
+      return "COPIED - NO MAIL APP OPENED";
+    case tr::ShareOutcome::MailOpened:
+      return "MAIL OPENED";
+    case tr::ShareOutcome::CopiedAndMailOpened:
+      return "COPIED AND MAIL OPENED";
+    case tr::ShareOutcome::Failed:
+      break;
+  }
+  return "COULD NOT COPY IT OR OPEN A MAIL:\nPLEASE WRITE THE CODE DOWN";
 }
 
 // ------------------------------------------------------------------ the leaderboard page

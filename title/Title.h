@@ -45,6 +45,8 @@ class Title : public tr::Behaviour {
   tr::Ref<tr::SceneObject> buttonSecret;
   tr::Ref<tr::SceneObject> textDevBuild;
   tr::Ref<tr::UiText> secretText;
+  tr::Ref<tr::UiText> textShareStatus;   // what SEND CODE managed, empty until pressed
+  tr::Ref<tr::SceneObject> shareNote;    // what SEND CODE will do; its status line takes its place
   tr::Ref<tr::SceneObject> loadingIcon;  // the spinner's object
   tr::Ref<tr::SceneObject> textUpdatePrompt;
   tr::TemplateRef prefabHighscore;
@@ -104,17 +106,19 @@ class Title : public tr::Behaviour {
   [[nodiscard]] static std::string RowText(int rank, tr::Color rankColour, const Entry* entry, tr::Color scoreColour);
   // The index of the menu page shown (-1: none), for traces.
   [[nodiscard]] int MenuShown() const;
+  // The line SEND CODE leaves on the secret code page.
+  [[nodiscard]] static const char* ShareStatus(tr::ShareOutcome outcome);
   // The store page the update request opens (a build setting).
   [[nodiscard]] static const char* StorePage();
 
   TR_REFLECT(Title,
              TR_FIELDS(canvasLoading, canvasNormal, runningTamu, loadingString, oldversionString, textPersonalBest, allMenus,
-                       credits, logo, buttonSecret, textDevBuild, secretText, loadingIcon, textUpdatePrompt, prefabHighscore,
-                       scoreRefPos, scoresAlltime, scoresWeekly, scoresAlltimeParent, scoresWeeklyParent, buttonAlltime,
-                       buttonWeekly, buttonBlue, buttonRed, (highscoreColours, tr::Joined(highscoreColours, ",", tr::ColorToHex)),
-                       optionsTickSounds, optionsTickMusic, optionsIcons, optionsButtonReset, resetConfirm, textVersion, allInfos,
-                       infoIndex, sndButton, sndReset, sndInfopage, highscoresLoaded, textScoresStatus, scoresControls,
-                       (menuShown, std::to_string(MenuShown()))),
+                       credits, logo, buttonSecret, textDevBuild, secretText, textShareStatus, shareNote, loadingIcon,
+                       textUpdatePrompt, prefabHighscore, scoreRefPos, scoresAlltime, scoresWeekly, scoresAlltimeParent,
+                       scoresWeeklyParent, buttonAlltime, buttonWeekly, buttonBlue, buttonRed,
+                       (highscoreColours, tr::Joined(highscoreColours, ",", tr::ColorToHex)), optionsTickSounds, optionsTickMusic,
+                       optionsIcons, optionsButtonReset, resetConfirm, textVersion, allInfos, infoIndex, sndButton, sndReset,
+                       sndInfopage, highscoresLoaded, textScoresStatus, scoresControls, (menuShown, std::to_string(MenuShown()))),
              TR_OPS(ButtonGo, ButtonMinigames, ButtonResetData, ButtonAskReset, ButtonCancelReset, ButtonOptionsSounds,
                     ButtonOptionsMusic, ButtonInfoNext, ButtonSendCode, LoadHighscores, (ButtonMenu0, ButtonMenu(0)),
                     (ButtonMenu1, ButtonMenu(1)), (ButtonMenu2, ButtonMenu(2)), (ButtonMenu3, ButtonMenu(3)),

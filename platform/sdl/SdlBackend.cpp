@@ -196,7 +196,7 @@ void SdlBackend::Attach(World& world) {
   world.mixer = mixer_.get();
   world.device.openUrl = [this](const std::string& url) { OpenUrl(url); };
   world.device.share = [this](const std::string& title, const std::string& subject, const std::string& text) {
-    Share(title, subject, text);
+    return Share(title, subject, text);
   };
 }
 
@@ -622,20 +622,26 @@ bool SdlBackend::Fullscreen() const {
   return window_ && (ownFullscreen_ || (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
-void SdlBackend::OpenUrl(const std::string& url) {
-  if (SDL_OpenURL(url.c_str()) != 0)
+bool SdlBackend::OpenUrl(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) != 0) {
     Log::Error("could not open " + url + " (" + SDL_GetError() + "); open it in a browser by hand");
-  else
-    Log::Info("opened " + url);
+    return false;
+  }
+  Log::Info("opened " + url);
+  return true;
 }
 
-void SdlBackend::Share(const std::string& title, const std::string& subject, const std::string& text) {
+ShareOutcome SdlBackend::Share(const std::string& title, const std::string& subject, const std::string& text) {
   // A desktop has no share sheet: the text goes to the clipboard and a new mail opens with it.
-  if (SDL_SetClipboardText(text.c_str()) != 0)
+  const bool copied = SDL_SetClipboardText(text.c_str()) == 0;
+  if (!copied)
     Log::Error(std::string("could not copy to the clipboard (") + SDL_GetError() + "); the text was: " + text);
   else
     Log::Info("share \"" + title + "\" (" + subject + ") copied to the clipboard: " + text);
-  OpenUrl(MailLink(subject, text));
+  const bool mailed = OpenUrl(MailLink(subject, text));
+  if (copied && mailed) return ShareOutcome::CopiedAndMailOpened;
+  if (copied) return ShareOutcome::Copied;
+  return mailed ? ShareOutcome::MailOpened : ShareOutcome::Failed;
 }
 
 }  // namespace tr::sdl

@@ -106,9 +106,10 @@ class SdlBackend {
   [[nodiscard]] bool Focused() const;   // false while the window has lost focus (the app pauses then)
   [[nodiscard]] audio::Mixer* Mixer();  // nullptr when there is no sound device
   // Opening an address in the user's browser (SDL_OpenURL), clipboard for the share action.
-  void OpenUrl(const std::string& url);
-  void Share(const std::string& title, const std::string& subject,
-             const std::string& text);  // copy text to clipboard + log
+  // False when it could not be opened.
+  bool OpenUrl(const std::string& url);
+  // Copies the text to the clipboard and opens a new mail with it; says which of the two worked.
+  ShareOutcome Share(const std::string& title, const std::string& subject, const std::string& text);
 
   // Points the world's mixer and its device's open-address and share actions at this backend, which must
   // outlive the world's use of them. Call after Open.

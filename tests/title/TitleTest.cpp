@@ -237,6 +237,18 @@ TEST(TitleMenus, TheShareSheetGetsTheCode) {
   ASSERT_EQ(rig.shared.size(), 1u);
   EXPECT_EQ(rig.shared[0],
             (std::vector<std::string>{"SEND THE CODE WITH AN EMAIL APP OF CHOICE", "HERE IS THE SECRET CODE!", "KEY-42"}));
+  // The page says what happened, and when nothing worked.
+  struct Case {
+    tr::ShareOutcome outcome;
+    const char* says;
+  };
+  for (Case c : {Case{tr::ShareOutcome::CopiedAndMailOpened, "COPIED AND MAIL OPENED"},
+                 Case{tr::ShareOutcome::MailOpened, "MAIL OPENED"}, Case{tr::ShareOutcome::Sheet, "SHARE SHEET OPENED"},
+                 Case{tr::ShareOutcome::Failed, "COULD NOT COPY IT OR OPEN A MAIL"}}) {
+    rig.shareOutcome = c.outcome;
+    rig.Click("ButtonSendCode");
+    EXPECT_EQ(rig.title().textShareStatus->text.rfind(c.says, 0), 0u) << c.says;
+  }
 }
 
 TEST(TitleCredits, RollAfterAMinuteIdle) {
