@@ -74,7 +74,7 @@ void Boss::Activate() {
 }
 
 void Boss::StepSound() {
-  if (Master* m = M()) m->PlaySound(sndStep);
+  if (Master* m = M()) m->sound.PlaySound(sndStep);
 }
 
 void Boss::OnStart() {
@@ -88,17 +88,17 @@ void Boss::OnStart() {
 void Boss::OnFrame() {
   Master* m = M();
   const float dt = GetWorld().DeltaTime();
-  if (animator) animator->speed = (m ? m->streetSpeed : 0) * kAnimStreetGain + 1;
+  if (animator) animator->speed = (m ? m->run.streetSpeed : 0) * kAnimStreetGain + 1;
 
   if (move) {
     if (!roared) {
-      if (m) m->PlaySound(sndRoar);
+      if (m) m->sound.PlaySound(sndRoar);
       roared = true;
     }
     const tr::Vec3 p = Obj().Position();
     if (p.x > kStopAtX) {
       Obj().SetPosition(tr::Vec3{p.x - kWalkSpeed * dt, p.y, p.z});
-      if (m) m->bossHp = std::clamp(m->bossHp + kWalkSpeed * dt, 0.0f, 1.0f);
+      if (m) m->run.bossHp = std::clamp(m->run.bossHp + kWalkSpeed * dt, 0.0f, 1.0f);
     } else {
       move = false;
       // The turn keeps the stride: the new loop goes on from where the walk was.
@@ -108,7 +108,7 @@ void Boss::OnFrame() {
   }
 
   if (hpBar && m)
-    if (auto* r = hpBar->Obj().GetComponent<tr::UiRect>()) r->sizeDelta = {m->bossHp * kBarWidth, kBarHeight};
+    if (auto* r = hpBar->Obj().GetComponent<tr::UiRect>()) r->sizeDelta = {m->run.bossHp * kBarWidth, kBarHeight};
 }
 
 void Boss::Particle(float x, float y, float xs, float ys) {
@@ -132,9 +132,10 @@ void Boss::ShowCharge(float progress) {
     o.SetActive(false);
     return;
   }
-  if (!o.ActiveSelf()) {
-    o.SetActive(true);
-    if (static_cast<std::size_t>(nextBall) < ballStates.size()) a->Play(ballStates[static_cast<std::size_t>(nextBall)], 0);
+  o.SetActive(true);
+  if (static_cast<std::size_t>(nextBall) < ballStates.size()) {
+    const std::string& look = ballStates[static_cast<std::size_t>(nextBall)];
+    if (!a->IsInState(look)) a->Play(look, 0);
   }
   const float s = kChargeGrowFrom + (1 - kChargeGrowFrom) * std::min(progress, 1.0f);
   o.localScale = {s, s, 1};
@@ -142,10 +143,10 @@ void Boss::ShowCharge(float progress) {
 
 tr::Sequence Boss::AttackPattern() {
   co_await tr::Wait(kFirstPause);
-  while (M() && M()->bossHp > 0) {
+  while (M() && M()->run.bossHp > 0) {
     // The kind is picked first, so that the whole charge shows it.
     nextBall = tr::Random::Range(0, 3);
-    M()->PlaySound(sndLoad);
+    M()->sound.PlaySound(sndLoad);
     for (int i = 0; i < kChargeFrames; ++i) {
       ShowCharge(static_cast<float>(i) / (kChargeFrames - 1));
       const tr::Vec3 from = body ? body->Position() : Obj().Position();
@@ -153,7 +154,7 @@ tr::Sequence Boss::AttackPattern() {
                tr::Random::Range(kChargeYMin, kChargeYMax));
       co_await tr::NextFrame();
     }
-    if (M()) M()->PlaySound(sndShoot);
+    if (M()) M()->sound.PlaySound(sndShoot);
     const tr::Vec3 p = Obj().Position();
     const int kind = std::clamp(nextBall, 0, 2);
     if (prefabCannonball)
@@ -172,10 +173,10 @@ tr::Sequence Boss::AttackPattern() {
 
 void Boss::GetHurt() {
   Master* m = M();
-  if (m) m->PlaySound(sndHurt);
+  if (m) m->sound.PlaySound(sndHurt);
   if (move || dead || !m) return;
-  m->bossHp = std::clamp(m->bossHp - Damage(m->stage), 0.0f, 1.0f);
-  if (m->bossHp > 0) return;
+  m->run.bossHp = std::clamp(m->run.bossHp - Damage(m->run.stage), 0.0f, 1.0f);
+  if (m->run.bossHp > 0) return;
   dead = true;
   m->ToneDownMusic(true);
   StopSequence("AttackPattern");
@@ -195,7 +196,7 @@ void Boss::Piece(float x, float y, float yspeed, const tr::SpriteRef& sprite) {
 tr::Sequence Boss::Death() {
   for (int i = 0; i < kExplosions; ++i) {
     Master* m = M();
-    if (m) m->PlaySound(sndHurt);
+    if (m) m->sound.PlaySound(sndHurt);
     const tr::Vec3 p = Obj().Position();
     const float x = p.x + tr::Random::Range(-kExploSpreadX, kExploSpreadX);
     const float y = p.y + tr::Random::Range(0.0f, kExploRise);
@@ -206,9 +207,9 @@ tr::Sequence Boss::Death() {
 
   const tr::Vec3 p = Obj().Position();
   if (Master* m = M()) {
-    m->PlaySound(sndExplo);
+    m->sound.PlaySound(sndExplo);
     m->AddScore(kBlastPoints, p.x + kBlastPopupX, p.y + kBlastPopupY, m->scoreColorDefault);
-    m->enemiesDefeated += 1;
+    m->run.enemiesDefeated += 1;
     m->BossOver();
   }
   const tr::Vec3 from = body ? body->Position() : p;

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "game/GameSound.h"
 #include "game/Master.h"
+#include "game/Options.h"
+#include "game/RunState.h"
 #include "game/SceneNames.h"
 #include "game/Transition.h"
 #include "platform/Singleton.h"
@@ -39,8 +42,8 @@ bool PauseMenu::CanPause() const {
   if (paused || w.Paused()) return false;  // an advertisement keeps the game still already
   const std::string& scene = w.SceneName();
   if (scene != names::kSceneRun && scene != names::kSceneMinigame) return false;
-  const Master* m = Master::instance.get();
-  return m && !m->gameOver && !m->transitionInProgress;
+  const RunState* run = RunState::Live();
+  return run && !run->gameOver && !run->transitionInProgress;
 }
 
 void PauseMenu::ButtonPause() {
@@ -81,8 +84,8 @@ void PauseMenu::OnLateFrame() {
   tr::SceneObject* o = pauseButton_.get();
   if (!o) return;
   // While the run is over the button would only sit over the end-of-game screens: it is not shown.
-  const Master* m = Master::instance.get();
-  const bool shown = paused || !(m && m->gameOver);
+  const RunState* run = RunState::Live();
+  const bool shown = paused || !(run && run->gameOver);
   if (auto* button = o->GetComponent<tr::UiButton>()) button->SetEnabled(shown);
   auto* img = o->GetComponent<tr::UiImage>();
   if (!img) return;
@@ -91,21 +94,21 @@ void PauseMenu::OnLateFrame() {
 }
 
 void PauseMenu::ButtonSound() {
-  Master* m = Master::instance.get();
-  if (!m) return;
-  m->optionsSounds = m->optionsSounds == 1 ? 0 : 1;
-  GetWorld().settings.SetInt(Master::kPrefSounds, m->optionsSounds);
+  Options* o = Options::Live();
+  if (!o) return;
+  o->optionsSounds = o->optionsSounds == 1 ? 0 : 1;
+  GetWorld().settings.SetInt(Options::kPrefSounds, o->optionsSounds);
   ShowSwitches();
 }
 
 void PauseMenu::ButtonMusic() {
-  Master* m = Master::instance.get();
-  if (!m) return;
-  m->optionsMusic = m->optionsMusic == 1 ? 0 : 1;
-  GetWorld().settings.SetInt(Master::kPrefMusic, m->optionsMusic);
-  if (m->asoMusic) {
-    if (m->optionsMusic == 1 && !m->asoMusic->IsPlaying()) m->asoMusic->Play();
-    if (m->optionsMusic != 1) m->asoMusic->Stop();
+  Options* o = Options::Live();
+  if (!o) return;
+  o->optionsMusic = o->optionsMusic == 1 ? 0 : 1;
+  GetWorld().settings.SetInt(Options::kPrefMusic, o->optionsMusic);
+  if (const tr::Ref<tr::AudioSource>& music = GameSound::Live()->asoMusic) {
+    if (o->optionsMusic == 1 && !music->IsPlaying()) music->Play();
+    if (o->optionsMusic != 1) music->Stop();
   }
   ShowSwitches();
 }
@@ -140,10 +143,10 @@ void PauseMenu::ButtonEndGame() {
 
 void PauseMenu::EndGame() {
   Master* m = Master::instance.get();
-  if (!m || m->gameOver) return;
+  if (!m || m->run.gameOver) return;
   // As a last hit ends a game, less the continue: the player chose to stop.
-  m->move = false;
-  m->gameOver = true;
+  m->run.move = false;
+  m->run.gameOver = true;
   m->StartSequence("Tone", m->Tone(true));
   if (m->stats) m->stats->GameOver(true);
   if (m->currentPlayer) m->currentPlayer->Leave();
@@ -171,9 +174,9 @@ void PauseMenu::ShowMenu() {
 }
 
 void PauseMenu::ShowSwitches() {
-  const Master* m = Master::instance.get();
-  if (textSound) textSound->text = std::string("SOUND: ") + (m && m->optionsSounds == 1 ? "ON" : "OFF");
-  if (textMusic) textMusic->text = std::string("MUSIC: ") + (m && m->optionsMusic == 1 ? "ON" : "OFF");
+  const Options* o = Options::Live();
+  if (textSound) textSound->text = std::string("SOUND: ") + (o && o->optionsSounds == 1 ? "ON" : "OFF");
+  if (textMusic) textMusic->text = std::string("MUSIC: ") + (o && o->optionsMusic == 1 ? "ON" : "OFF");
 }
 
 void PauseMenu::EndPause() {
@@ -188,7 +191,7 @@ void PauseMenu::SceneLoaded(const std::string& scene) {
   if (paused || givingUp) EndPause();
   if (scene != names::kSceneRun) endOnArrival = false;
   // A game that ends on arrival faces no boss.
-  if (endOnArrival && Master::instance) Master::instance->boss = false;
+  if (endOnArrival && RunState::Live()) RunState::Live()->boss = false;
   // Looked up once per scene, not every frame.
   tr::SceneObject* button = GetWorld().Find(kButtonPause);
   pauseButton_ = button ? button->RefTo() : tr::Ref<tr::SceneObject>();

@@ -41,33 +41,33 @@ class Trial {
     tr::Random::Seed(5);
     w.LoadScene("Scene_title");
     Master* m = Master::instance.get();
-    m->stage = level;
-    m->optionsSounds = m->optionsMusic = 0;
+    m->run.stage = level;
+    m->options.optionsSounds = m->options.optionsMusic = 0;
     w.LoadScene("Scene_run");
     w.Frame(kFrameNs);
     // Straight to the fight: the boss at its place with a full bar.
     auto* hud = w.FindFirst<Statdrawer>();
     hud->StopSequence("BossIntro");
     auto* boss = dynamic_cast<Boss*>(hud->bossItself.get());
-    m->bossHp = 1;
+    m->run.bossHp = 1;
     boss->Obj().localPosition.x = 1.2f;
     boss->Activate();
     int launch = -1;
+    const int hp = m->run.hp;
     const std::string look = boss->ballStates.at(static_cast<std::size_t>(kind));
     for (int f = 0; f < 600; ++f) {
-      if (boss->nextBall >= 0) {
-        boss->nextBall = kind;
-        // The charge shows the coming kind in the cannon's mouth.
-        if (boss->chargeBall->Obj().ActiveSelf()) {
-          EXPECT_TRUE(boss->chargeBall->IsInState(look)) << f;
-        }
-      }
+      const bool charging = boss->nextBall >= 0;
+      if (charging) boss->nextBall = kind;
       if (launch >= 0 && jumpAt != kNoJump) {
         if (f == launch + jumpAt) Push(w, "press");
         if (f == launch + jumpAt + hold) Push(w, "release");
       }
       w.Frame(kFrameNs);
-      if (m->hp < 6) return {true, f - launch};
+      // Through the charge, the coming kind shows in the cannon's mouth.
+      if (charging && boss->nextBall >= 0) {
+        EXPECT_TRUE(boss->chargeBall->IsInState(look)) << f;
+      }
+      if (m->run.hp < hp) return {true, f - launch};
       Cannonball* ball = w.FindFirst<Cannonball>();
       if (launch < 0 && ball) {
         launch = f;

@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "app/Fields.h"
 #include "game/Master.h"
+#include "game/Options.h"
 #include "game/PauseMenu.h"
 #include "game/SceneNames.h"
 #include "platform/Random.h"
@@ -75,10 +76,10 @@ class PauseMenuTest : public ::testing::Test {
     app::Prepare(w, dir_);
     tr::Random::Seed(11);
     w.LoadScene("Scene_title");
-    Master::instance->stage = kStage;
-    Master::instance->optionsSounds = 0;
+    Master::instance->run.stage = kStage;
+    Master::instance->options.optionsSounds = 0;
     w.LoadScene("Scene_run");
-    Master::instance->endTimer = endTimer;
+    Master::instance->run.endTimer = endTimer;
   }
   static void Step(tr::World& w, int frames) {
     for (int i = 0; i < frames; ++i) w.Frame(kFrameNs);
@@ -223,21 +224,21 @@ TEST_F(PauseMenuTest, FocusLostDuringTheCountShowsTheMenuAgainAndGivingUpEndsThe
   }
   // Confirmed, the game ends as a game over does: the final statistics of the score so far, the
   // best kept, the score entry open; no continue is offered.
-  Master::instance->score = 4321;
+  Master::instance->run.score = 4321;
   w.PushInput(Key("right", true));
   w.PushInput(Key("right", false));
   w.PushInput(Key("return", true));
   w.PushInput(Key("return", false));
   Step(w, 1);
   EXPECT_EQ(w.SceneName(), "Scene_run");
-  EXPECT_TRUE(Master::instance->gameOver);
+  EXPECT_TRUE(Master::instance->run.gameOver);
   EXPECT_FALSE(w.Paused());
   Step(w, 240);
   EXPECT_FALSE(w.Find("GameoverAdScreen"));
   EXPECT_TRUE(w.Find("GameoverPrompt"));
   EXPECT_TRUE(w.Find("ButtonOk"));
   EXPECT_FALSE(w.Find(names::kPlayer));
-  EXPECT_GE(w.settings.GetInt(Master::kPrefBest, 0), 4321);
+  EXPECT_GE(w.settings.GetInt(Options::kPrefBest, 0), 4321);
   w.PushInput(Click("ButtonOk"));
   Step(w, 1);
   EXPECT_TRUE(w.Find("SubmitscreenInput"));
@@ -255,14 +256,14 @@ TEST_F(PauseMenuTest, AMinigameGivenUpEndsOnTheRunScene) {
   w.PushInput(Click("ButtonGiveUp"));
   Step(w, 1);
   w.PushInput(Click("ButtonEndGame"));
-  for (int i = 0; i < 600 && !(Master::instance->gameOver && w.SceneName() == "Scene_run"); ++i) Step(w, 1);
+  for (int i = 0; i < 600 && !(Master::instance->run.gameOver && w.SceneName() == "Scene_run"); ++i) Step(w, 1);
   EXPECT_EQ(w.SceneName(), "Scene_run");
-  EXPECT_TRUE(Master::instance->gameOver);
+  EXPECT_TRUE(Master::instance->run.gameOver);
   Step(w, 240);
   EXPECT_TRUE(w.Find("GameoverPrompt"));
   EXPECT_TRUE(w.Find("ButtonOk"));
   EXPECT_FALSE(w.Find(names::kButtonJump));
-  EXPECT_FALSE(Master::instance->move);
+  EXPECT_FALSE(Master::instance->run.move);
 }
 
 }  // namespace

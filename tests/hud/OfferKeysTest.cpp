@@ -26,8 +26,8 @@ struct OfferGame {
     app::Prepare(w, dir);
     tr::Random::Seed(3);
     w.LoadScene("Scene_title");
-    Master::instance->optionsSounds = 0;
-    Master::instance->stage = 2;
+    Master::instance->options.optionsSounds = 0;
+    Master::instance->run.stage = 2;
     w.LoadScene("Scene_run");
     Step(150);  // the rewarded video has loaded
     Master::instance->GameOver();
@@ -69,8 +69,8 @@ TEST(OfferKeys, TheVideoButtonIsTheFramedDefaultAndTheAdIgnoresKeysUntilItEnds) 
     g.Step(5 * 60);
     EXPECT_FALSE(AdStandIn::instance->showing);
     g.Step(2);
-    EXPECT_FALSE(Master::instance->gameOver) << "the finished video continues the run";
-    EXPECT_EQ(Master::instance->hp, 1);
+    EXPECT_FALSE(Master::instance->run.gameOver) << "the finished video continues the run";
+    EXPECT_EQ(Master::instance->run.hp, 1);
   }
 }
 
