@@ -3,9 +3,12 @@
 #define SDL_MAIN_HANDLED  // the app has its own main; SDL must not rename it
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -165,25 +168,53 @@ void SdlBackend::Reupload() {
   (void)Present(last);
 }
 
-void SdlBackend::OpenAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Info(std::string("no sound (") + SDL_GetError() + "); playing silently");
-    return;
+namespace {
+// The sound library's own diagnostics go to stderr, several lines of them on a machine without
+// a sound card; while the device is being opened they are held back, and the game says it once.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+    if (null >= 0) ::close(null);
   }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, 2);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+}  // namespace
+
+void SdlBackend::OpenAudio() {
+  SDL_AudioDeviceID device = 0;
   auto mixer = std::make_unique<audio::Mixer>(audio::kSampleRate);
-  SDL_AudioSpec want{};
-  want.freq = audio::kSampleRate;
-  want.format = AUDIO_F32SYS;
-  want.channels = kAudioChannels;
-  want.samples = kAudioFrames;
-  want.callback = &AudioCallback;
-  want.userdata = mixer.get();
-  SDL_AudioSpec have{};
-  // No allowed changes: SDL converts to whatever the device really takes.
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  {
+    const QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      SDL_AudioSpec want{};
+      want.freq = audio::kSampleRate;
+      want.format = AUDIO_F32SYS;
+      want.channels = kAudioChannels;
+      want.samples = kAudioFrames;
+      want.callback = &AudioCallback;
+      want.userdata = mixer.get();
+      SDL_AudioSpec have{};
+      // No allowed changes: SDL converts to whatever the device really takes.
+      device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+  }
   if (device == 0) {
     Log::Info(std::string("no sound device (") + SDL_GetError() + "); playing silently");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   mixer_ = std::move(mixer);
