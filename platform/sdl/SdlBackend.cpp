@@ -29,8 +29,7 @@ constexpr Uint16 kAudioFrames = 512;  // ~12 ms at 44.1 kHz: short enough for a 
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
 constexpr std::int64_t kMaxFrameNs = kNsPerSecond / 3;  // a stall must not fling the game forward
 constexpr int kMouseTouchId = 0;
-constexpr unsigned kBarShade = 140;  // of 255: the bars beside the picture, dimmed so it stays the eye's place
-constexpr int kEdgeStrip = 48;       // frame pixels of the picture's edge that colour a bar
+constexpr int kEdgeStrip = 48;  // frame pixels of the picture's edge that colour a bar
 
 static_assert(sizeof(Rgba) == 4, "frames are uploaded as packed RGBA bytes");
 

@@ -75,6 +75,9 @@ struct WindowOptions {
 
 class SdlBackend {
  public:
+  // The bars beside a picture narrower or shorter than the window carry its edge colours at this
+  // brightness, of 255.
+  static constexpr unsigned kBarShade = 140;
   SdlBackend();
   ~SdlBackend();
   SdlBackend(const SdlBackend&) = delete;
