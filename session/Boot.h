@@ -46,5 +46,4 @@ struct BootPlan {
 // Whether a picture can go to `path`: a regular file or a new name in a writable folder.
 [[nodiscard]] std::string CheckOutputFile(const std::string& path);
 
-
 }  // namespace app

@@ -46,7 +46,8 @@ std::string CheckGameLines(const Script& s) {
   for (const ScriptStep& st : s.steps) {
     if (st.action == "set" || st.action == "call") return "it holds lines that are no player's input";
     if (st.action != "dt_ns") continue;
-    if (static_cast<std::uint64_t>(st.frame) != next) return "the recording is damaged: frame " + std::to_string(next) + " has no time";
+    if (static_cast<std::uint64_t>(st.frame) != next)
+      return "the recording is damaged: frame " + std::to_string(next) + " has no time";
     next += RecordedFrameTimes(st).size();
   }
   return {};

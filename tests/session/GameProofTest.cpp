@@ -19,8 +19,7 @@
 namespace {
 
 std::string Touch(int frame, const char* phase) {
-  return R"({"frame": )" + std::to_string(frame) + R"(, "touch": [{"id": 0, "phase": ")" + phase +
-         R"(", "x": 0.5, "y": 0.9}]})";
+  return R"({"frame": )" + std::to_string(frame) + R"(, "touch": [{"id": 0, "phase": ")" + phase + R"(", "x": 0.5, "y": 0.9}]})";
 }
 std::string Key(int frame, const char* key, bool down) {
   return R"({"frame": )" + std::to_string(frame) + R"(, "key": ")" + key + R"(", "down": )" + (down ? "true" : "false") + "}";
@@ -31,8 +30,8 @@ std::string Key(int frame, const char* key, bool down) {
 // in the first level. It reaches its final statistics about 4200 frames after GO.
 void Game(std::vector<std::string>& lines, int go, const std::string& ticket, int seed) {
   if (!ticket.empty())
-    lines.push_back(R"({"frame": )" + std::to_string(go - 4) + R"(, "ticket": {"id": ")" + ticket +
-                    R"(", "seed": )" + std::to_string(seed) + "}}");
+    lines.push_back(R"({"frame": )" + std::to_string(go - 4) + R"(, "ticket": {"id": ")" + ticket + R"(", "seed": )" +
+                    std::to_string(seed) + "}}");
   lines.push_back(R"({"frame": )" + std::to_string(go) + R"(, "click": "ButtonGo"})");
   for (int f = go + 25; f < go + 700; f += 20) {
     lines.push_back(Touch(f, "began"));
@@ -214,9 +213,9 @@ TEST_F(GameProofTest, TheVerifierRefusesWhatIsNoProof) {
 
 TEST(FrameTimeRounder, KeepsTheGameClockWithinHalfAUnitOfTheWallClock) {
   const std::vector<std::int64_t> measured[] = {
-      std::vector<std::int64_t>(600, 16'666'667),       // a 60 Hz display
+      std::vector<std::int64_t>(600, 16'666'667),         // a 60 Hz display
       {16'900'000, 16'400'000, 16'700'000, 333'333'333},  // jitter and a stall
-      {0, 0, 0, 2'500'000, 100, 900'000},               // frames with no time at all
+      {0, 0, 0, 2'500'000, 100, 900'000},                 // frames with no time at all
   };
   for (const auto& m : measured) {
     app::FrameTimeRounder r;
