@@ -14,8 +14,8 @@
 namespace app {
 
 namespace {
-const char* const kActions[] = {"set", "press", "release", "click", "key",   "touch", "text",
-                                "ad",  "dt_ns", "call",    "wheel", "focus", "ticket"};
+const char* const kActions[] = {"set", "press", "release", "click", "key",   "touch",  "text",
+                                "ad",  "dt_ns", "call",    "wheel", "focus", "ticket", "watch"};
 // The key names the window backend delivers (platform/sdl/InputMap).
 const char* const kKeys[] = {"space", "up", "down",   "left",   "right",     "a",    "d",
                              "f",     "x",  "return", "escape", "backspace", "start"};
@@ -218,6 +218,10 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
     out.recording = true;
   } else if (s.action == "focus") {
     if (!s.value.is_boolean()) err = "\"focus\" needs true (the window has it back) or false (lost)";
+  } else if (s.action == "watch") {
+    if (!s.value.is_object() || !s.value.contains("file") || !s.value["file"].is_string() || !s.value.contains("name") ||
+        !s.value["name"].is_string() || !s.value.contains("score") || !FitsInt(s.value["score"]))
+      err = "\"watch\" needs {\"file\": \"RECORDING\", \"name\": \"NAME\", \"score\": N}";
   } else if (s.action == "ticket") {
     if (!s.value.is_object() || s.value.size() != 2 || !s.value.contains("id") || !s.value["id"].is_string() ||
         !s.value.contains("seed") || !s.value["seed"].is_number_unsigned())
@@ -368,6 +372,13 @@ std::string ApplyStep(tr::World& w, const ScriptStep& s) {
     w.PushInput(e);
   } else if (s.action == "ad") {
     static_cast<void>(AdStandIn::Report(w, s.value.get<std::string>()));
+  } else if (s.action == "watch") {
+    std::string text, why;
+    const std::string file = s.value["file"].get<std::string>();
+    if (tr::ReadSmallFile(file, kMaxScriptBytes, text, &why, true) != tr::ReadStatus::Ok) return at + "cannot read " + why;
+    if (!game::RunProof::current ||
+        !game::RunProof::current->Watch(text, s.value["name"].get<std::string>(), s.value["score"].get<int>()))
+      return at + file + " cannot be played back by this build";
   } else if (s.action == "ticket") {
     if (game::RunProof::current)
       game::RunProof::current->OfferTicket({s.value["id"].get<std::string>(), s.value["seed"].get<std::uint64_t>()});
