@@ -40,8 +40,8 @@ class WatchTest : public ::testing::Test {
            "{\"frame\": " + std::to_string(f + 1) + ", \"touch\": [{\"id\": 0, \"phase\": \"ended\", \"x\": 0.5, \"y\": 0.9}]}\n";
     // Enter turns the continue down once the hero is out of health.
     for (int f = 800; f < 3000; f += 150)
-      s += "{\"frame\": " + std::to_string(f) + ", \"key\": \"return\", \"down\": true}\n{\"frame\": " +
-           std::to_string(f + 2) + ", \"key\": \"return\", \"down\": false}\n";
+      s += "{\"frame\": " + std::to_string(f) + ", \"key\": \"return\", \"down\": true}\n{\"frame\": " + std::to_string(f + 2) +
+           ", \"key\": \"return\", \"down\": false}\n";
     const auto r = trtest::RunSim("--data-dir " + dir + "/play --script " + Write("game.jsonl", s) +
                                   " --frames 5000 --state --game-record " + dir + "/game.rec");
     EXPECT_EQ(r.status, 0);
@@ -74,7 +74,8 @@ TEST_F(WatchTest, AStoredRunPlaysToItsScoreAndLeavesThePlayersBestAlone) {
   const std::string esc = Write("esc.jsonl", "{\"frame\": 10, \"watch\": {\"file\": \"" + rec +
                                                  "\", \"name\": \"TAMU\", \"score\": 1}}\n{\"frame\": 200, \"key\": \"escape\", "
                                                  "\"down\": true}\n");
-  const auto e = trtest::RunSim("--data-dir " + dir + "/data --script " + esc + " --frames 230 --list-objects --trace Master.score");
+  const auto e =
+      trtest::RunSim("--data-dir " + dir + "/data --script " + esc + " --frames 230 --list-objects --trace Master.score");
   ASSERT_EQ(e.status, 0);
   EXPECT_NE(e.out.find("230,Scene_title,0"), std::string::npos);
   EXPECT_NE(e.out.find("ButtonSwitchScores"), std::string::npos) << e.out.substr(e.out.size() - 400);
@@ -85,8 +86,8 @@ TEST_F(WatchTest, ARunOfAnotherVersionIsNotPlayedBack) {
   const std::string body = text.substr(0, text.rfind("{\"end\""));
   std::string old = body;
   old.replace(old.find("\"1.0.0\""), 7, "\"0.9.0\"");
-  old += "{\"end\":{\"checksum\":\"" + app::RecordingChecksum(old) + "\",\"frames\":" +
-         text.substr(text.rfind("\"frames\":") + 9, text.rfind('}') - text.rfind("\"frames\":") - 10) + "}}\n";
+  old += "{\"end\":{\"checksum\":\"" + app::RecordingChecksum(old) +
+         "\",\"frames\":" + text.substr(text.rfind("\"frames\":") + 9, text.rfind('}') - text.rfind("\"frames\":") - 10) + "}}\n";
   const std::string rec = Write("old.rec", old);
   const std::string script =
       Write("watch.jsonl", "{\"frame\": 10, \"watch\": {\"file\": \"" + rec + "\", \"name\": \"TAMU\", \"score\": 1}}\n");
