@@ -1,5 +1,6 @@
 #include "session/Script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -407,29 +408,48 @@ std::string RecordingChecksum(std::string_view bytes) {
   return h.Hex();
 }
 
-std::string ParseScript(const std::string& text, Script& out, bool allowCut) {
-  // An empty file is what a session killed at once leaves; it is no run.
-  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "the script is empty";
-  size_t pos = 0, closingAt = 0;
+std::string ParseLines(const LineSource& next, Script& out, bool allowCut, StreamFacts* facts) {
+  std::string text;
+  bool newline = false, any = false;
   int line = 0;
-  while (pos < text.size()) {
-    const size_t nl = text.find('\n', pos);
-    const size_t end = nl == std::string::npos ? text.size() : nl;
+  RecordingHash hash;
+  std::uint64_t timed = 0;
+  int lastFrame = 0;
+  while (next(text, newline)) {
     ++line;
+    any = any || text.find_first_not_of(" \t\r") != std::string::npos;
     const bool hadClosing = out.closing.has_value();
-    std::string e = ParseScriptLine(text.substr(pos, end - pos), line, out);
+    const std::size_t stepsBefore = out.steps.size();
+    std::string e = ParseScriptLine(text, line, out);
     if (!e.empty()) {
       // A kill can cut the last line mid-way; that line alone is dropped when cuts are allowed.
-      if (nl == std::string::npos && out.recording && !out.closing) {
+      if (!newline && out.recording && !out.closing) {
         if (allowCut) break;
         return "the recording is incomplete: its last line is cut (the session was cut short); --partial replays the "
                "frames it holds";
       }
       return hadClosing ? "the recording is damaged: " + e : e;
     }
-    if (!hadClosing && out.closing) closingAt = pos;
-    pos = nl == std::string::npos ? text.size() : nl + 1;
+    if (!out.closing) {
+      hash.Add(text);
+      if (newline) hash.Add("\n");
+    }
+    for (std::size_t i = stepsBefore; i < out.steps.size(); ++i) {
+      const ScriptStep& s = out.steps[i];
+      const std::size_t n = RecordedFrameTimes(s).size();
+      timed += n;
+      if (facts) {
+        facts->inOrder = facts->inOrder && s.frame >= lastFrame;
+        lastFrame = std::max(lastFrame, s.frame);
+        if (n) facts->lastTimedFrame = std::max<std::uint64_t>(facts->lastTimedFrame, s.frame + n - 1);
+      }
+    }
+    if (facts) {
+      out.steps.clear();  // read again as the frames come
+      facts->lines = line;
+    }
   }
+  if (!any) return "the script is empty";
   if (!out.recording) return {};
   if (!out.closing) {
     if (!allowCut)
@@ -438,14 +458,28 @@ std::string ParseScript(const std::string& text, Script& out, bool allowCut) {
     out.cut = true;
     return {};
   }
-  if (RecordingChecksum(std::string_view(text).substr(0, closingAt)) != out.closing->checksum)
-    return "the recording is damaged: its checksum does not match what it holds";
-  std::uint64_t timed = 0;
-  for (const ScriptStep& s : out.steps) timed += RecordedFrameTimes(s).size();
+  if (hash.Hex() != out.closing->checksum) return "the recording is damaged: its checksum does not match what it holds";
   if (timed != out.closing->frames)
     return "the recording is damaged: it times " + std::to_string(timed) + " frames, its closing line says " +
            std::to_string(out.closing->frames);
   return {};
+}
+
+std::string ParseScript(const std::string& text, Script& out, bool allowCut) {
+  // An empty file is what a session killed at once leaves; it is no run.
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "the script is empty";
+  std::size_t pos = 0;
+  return ParseLines(
+      [&](std::string& line, bool& newline) {
+        if (pos >= text.size()) return false;
+        const std::size_t nl = text.find('\n', pos);
+        const std::size_t end = nl == std::string::npos ? text.size() : nl;
+        line.assign(text, pos, end - pos);
+        newline = nl != std::string::npos;
+        pos = newline ? nl + 1 : text.size();
+        return true;
+      },
+      out, allowCut, nullptr);
 }
 
 std::string LoadScript(const std::string& path, Script& out, bool allowCut) {
