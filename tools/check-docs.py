@@ -67,6 +67,11 @@ CHECKS = {
     'tamurun sim --trace Master.streetSpeed,Master.endTimer --scene Scene_run --frames 40': SAME,
     'tamurun sim --scene Scene_minigame --script S': 'tamurun sim --scene Scene_minigame --script "$MINIGAME"',
     'build/app/tamurun sim --scene Scene_run --screenshot out.png@120': SAME + ' && test -s out.png',
+    'tamurun sim --help': SAME + ' | grep -q -- --script',
+    # S: a script with a ticket before GO (made below); the verifier then judges the game it recorded.
+    'tamurun sim --script S --game-record game.rec': 'tamurun sim --script "$GAME" --frames 5300 --game-record game.rec && test -s game.rec',
+    'tamurun verify': 'tamurun sim --script "$GAME" --frames 5300 --game-record g.rec >/dev/null && tamurun verify < g.rec | grep -q \'"ok":true\'',
+    'tamurun-server --listen 0.0.0.0:8080 --database /var/lib/tamurun/leaderboard.db': 'serve_check tamurun-server --listen 127.0.0.1:$SERVE_PORT --database "$SCRATCH/one.db"',
     # Shown as how the node simulator is started; the web test suite runs it for real.
     'node --no-experimental-fetch build-web/app/tamurun.js sim ...': 'test ! -e build-web/app/tamurun.js || node --no-experimental-fetch build-web/app/tamurun.js sim --frames 2',
 }
@@ -93,6 +98,18 @@ def examples():
                     if COMMAND.match(span) and span not in NAMES:
                         found.append((doc, n, span))
     return found
+
+
+def game_script():
+    """A whole game from GO with a ticket: taps read the comics on, then the hero jumps every 23 frames
+    until his health runs out (a jump answers the continue's offer); done within 5,300 frames."""
+    lines = ['{"frame": 1, "ticket": {"id": "docs-ticket", "seed": 7}}', '{"frame": 5, "click": "ButtonGo"}']
+    for f in range(30, 705, 20):
+        lines += [f'{{"frame": {f}, "touch": [{{"id": 0, "phase": "began", "x": 0.5, "y": 0.9}}]}}',
+                  f'{{"frame": {f + 1}, "touch": [{{"id": 0, "phase": "ended", "x": 0.5, "y": 0.9}}]}}']
+    for f in range(700, 5005, 23):
+        lines += [f'{{"frame": {f}, "key": "space", "down": true}}', f'{{"frame": {f + 9}, "key": "space", "down": false}}']
+    return '\n'.join(lines) + '\n'
 
 
 def free_port():
@@ -154,9 +171,12 @@ def main():
         'PATH': f'{REPO}/build/app:{REPO}/build/server:' + env.get('PATH', ''),
         'XDG_DATA_HOME': os.path.join(scratch, 'data'), 'DB': os.path.join(scratch, 'lb.db'),
         'REC': os.path.join(scratch, 'rec.jsonl'), 'MINIGAME': os.path.join(scratch, 'minigame.jsonl'),
+        'GAME': os.path.join(scratch, 'game.jsonl'),
         'TAMURUN_SERVER': '',
     })
     os.makedirs(env['XDG_DATA_HOME'])
+    with open(env['GAME'], 'w') as f:
+        f.write(game_script())
     with open(env['MINIGAME'], 'w') as f:
         f.write('{"frame":0,"set":{"MinigameMaster.whichGame":2}}\n')
     server = subprocess.Popen([f'{REPO}/build/server/tamurun-server', '--listen', f'127.0.0.1:{port}', '--database', env['DB']],
