@@ -5,11 +5,48 @@ struct Options {
   int prefsPreviousScore = 0;
   int optionsSounds = 0;
   int optionsMusic = 0;
+  // Volumes in tenths; the on/off switches above still silence a kind whatever its volume.
+  int optionsSoundVolume = kVolumeSteps;
+  int optionsMusicVolume = kVolumeSteps;
+  // 1: no shaking and no fast blinking or strobing (the hero's protection shows as a steady dim,
+  // the boss's chain of explosions as a slow one).
+  int optionsCalm = 0;
+  int optionsLeftHanded = 0;  // 1: jump on the left, beam on the right
+  int optionsButtonSize = 0;  // 0 normal, 1 large, 2 largest: the run's jump and beam buttons
+  // 1: a slower street and longer protection after a hurt. A game played so is never listed.
+  int optionsAssist = 0;
+
+  static constexpr int kVolumeSteps = 10;
+  static constexpr int kButtonSizes = 3;
 
   static constexpr const char* kPrefBest = "TamuPersonalBest";
   static constexpr const char* kPrefSounds = "TamuOptionsSounds";
   static constexpr const char* kPrefMusic = "TamuOptionsMusic";
+  static constexpr const char* kPrefSoundVolume = "TamuOptionsSoundVolume";
+  static constexpr const char* kPrefMusicVolume = "TamuOptionsMusicVolume";
+  static constexpr const char* kPrefCalm = "TamuOptionsCalm";
+  static constexpr const char* kPrefLeftHanded = "TamuOptionsLeftHanded";
+  static constexpr const char* kPrefButtonSize = "TamuOptionsButtonSize";
+  static constexpr const char* kPrefAssist = "TamuOptionsAssist";
+
+  // The mix levels, 0..1, for what the volumes hold (a value out of range reads as the nearest end).
+  [[nodiscard]] float SoundLevel() const { return Level(optionsSoundVolume); }
+  [[nodiscard]] float MusicLevel() const { return Level(optionsMusicVolume); }
+  [[nodiscard]] bool Calm() const { return optionsCalm == 1; }
+  [[nodiscard]] bool Assisted() const { return optionsAssist == 1; }
+  // The run buttons' scale for `optionsButtonSize` (1 for a value out of range).
+  [[nodiscard]] float ButtonScale() const {
+    constexpr float kScales[kButtonSizes] = {1.0f, 1.25f, 1.5f};
+    return optionsButtonSize >= 0 && optionsButtonSize < kButtonSizes ? kScales[optionsButtonSize] : 1.0f;
+  }
 
   // The live master's copy, or null while no master is live.
   [[nodiscard]] static Options* Live();
+
+ private:
+  [[nodiscard]] static float Level(int tenths) {
+    if (tenths <= 0) return 0;
+    if (tenths >= kVolumeSteps) return 1;
+    return static_cast<float>(tenths) / static_cast<float>(kVolumeSteps);
+  }
 };

@@ -43,6 +43,7 @@ constexpr Ticks kAfterGoldTime{100};
 constexpr Ticks kRespawnTime{200};
 constexpr Ticks kGoldTime{600};
 constexpr Ticks kHurtTime{100};
+constexpr Ticks kAssistedHurtTime{160};  // with the assist on, a longer breather after a hurt
 constexpr Ticks kOverscoreLockout{50};
 constexpr Ticks kBeamLockout{50};  // no shot this soon after a hurt, unless gold
 
@@ -148,7 +149,10 @@ void Player::OnFrame() {
   if (inviFrames > 0) {
     inviFrames -= TicksIn(dt);
     // Truncated in float: a designer's huge value must not overflow an int.
-    if (std::fmod(std::trunc(inviFrames), static_cast<float>(kBlinkPeriod)) == 0 && sr) {
+    if (m && m->options.Calm()) {
+      // No blinking: the protection shows as a steady dim, the gold state as gold.
+      if (sr) sr->color = invincibility || inviFrames <= 0 ? kOpaque : kDimmed;
+    } else if (std::fmod(std::trunc(inviFrames), static_cast<float>(kBlinkPeriod)) == 0 && sr) {
       if (sr->color.a == kDimAlpha || inviFrames == 0)
         sr->color = kOpaque;
       else if (sr->color.a == 1)
@@ -348,7 +352,7 @@ void Player::Hurt(Obstacle* obstacle) {
   yspeed = kKnockSpeed;
   onGround = false;
   MoveTo(pos.x, pos.y + kKnockLift);
-  inviFrames = kHurtTime.value;
+  inviFrames = m && m->options.Assisted() ? kAssistedHurtTime.value : kHurtTime.value;
   floatTimer = 0;
   shooting = false;  // a beam being charged is dropped
   if (animator) animator->Play(kHurt, 0);

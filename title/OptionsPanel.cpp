@@ -1,0 +1,77 @@
+#include "title/OptionsPanel.h"
+
+#include <algorithm>
+
+#include "game/GameSound.h"
+#include "platform/World.h"
+
+namespace {
+std::string Percent(int tenths) {
+  return std::to_string(std::clamp(tenths, 0, Options::kVolumeSteps) * 100 / Options::kVolumeSteps) + "%";
+}
+}  // namespace
+
+std::string OptionsPanel::SizeName(int size) {
+  switch (size) {
+    case 1:
+      return "LARGE";
+    case 2:
+      return "LARGEST";
+    default:
+      return "NORMAL";
+  }
+}
+
+void OptionsPanel::OnFrame() {
+  const Options* o = Options::Live();
+  if (!o) return;
+  auto icon = [this](int value) { return value == 1 && icons.size() > 1 ? icons[1] : icons.empty() ? tr::SpriteRef() : icons[0]; };
+  if (textSoundVolume) textSoundVolume->text = Percent(o->optionsSoundVolume);
+  if (textMusicVolume) textMusicVolume->text = Percent(o->optionsMusicVolume);
+  if (tickCalm) tickCalm->sprite = icon(o->optionsCalm);
+  if (tickLeftHanded) tickLeftHanded->sprite = icon(o->optionsLeftHanded);
+  if (tickAssist) tickAssist->sprite = icon(o->optionsAssist);
+  if (textButtonSize) textButtonSize->text = SizeName(o->optionsButtonSize);
+}
+
+void OptionsPanel::ButtonSoundVolume(int step) {
+  Options* o = Options::Live();
+  if (!o) return;
+  o->optionsSoundVolume = std::clamp(o->optionsSoundVolume + step, 0, Options::kVolumeSteps);
+  Changed(Options::kPrefSoundVolume, o->optionsSoundVolume);
+}
+
+void OptionsPanel::ButtonMusicVolume(int step) {
+  Options* o = Options::Live();
+  if (!o) return;
+  o->optionsMusicVolume = std::clamp(o->optionsMusicVolume + step, 0, Options::kVolumeSteps);
+  Changed(Options::kPrefMusicVolume, o->optionsMusicVolume);
+}
+
+void OptionsPanel::ButtonOptionsCalm() {
+  if (Options* o = Options::Live()) Changed(Options::kPrefCalm, o->optionsCalm = o->optionsCalm == 1 ? 0 : 1);
+}
+
+void OptionsPanel::ButtonOptionsLeftHanded() {
+  if (Options* o = Options::Live())
+    Changed(Options::kPrefLeftHanded, o->optionsLeftHanded = o->optionsLeftHanded == 1 ? 0 : 1);
+}
+
+void OptionsPanel::ButtonOptionsAssist() {
+  if (Options* o = Options::Live()) Changed(Options::kPrefAssist, o->optionsAssist = o->optionsAssist == 1 ? 0 : 1);
+}
+
+void OptionsPanel::ButtonOptionsButtonSize() {
+  Options* o = Options::Live();
+  if (!o) return;
+  o->optionsButtonSize = o->optionsButtonSize >= 0 && o->optionsButtonSize < Options::kButtonSizes - 1 ? o->optionsButtonSize + 1 : 0;
+  Changed(Options::kPrefButtonSize, o->optionsButtonSize);
+}
+
+void OptionsPanel::Changed(const char* key, int value) {
+  GetWorld().settings.SetInt(key, value);
+  if (GameSound* s = GameSound::Live()) {
+    s->ApplyLevels();
+    s->PlaySound(sndButton);
+  }
+}
