@@ -32,7 +32,8 @@ constexpr float kLineDelay = 0.5f;
 constexpr float kHeadlineShake = 0.04f;
 constexpr float kLineShake = 0.02f;
 constexpr int kVerdictPitch = 5;
-constexpr float kBannerHold = 0.05f;  // seconds per banner colour
+constexpr float kBannerHold = 0.05f;          // seconds per banner colour
+constexpr std::size_t kCalmBannerColour = 1;  // the yellow
 
 constexpr std::array<tr::Color, 6> kBannerCycle{{
     {1, 0, 0, 1},
@@ -223,7 +224,8 @@ tr::Sequence Statdrawer::GameOverSequence() {
 
   if (Master* m = Master::instance.get()) {
     if (!m->title.oldVersion) {
-      canSubmit = true;
+      // An assisted game keeps its personal best but is not offered to the top lists.
+      canSubmit = !m->options.Assisted();
       if (m->run.score > m->options.prefsPreviousScore) {
         m->sound.PlaySound(sndHighscore);
         StartSequence("NewHighscore", NewHighscore());
@@ -241,6 +243,11 @@ tr::Sequence Statdrawer::GameOverSequence() {
 
 tr::Sequence Statdrawer::NewHighscore() {
   Show(gameoverNewHighscore, true);
+  // A calm screen holds the banner in one colour instead of strobing through them.
+  if (Options::Live() && Options::Live()->Calm()) {
+    if (gameoverNewHighscore) gameoverNewHighscore->color = kBannerCycle[kCalmBannerColour];
+    co_return;
+  }
   for (size_t i = 0;; i = (i + 1) % kBannerCycle.size()) {
     if (gameoverNewHighscore) gameoverNewHighscore->color = kBannerCycle[i];
     co_await tr::Wait(kBannerHold);

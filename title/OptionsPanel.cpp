@@ -25,7 +25,9 @@ std::string OptionsPanel::SizeName(int size) {
 void OptionsPanel::OnFrame() {
   const Options* o = Options::Live();
   if (!o) return;
-  auto icon = [this](int value) { return value == 1 && icons.size() > 1 ? icons[1] : icons.empty() ? tr::SpriteRef() : icons[0]; };
+  auto icon = [this](int value) {
+    return value == 1 && icons.size() > 1 ? icons[1] : icons.empty() ? tr::SpriteRef() : icons[0];
+  };
   if (textSoundVolume) textSoundVolume->text = Percent(o->optionsSoundVolume);
   if (textMusicVolume) textMusicVolume->text = Percent(o->optionsMusicVolume);
   if (tickCalm) tickCalm->sprite = icon(o->optionsCalm);
@@ -53,8 +55,7 @@ void OptionsPanel::ButtonOptionsCalm() {
 }
 
 void OptionsPanel::ButtonOptionsLeftHanded() {
-  if (Options* o = Options::Live())
-    Changed(Options::kPrefLeftHanded, o->optionsLeftHanded = o->optionsLeftHanded == 1 ? 0 : 1);
+  if (Options* o = Options::Live()) Changed(Options::kPrefLeftHanded, o->optionsLeftHanded = o->optionsLeftHanded == 1 ? 0 : 1);
 }
 
 void OptionsPanel::ButtonOptionsAssist() {
@@ -64,7 +65,8 @@ void OptionsPanel::ButtonOptionsAssist() {
 void OptionsPanel::ButtonOptionsButtonSize() {
   Options* o = Options::Live();
   if (!o) return;
-  o->optionsButtonSize = o->optionsButtonSize >= 0 && o->optionsButtonSize < Options::kButtonSizes - 1 ? o->optionsButtonSize + 1 : 0;
+  o->optionsButtonSize =
+      o->optionsButtonSize >= 0 && o->optionsButtonSize < Options::kButtonSizes - 1 ? o->optionsButtonSize + 1 : 0;
   Changed(Options::kPrefButtonSize, o->optionsButtonSize);
 }
 

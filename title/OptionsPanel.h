@@ -14,11 +14,11 @@
 
 class OptionsPanel : public tr::Behaviour {
  public:
-  tr::Ref<tr::UiText> textSoundVolume, textMusicVolume;    // scene: "80%"
+  tr::Ref<tr::UiText> textSoundVolume, textMusicVolume;       // scene: "80%"
   tr::Ref<tr::UiImage> tickCalm, tickLeftHanded, tickAssist;  // scene
-  tr::Ref<tr::UiText> textButtonSize;                      // scene: the size's name
-  std::vector<tr::SpriteRef> icons;                        // scene: [0] off, [1] on
-  tr::SoundClip sndButton;                                 // scene
+  tr::Ref<tr::UiText> textButtonSize;                         // scene: the size's name
+  std::vector<tr::SpriteRef> icons;                           // scene: [0] off, [1] on
+  tr::SoundClip sndButton;                                    // scene
 
   void OnFrame() override;
 
