@@ -281,6 +281,13 @@ void AddLeaderboard(tr::World& w, tr::SceneObject& normal, Title& t, const Title
       Button(w, *panel, "ButtonSwitchScores0", "red", kTab, {150, 196}, "THIS WEEK", Call(tr_, &Title::ButtonSwitchScores, 0));
   t.buttonAlltime = all.RefTo(&all);
   t.buttonWeekly = week.RefTo(&week);
+  // The chosen tab also carries a bar under it, so the choice reads without telling its colours apart.
+  for (tr::UiButton* tab : {&all, &week}) {
+    tr::SceneObject& bar = AddUi(w, tab->Obj(), Title::kTabChosenMark, {0.5f, 0}, {0, -3 * kCanvasPerArtPixel},
+                                 {(kTab.w - 12) * kCanvasPerArtPixel, 2 * kCanvasPerArtPixel});
+    Img(bar, "white").color = kGold;
+    bar.SetActive(tab == &all);  // the all-time list is the one shown first
+  }
   t.buttonBlue = SpriteFor("title_button_blue_tab");
   t.buttonRed = SpriteFor("title_button_red_tab");
   auto& up = Button(w, *panel, "ButtonScrollUp", "grey", kSquare, {470, 60}, "", {});
