@@ -41,6 +41,7 @@ std::string Boot(tr::World& world, const BootPlan& plan) {
   // Never a silent fallback to another folder: the player's best lives in this one.
   if (std::string e = tr::PrepareDataFolder(dir); !e.empty()) return e;
   Prepare(world, dir);
+  for (const auto& [key, value] : plan.heldSettings) world.settings.Hold(key, value);
   std::string serverUrl;
   if (std::string e = ResolveServer(plan.server, std::getenv(kServerEnv), serverUrl); !e.empty()) return e;
   ConnectLeaderboard(world, serverUrl, dir, plan.steadyLeaderboard);

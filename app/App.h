@@ -23,6 +23,8 @@ struct BootPlan {
   std::optional<std::string> dataDir;  // unset: DefaultDataDir()
   std::vector<std::pair<std::string, std::string>> sets;
   std::optional<std::string> scene;
+  // Stored settings held in place of the data folder's for the session (a replay's), never written.
+  std::vector<std::pair<std::string, int>> heldSettings;
   std::uint64_t seed = 1;
   // --server: the leaderboard's address (unset: $TAMURUN_SERVER, then the build's; see Leaderboard.h).
   std::optional<std::string> server;

@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "app/Recorder.h"
 #include "app/WindowFrame.h"
+#include "game/Options.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Png.h"
 #ifdef TR_HAVE_SDL
@@ -84,7 +85,10 @@ int RunPlay(const std::vector<std::string>& args) {
   bool recordFailed = false;
   plan.beforeTitle = [&]() -> std::string {
     if (o.record.empty()) return {};
-    if (std::string refused = rec.Open(o.record, plan.seed, o.sets, o.scene); !refused.empty()) {
+    std::vector<std::pair<std::string, int> > played;
+    for (const char* key : ::Options::kPlayKeys)
+      if (world.settings.HasKey(key)) played.emplace_back(key, world.settings.GetInt(key, 0));
+    if (std::string refused = rec.Open(o.record, plan.seed, o.sets, o.scene, played); !refused.empty()) {
       recordFailed = true;
       return refused;
     }

@@ -17,21 +17,25 @@ Recorder::~Recorder() {
 }
 
 std::string Recorder::Open(const std::string& path, std::uint64_t seed,
-                           const std::vector<std::pair<std::string, std::string>>& sets,
-                           const std::optional<std::string>& scene) {
+                           const std::vector<std::pair<std::string, std::string>>& sets, const std::optional<std::string>& scene,
+                           const std::vector<std::pair<std::string, int>>& settings) {
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd_ < 0)
     return "cannot write the recording " + path + ": " + std::strerror(errno) + " (check the folder exists and is writable)";
   path_ = path;
   Line(nlohmann::json{{"recording", kRecordingVersion}});
   Line(nlohmann::json{{"seed", seed}});
-  if (!sets.empty() || scene) {
+  if (!sets.empty() || scene || !settings.empty()) {
     nlohmann::json boot = nlohmann::json::object();
     if (!sets.empty()) {
       boot["set"] = nlohmann::json::array();
       for (auto& [k, v] : sets) boot["set"].push_back({k, v});
     }
     if (scene) boot["scene"] = *scene;
+    if (!settings.empty()) {
+      boot["settings"] = nlohmann::json::object();
+      for (auto& [k, v] : settings) boot["settings"][k] = v;
+    }
     Line(nlohmann::json{{"boot", boot}});
   }
   Flush();

@@ -22,10 +22,12 @@ class Recorder {
   Recorder& operator=(const Recorder&) = delete;
 
   // Opens `path`; the message when it cannot be written ("" when it can).
-  // The start-up options go in too, so the script alone replays the session.
+  // The start-up options and the stored settings that change play go in too, so the script alone
+  // replays the session.
   [[nodiscard]] std::string Open(const std::string& path, std::uint64_t seed,
                                  const std::vector<std::pair<std::string, std::string>>& sets,
-                                 const std::optional<std::string>& scene);
+                                 const std::optional<std::string>& scene,
+                                 const std::vector<std::pair<std::string, int>>& settings = {});
   void Attach(tr::World& world);  // listens to world.onInputEvent
   void FrameTime(std::uint64_t frame, std::int64_t ns);
   void Flush();  // writes what is pending now (the game pauses, or a second has passed)

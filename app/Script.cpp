@@ -96,7 +96,7 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
     if (out.booted) return at + "a second \"boot\" line";
     out.booted = true;
     for (auto& [k, unused] : b.items())
-      if (k != "scene" && k != "set") return at + "unknown \"boot\" field \"" + k + "\"";
+      if (k != "scene" && k != "set" && k != "settings") return at + "unknown \"boot\" field \"" + k + "\"";
     if (b.contains("scene")) {
       if (!b["scene"].is_string()) return at + "\"boot\" scene needs a name";
       out.bootScene = b["scene"].get<std::string>();
@@ -107,6 +107,13 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
         if (!p.is_array() || p.size() != 2 || !p[0].is_string() || !p[1].is_string())
           return at + "\"boot\" set needs a list of [\"Class.field\", \"VALUE\"]";
         out.bootSets.emplace_back(p[0].get<std::string>(), p[1].get<std::string>());
+      }
+    }
+    if (b.contains("settings")) {
+      if (!b["settings"].is_object()) return at + "\"boot\" settings needs {\"KEY\": integer, ...}";
+      for (auto& [k, v] : b["settings"].items()) {
+        if (!v.is_number_integer() || !FitsInt(v)) return at + "\"boot\" setting " + k + " needs an integer";
+        out.bootSettings.emplace_back(k, v.get<int>());
       }
     }
     return {};

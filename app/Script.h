@@ -33,6 +33,9 @@ struct Script {
   // used when the command line gives neither --set nor --scene.
   std::vector<std::pair<std::string, std::string>> bootSets;
   std::optional<std::string> bootScene;
+  // The recording's stored settings that change play ({"boot": {"settings": {"KEY": N, ...}}}),
+  // held in place of the replaying device's own for the session.
+  std::vector<std::pair<std::string, int>> bootSettings;
   bool booted = false;
   // A recording's closing line, as read.
   struct Closing {

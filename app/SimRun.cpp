@@ -23,6 +23,7 @@ BootPlan SimRun::Plan(const Options& o) const {
   plan.scene = o.scene;
   plan.server = o.server;
   plan.steadyLeaderboard = true;
+  plan.heldSettings = script_.bootSettings;
   if (o.sets.empty() && !o.scene) {
     plan.sets = script_.bootSets;
     plan.scene = script_.bootScene;

@@ -17,6 +17,10 @@ struct Options {
   int optionsAssist = 0;
 
   static constexpr int kVolumeSteps = 10;
+  // The stored options that change how a game plays (its speed, where its buttons are, whether
+  // the camera moves under a tap), which a recording must carry so that it replays the same.
+  static constexpr const char* kPlayKeys[] = {"TamuOptionsCalm", "TamuOptionsLeftHanded", "TamuOptionsButtonSize",
+                                              "TamuOptionsAssist"};
   static constexpr int kButtonSizes = 3;
 
   static constexpr const char* kPrefBest = "TamuPersonalBest";

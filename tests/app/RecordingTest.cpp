@@ -96,6 +96,18 @@ TEST_F(RecordingTest, WholeRecordingReadsBackAndEveryDamageIsCaught) {
   }
 }
 
+TEST_F(RecordingTest, ThePlaySettingsGoInAndReadBack) {
+  app::Recorder rec;
+  const std::vector<std::pair<std::string, int>> settings{{"TamuOptionsAssist", 1}, {"TamuOptionsButtonSize", 2}};
+  ASSERT_EQ(rec.Open((dir / "rec.jsonl").string(), 3, {}, std::nullopt, settings), "");
+  rec.FrameTime(1, 16666667);
+  ASSERT_EQ(rec.Close(), "");
+  app::Script s;
+  ASSERT_EQ(app::ParseScript(Slurp(dir / "rec.jsonl"), s), "");
+  EXPECT_EQ(s.bootSettings, settings);
+  EXPECT_TRUE(s.bootSets.empty());
+}
+
 TEST_F(RecordingTest, FailedWritesFailTheRecording) {
   std::string error;
   {
