@@ -26,7 +26,8 @@ void OptionsPanel::OnFrame() {
   const Options* o = Options::Live();
   if (!o) return;
   auto icon = [this](int value) {
-    return value == 1 && icons.size() > 1 ? icons[1] : icons.empty() ? tr::SpriteRef() : icons[0];
+    const std::size_t i = value == 1 ? 1 : 0;
+    return i < icons.size() ? icons[i] : tr::SpriteRef();
   };
   if (textSoundVolume) textSoundVolume->text = Percent(o->optionsSoundVolume);
   if (textMusicVolume) textMusicVolume->text = Percent(o->optionsMusicVolume);
