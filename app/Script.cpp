@@ -6,6 +6,7 @@
 #include "app/Fields.h"
 #include "app/Options.h"
 #include "app/SafeJson.h"
+#include "game/Options.h"
 #include "online/AdStandIn.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Files.h"
@@ -112,6 +113,9 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
     if (b.contains("settings")) {
       if (!b["settings"].is_object()) return at + "\"boot\" settings needs {\"KEY\": integer, ...}";
       for (auto& [k, v] : b["settings"].items()) {
+        bool known = false;
+        for (const char* key : ::Options::kPlayKeys) known = known || k == key;
+        if (!known) return at + "\"boot\" setting " + k + " is not one that changes play";
         if (!v.is_number_integer() || !FitsInt(v)) return at + "\"boot\" setting " + k + " needs an integer";
         out.bootSettings.emplace_back(k, v.get<int>());
       }

@@ -119,8 +119,10 @@ TEST_F(SimTest, ARecordingsPlaySettingsHoldForItsReplayAndAreNeverStored) {
   stored << std::ifstream(dir + "/settings.txt").rdbuf();
   EXPECT_NE(stored.str().find("TamuOptionsAssist=0"), std::string::npos) << stored.str();
 
-  std::ofstream(dir + "/s.jsonl", std::ios::trunc) << "{\"boot\": {\"settings\": {\"TamuOptionsAssist\": \"yes\"}}}\n";
-  EXPECT_EQ(Sim("--script " + dir + "/s.jsonl --frames 1", dir).status, 2);
+  for (const char* bad : {"{\"TamuOptionsAssist\": \"yes\"}", "{\"TamuPersonalBest\": 99999}"}) {
+    std::ofstream(dir + "/s.jsonl", std::ios::trunc) << "{\"boot\": {\"settings\": " << bad << "}}\n";
+    EXPECT_EQ(Sim("--script " + dir + "/s.jsonl --frames 1", dir).status, 2) << bad;
+  }
 }
 
 TEST_F(SimTest, StateDumpsEveryScalarAndListFieldOfTheMaster) {
