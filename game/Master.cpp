@@ -22,7 +22,6 @@ constexpr float kStreetCap = 0.1f;
 constexpr float kGameOverCrawl = 0.02f;
 constexpr float kBaseSpeed = 0.024f;
 constexpr float kSpeedPerStage = 0.0005f;
-constexpr float kAssistSpeed = 0.8f;  // of the street's usual speed, with the assist on
 constexpr float kShakeStep = 0.01f;
 constexpr float kShakeHalfSwing = 0.05f;  // seconds
 constexpr float kToneStep = 0.05f;
@@ -82,7 +81,7 @@ void Master::OnLevelFinishedLoading(const std::string& scene) {
     run.hpWasInLevel = false;
     run.inviWasInLevel = false;
     run.targetSpeed = kBaseSpeed + kSpeedPerStage * static_cast<float>(run.stage);
-    if (options.Assisted()) run.targetSpeed *= kAssistSpeed;
+    run.targetSpeed *= options.AssistPace();
     run.boss = run.stage % 10 == 0;
     // Every game passes the level 3 comic that hands over the beam; a run started further on
     // (from the command line) must not face a run.boss it cannot hurt.
@@ -125,10 +124,11 @@ void Master::LoadPrefs() {
   };
   options.optionsSoundVolume = ranged(Options::kPrefSoundVolume, 0, Options::kVolumeSteps, Options::kVolumeSteps);
   options.optionsMusicVolume = ranged(Options::kPrefMusicVolume, 0, Options::kVolumeSteps, Options::kVolumeSteps);
-  options.optionsCalm = ranged(Options::kPrefCalm, 0, 1, 0);
+  options.optionsFewerFlashes = ranged(Options::kPrefFewerFlashes, 0, 1, 0);
   options.optionsLeftHanded = ranged(Options::kPrefLeftHanded, 0, 1, 0);
   options.optionsButtonSize = ranged(Options::kPrefButtonSize, 0, Options::kButtonSizes - 1, 0);
-  options.optionsAssist = ranged(Options::kPrefAssist, 0, 1, 0);
+  options.optionsAssist = ranged(Options::kPrefAssist, 0, Options::kAssistLevels - 1, 0);
+  options.prefsAssistedBest = s.GetInt(Options::kPrefBestAssisted, 0);
   sound.ApplyLevels();
 }
 
@@ -247,10 +247,9 @@ void Master::IncreaseBounceTimes(int howMuch) {
 }
 
 void Master::ShakeCam(float howmuch) {
-  run.shake = options.Calm() ? 0 : howmuch;  // a calm screen stands still
+  run.shake = howmuch;
   StopSequence("Shake");
   CameraHeight(0, false);
-  if (run.shake <= 0) return;
   StartSequence("Shake", Shake());
 }
 

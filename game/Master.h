@@ -86,7 +86,7 @@ class Master : public tr::Behaviour {
                        (prefsPreviousScore, options.prefsPreviousScore), (optionsSounds, options.optionsSounds),
                        (optionsMusic, options.optionsMusic), (secretWinner, title.secretWinner), (secretKey, title.secretKey),
                        (allMinigames, run.allMinigames), (optionsSoundVolume, options.optionsSoundVolume),
-                       (optionsMusicVolume, options.optionsMusicVolume), (optionsCalm, options.optionsCalm),
+                       (optionsMusicVolume, options.optionsMusicVolume), (optionsFewerFlashes, options.optionsFewerFlashes),
                        (optionsLeftHanded, options.optionsLeftHanded), (optionsButtonSize, options.optionsButtonSize),
                        (optionsAssist, options.optionsAssist)),
              TR_OPS(StopBossMusic, LevelCompleted, GameOver, Respawn, AdSkipped, Restart, BossOver, AddHp, LoseHp, ResetVars,

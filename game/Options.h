@@ -11,33 +11,39 @@ struct Options {
   // Volumes in tenths; the on/off switches above still silence a kind whatever its volume.
   int optionsSoundVolume = kVolumeSteps;
   int optionsMusicVolume = kVolumeSteps;
-  // 1: no shaking and no fast blinking or strobing (the hero's protection shows as a steady dim,
-  // the boss's chain of explosions as a slow one).
-  int optionsCalm = 0;
+  // 1: nothing drawn flashes more than three times a second (the hero's protection a steady dim,
+  // the gold state a steady glow, the new-best banner in one colour, one blast in three of the
+  // boss's chain drawn). Only pictures change: the game plays the same.
+  int optionsFewerFlashes = 0;
   int optionsLeftHanded = 0;  // 1: jump on the left, beam on the right
   int optionsButtonSize = 0;  // 0 normal, 1 large, 2 largest: the run's jump and beam buttons
-  // 1: a slower street and longer protection after a hurt. A game played so is never listed.
+  // The assist: 0 off, 1 or 2 the street at 85% or 70% of its speed; either also gives the
+  // minigames half as much time again and the level-8 bonus presses twice as far apart. A game
+  // played so keeps a personal best of its own and is never sent to the top lists.
   int optionsAssist = 0;
+  int prefsAssistedBest = 0;
 
   static constexpr int kVolumeSteps = 10;
   static constexpr int kButtonSizes = 3;
+  static constexpr int kAssistLevels = 3;
 
   static constexpr const char* kPrefBest = "TamuPersonalBest";
+  static constexpr const char* kPrefBestAssisted = "TamuPersonalBestAssisted";
   static constexpr const char* kPrefSounds = "TamuOptionsSounds";
   static constexpr const char* kPrefMusic = "TamuOptionsMusic";
   static constexpr const char* kPrefSoundVolume = "TamuOptionsSoundVolume";
   static constexpr const char* kPrefMusicVolume = "TamuOptionsMusicVolume";
-  static constexpr const char* kPrefCalm = "TamuOptionsCalm";
+  static constexpr const char* kPrefFewerFlashes = "TamuOptionsFewerFlashes";
   static constexpr const char* kPrefLeftHanded = "TamuOptionsLeftHanded";
   static constexpr const char* kPrefButtonSize = "TamuOptionsButtonSize";
   static constexpr const char* kPrefAssist = "TamuOptionsAssist";
   // The stored options that change how a game plays (its speed, where its buttons are, whether
   // the camera moves under a tap), which a recording must carry so that it replays the same.
-  static constexpr const char* kPlayKeys[] = {kPrefCalm, kPrefLeftHanded, kPrefButtonSize, kPrefAssist};
+  static constexpr const char* kPlayKeys[] = {kPrefFewerFlashes, kPrefLeftHanded, kPrefButtonSize, kPrefAssist};
 
   // The options of kPlayKeys as this game plays them, in that order (for a recording's header).
   [[nodiscard]] std::array<std::pair<const char*, int>, 4> PlayValues() const {
-    return {{{kPlayKeys[0], optionsCalm},
+    return {{{kPlayKeys[0], optionsFewerFlashes},
              {kPlayKeys[1], optionsLeftHanded},
              {kPlayKeys[2], optionsButtonSize},
              {kPlayKeys[3], optionsAssist}}};
@@ -46,8 +52,14 @@ struct Options {
   // The mix levels, 0..1, for what the volumes hold (a value out of range reads as the nearest end).
   [[nodiscard]] float SoundLevel() const { return Level(optionsSoundVolume); }
   [[nodiscard]] float MusicLevel() const { return Level(optionsMusicVolume); }
-  [[nodiscard]] bool Calm() const { return optionsCalm == 1; }
-  [[nodiscard]] bool Assisted() const { return optionsAssist == 1; }
+  [[nodiscard]] bool FewerFlashes() const { return optionsFewerFlashes == 1; }
+  // Whether a game started now is an assisted one (the recording's `assisted` flag at GO).
+  [[nodiscard]] bool AssistedGame() const { return optionsAssist > 0 && optionsAssist < kAssistLevels; }
+  // The street's pace under the assist (1 without it).
+  [[nodiscard]] float AssistPace() const {
+    constexpr float kPaces[kAssistLevels] = {1.0f, 0.85f, 0.7f};
+    return AssistedGame() ? kPaces[optionsAssist] : 1.0f;
+  }
   // The run buttons' scale for `optionsButtonSize` (1 for a value out of range).
   [[nodiscard]] float ButtonScale() const {
     constexpr float kScales[kButtonSizes] = {1.0f, 1.25f, 1.5f};

@@ -58,10 +58,11 @@ constexpr float kFirstLineY = 505;
 constexpr float kLineGap = 52;
 constexpr float kFinalScoreY = 272;
 constexpr float kBannerY = 196;
-constexpr float kStatsTop = 548;     // top of the glass behind the statistics
-constexpr float kStatsScaleX = 11;   // wide enough for a ten-digit final score
-constexpr float kStatsColumn = 600;  // the statistics lines start half of this left of the centre
-constexpr float kPlateEdge = 5;      // plate buttons draw their outline and bevels this thick
+constexpr float kAssistedMarkY = 694;  // above the headline, clear of the statistics
+constexpr float kStatsTop = 548;       // top of the glass behind the statistics
+constexpr float kStatsScaleX = 11;     // wide enough for a ten-digit final score
+constexpr float kStatsColumn = 600;    // the statistics lines start half of this left of the centre
+constexpr float kPlateEdge = 5;        // plate buttons draw their outline and bevels this thick
 constexpr float kPlateLip = 10;
 constexpr int kNameLimit = 12;
 constexpr float kFieldWidth = (kNameLimit + 1) * 6 * 4;  // the name and the cursor at 4 units a font pixel
@@ -205,6 +206,10 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
   auto& tint = bestWords.AddComponent<PaletteTint>();
   tint.source = best.RefTo(&best);
   for (char key : kBannerInks) tint.palette.push_back(PaletteColor(key));
+
+  auto& assisted = Line(w, root, "GameoverAssisted", kAssistedMarkY, 4);
+  assisted.text = "ASSISTED GAME: NOT LISTED";
+  sd.gameoverAssisted = assisted.RefTo(&assisted);
 
   tr::SceneObject& ok = AddUi(w, root, "ButtonOk", {0.5f, 0}, {0, kOkY}, {40 * kOkScale, 18 * kOkScale});
   Image(ok, "hud_button_ok");

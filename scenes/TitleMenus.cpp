@@ -378,7 +378,7 @@ void AddOptions(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef&
     });
   };
 
-  constexpr float kLeftX = -500, kTickLeft = -60, kRightX = 40, kTickRight = 450;
+  constexpr float kLeftX = -500, kTickLeft = -60, kRightX = 30, kTickRight = 484;
   Pic(w, *panel, "soundIcon", "title_sound", {kLeftX + 24, 195});
   label("SOUNDS", {kLeftX + 70, 195});
   auto& ts = tick("ButtonOptionsSounds", {kTickLeft, 195}, Call(tr_, &Title::ButtonOptionsSounds));
@@ -391,21 +391,23 @@ void AddOptions(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef&
   volume("Music", -30, &OptionsPanel::ButtonMusicVolume, op.textMusicVolume);
   t.optionsIcons = {SpriteFor("title_tick_off"), SpriteFor("title_tick_on")};
 
-  label("CALM SCREEN", {kRightX, 195});
-  auto& tc = tick("ButtonOptionsCalm", {kTickRight, 195}, call(&OptionsPanel::ButtonOptionsCalm));
-  op.tickCalm = tc.RefTo(&tc);
+  label("FEWER FLASHES", {kRightX, 195});
+  auto& tc = tick("ButtonOptionsFewerFlashes", {kTickRight, 195}, call(&OptionsPanel::ButtonOptionsFewerFlashes));
+  op.tickFewerFlashes = tc.RefTo(&tc);
   label("LEFT-HANDED", {kRightX, 120});
   auto& tl = tick("ButtonOptionsLeftHanded", {kTickRight, 120}, call(&OptionsPanel::ButtonOptionsLeftHanded));
   op.tickLeftHanded = tl.RefTo(&tl);
   label("BUTTONS", {kRightX, 45});
-  auto& size = Button(w, *panel, "ButtonOptionsButtonSize", "blue", kSmall, {kTickRight - 70, 45}, "NORMAL",
+  auto& size = Button(w, *panel, "ButtonOptionsButtonSize", "blue", kSmall, {kTickRight - 84, 45}, "NORMAL",
                       call(&OptionsPanel::ButtonOptionsButtonSize));
   if (auto* l = size.Obj().FindChild("Label"))
     if (auto* lt = l->GetComponent<tr::UiText>()) op.textButtonSize = lt->RefTo(lt);
   label("ASSIST", {kRightX, -30});
-  auto& ta = tick("ButtonOptionsAssist", {kTickRight, -30}, call(&OptionsPanel::ButtonOptionsAssist));
-  op.tickAssist = ta.RefTo(&ta);
-  Txt(w, *panel, "AssistNote", {kRightX + 216, -80}, 4, "SLOWER; NOT LISTED", kSoft, 440);
+  auto& assist = Button(w, *panel, "ButtonOptionsAssist", "blue", kSmall, {kTickRight - 84, -30}, "OFF",
+                        call(&OptionsPanel::ButtonOptionsAssist));
+  if (auto* l = assist.Obj().FindChild("Label"))
+    if (auto* lt = l->GetComponent<tr::UiText>()) op.textAssist = lt->RefTo(lt);
+  Txt(w, *panel, "AssistNote", {kRightX + 216, -80}, 4, "MORE TIME; NOT LISTED", kSoft, 440);
   op.icons = t.optionsIcons;
   op.sndButton = SoundFor("button");
 

@@ -22,6 +22,17 @@ std::string OptionsPanel::SizeName(int size) {
   }
 }
 
+std::string OptionsPanel::AssistName(int assist) {
+  switch (assist) {
+    case 1:
+      return "85% PACE";
+    case 2:
+      return "70% PACE";
+    default:
+      return "OFF";
+  }
+}
+
 void OptionsPanel::OnFrame() {
   const Options* o = Options::Live();
   if (!o) return;
@@ -31,9 +42,9 @@ void OptionsPanel::OnFrame() {
   };
   if (textSoundVolume) textSoundVolume->text = Percent(o->optionsSoundVolume);
   if (textMusicVolume) textMusicVolume->text = Percent(o->optionsMusicVolume);
-  if (tickCalm) tickCalm->sprite = icon(o->optionsCalm);
+  if (tickFewerFlashes) tickFewerFlashes->sprite = icon(o->optionsFewerFlashes);
   if (tickLeftHanded) tickLeftHanded->sprite = icon(o->optionsLeftHanded);
-  if (tickAssist) tickAssist->sprite = icon(o->optionsAssist);
+  if (textAssist) textAssist->text = AssistName(o->optionsAssist);
   if (textButtonSize) textButtonSize->text = SizeName(o->optionsButtonSize);
 }
 
@@ -51,8 +62,9 @@ void OptionsPanel::ButtonMusicVolume(int step) {
   Changed(Options::kPrefMusicVolume, o->optionsMusicVolume);
 }
 
-void OptionsPanel::ButtonOptionsCalm() {
-  if (Options* o = Options::Live()) Changed(Options::kPrefCalm, o->optionsCalm = o->optionsCalm == 1 ? 0 : 1);
+void OptionsPanel::ButtonOptionsFewerFlashes() {
+  if (Options* o = Options::Live())
+    Changed(Options::kPrefFewerFlashes, o->optionsFewerFlashes = o->optionsFewerFlashes == 1 ? 0 : 1);
 }
 
 void OptionsPanel::ButtonOptionsLeftHanded() {
@@ -60,7 +72,10 @@ void OptionsPanel::ButtonOptionsLeftHanded() {
 }
 
 void OptionsPanel::ButtonOptionsAssist() {
-  if (Options* o = Options::Live()) Changed(Options::kPrefAssist, o->optionsAssist = o->optionsAssist == 1 ? 0 : 1);
+  Options* o = Options::Live();
+  if (!o) return;
+  o->optionsAssist = o->optionsAssist >= 0 && o->optionsAssist < Options::kAssistLevels - 1 ? o->optionsAssist + 1 : 0;
+  Changed(Options::kPrefAssist, o->optionsAssist);
 }
 
 void OptionsPanel::ButtonOptionsButtonSize() {

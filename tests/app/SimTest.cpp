@@ -114,7 +114,7 @@ TEST_F(SimTest, ARecordingsPlaySettingsHoldForItsReplayAndAreNeverStored) {
   auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["Master"]["optionsAssist"], 1);
   EXPECT_EQ(j["Master"]["optionsLeftHanded"], 1);
-  EXPECT_NEAR(j["Master"]["targetSpeed"].get<double>(), 0.0245 * 0.8, 1e-6);
+  EXPECT_NEAR(j["Master"]["targetSpeed"].get<double>(), 0.0245 * 0.85, 1e-6);
   std::stringstream stored;
   stored << std::ifstream(dir + "/settings.txt").rdbuf();
   EXPECT_NE(stored.str().find("TamuOptionsAssist=0"), std::string::npos) << stored.str();

@@ -178,15 +178,15 @@ TEST(BossTest, TheFatalHitStartsThirtyExplosionsThenTheBlastThePiecesAndTheEndOf
   }
 }
 
-// A calm screen draws one blast in three; the chain's score, timing and randomness are untouched.
-TEST(BossTest, ACalmScreenShowsEveryThirdExplosionOfTheSameChain) {
+// With fewer flashes one blast in three is drawn; the chain's score, timing and randomness are untouched.
+TEST(BossTest, WithFewerFlashesEveryThirdExplosionOfTheSameChainIsDrawn) {
   std::vector<std::pair<float, float>> seen[2];
   int score[2] = {};
-  for (int calm : {0, 1}) {
+  for (int fewer : {0, 1}) {
     tr::Random::Seed(7);
     BossRig rig(1.2f);
     Master& m = rig.master();
-    m.options.optionsCalm = calm;
+    m.options.optionsFewerFlashes = fewer;
     rig.boss->prefabExplo = BossRig::Counted("Explo", [](tr::SceneObject& o) {
       o.AddComponent<tr::SpriteRenderer>().color = {1, 1, 1, 1};
     });
@@ -200,11 +200,11 @@ TEST(BossTest, ACalmScreenShowsEveryThirdExplosionOfTheSameChain) {
     ASSERT_EQ(explo.size(), 30u);
     int visible = 0;
     for (tr::SceneObject* e : explo) {
-      seen[calm].emplace_back(e->Position().x, e->Position().y);
+      seen[fewer].emplace_back(e->Position().x, e->Position().y);
       if (e->GetComponent<tr::SpriteRenderer>()->color.a > 0) ++visible;
     }
-    EXPECT_EQ(visible, calm ? 10 : 30);
-    score[calm] = m.run.score;
+    EXPECT_EQ(visible, fewer ? 10 : 30);
+    score[fewer] = m.run.score;
   }
   EXPECT_EQ(score[0], score[1]);
   EXPECT_EQ(seen[0], seen[1]);

@@ -1,5 +1,5 @@
 // The player's comfort options on the run's HUD and end screens: where the hold buttons sit and how
-// big they are, the new-best banner on a calm screen, and an assisted game's ending.
+// big they are, the new-best banner with fewer flashes, and an assisted game's ending.
 #include <gtest/gtest.h>
 
 #include "hud/Statdrawer.h"
@@ -57,8 +57,8 @@ struct EndingTest : ::testing::Test {
   Master* m = nullptr;
 };
 
-TEST_F(EndingTest, ACalmScreenHoldsTheNewBestBannerInOneColour) {
-  m->options.optionsCalm = 1;
+TEST_F(EndingTest, WithFewerFlashesTheNewBestBannerHoldsOneColour) {
+  m->options.optionsFewerFlashes = 1;
   m->run.score = 10;
   FinalStatistics();
   ASSERT_TRUE(tw.world.Find("GameoverNewHighscore"));
@@ -69,14 +69,25 @@ TEST_F(EndingTest, ACalmScreenHoldsTheNewBestBannerInOneColour) {
   }
 }
 
-TEST_F(EndingTest, AnAssistedGameKeepsItsBestButOffersNoSubmission) {
-  m->options.optionsAssist = 1;
+TEST_F(EndingTest, AnAssistedGameKeepsABestOfItsOwnIsMarkedAndOffersNoSubmission) {
+  tw.world.settings.SetInt(Options::kPrefBest, 5000);
+  m->LoadPrefs();
+  m->options.optionsAssist = 2;
   m->run.score = 700;
   FinalStatistics();
-  EXPECT_EQ(tw.world.settings.GetInt(Options::kPrefBest, 0), m->run.score);
+  EXPECT_EQ(tw.world.settings.GetInt(Options::kPrefBestAssisted, 0), m->run.score);
+  EXPECT_EQ(tw.world.settings.GetInt(Options::kPrefBest, 0), 5000);
+  EXPECT_TRUE(tw.world.Find("GameoverNewHighscore")) << "a new best of the assisted games";
+  EXPECT_TRUE(tw.world.Find("GameoverAssisted"));
   EXPECT_FALSE(hud->CanSubmit());
   hud->ButtonOk();
   EXPECT_FALSE(tw.world.Find("SubmitscreenPrompt"));
+}
+
+TEST_F(EndingTest, AnUnassistedGameIsNotMarked) {
+  FinalStatistics();
+  EXPECT_FALSE(tw.world.Find("GameoverAssisted"));
+  EXPECT_TRUE(hud->CanSubmit());
 }
 
 }  // namespace

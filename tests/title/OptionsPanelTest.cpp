@@ -2,6 +2,8 @@
 // and read back, and what a damaged stored value reads as.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "title/OptionsPanel.h"
 #include "title/TitleRig.h"
 
@@ -46,24 +48,31 @@ TEST(OptionsPanel, SwitchesAndTheButtonSizeAreStoredAndComeBackOnTheNextVisit) {
   rig.AnswerWinner(std::nullopt);
   rig.Click("ButtonMenu2");
   const OptionsPanel& p = Panel(rig);
-  for (const char* b : {"ButtonOptionsCalm", "ButtonOptionsLeftHanded", "ButtonOptionsAssist"}) rig.Click(b);
-  EXPECT_EQ(p.tickCalm->sprite, p.icons[1]);
+  for (const char* b : {"ButtonOptionsFewerFlashes", "ButtonOptionsLeftHanded"}) rig.Click(b);
+  EXPECT_EQ(p.tickFewerFlashes->sprite, p.icons[1]);
   EXPECT_EQ(p.tickLeftHanded->sprite, p.icons[1]);
-  EXPECT_EQ(p.tickAssist->sprite, p.icons[1]);
 
-  const char* names[] = {"LARGE", "LARGEST", "NORMAL", "LARGE"};
-  for (const char* want : names) {
-    rig.Click("ButtonOptionsButtonSize");
-    EXPECT_EQ(p.textButtonSize->text, want);
+  struct Cycle {
+    const char* button;
+    const tr::Ref<tr::UiText>& text;
+    std::vector<const char*> names;
+  };
+  for (const Cycle& c : {Cycle{"ButtonOptionsButtonSize", p.textButtonSize, {"LARGE", "LARGEST", "NORMAL", "LARGE"}},
+                         Cycle{"ButtonOptionsAssist", p.textAssist, {"85% PACE", "70% PACE", "OFF", "85% PACE", "70% PACE"}}}) {
+    for (const char* want : c.names) {
+      rig.Click(c.button);
+      EXPECT_EQ(c.text->text, want) << c.button;
+    }
   }
-  rig.Click("ButtonOptionsAssist");  // and off again
+  EXPECT_TRUE(rig.master->options.AssistedGame());
 
   rig.master->options = Options{};
   rig.Revisit();
   const Options& o = rig.master->options;
-  EXPECT_EQ(o.optionsCalm, 1);
+  EXPECT_EQ(o.optionsFewerFlashes, 1);
   EXPECT_EQ(o.optionsLeftHanded, 1);
-  EXPECT_EQ(o.optionsAssist, 0);
+  EXPECT_EQ(o.optionsAssist, 2);
+  EXPECT_FLOAT_EQ(o.AssistPace(), 0.7f);
   EXPECT_EQ(o.optionsButtonSize, 1);
   EXPECT_FLOAT_EQ(o.ButtonScale(), 1.25f);
 }
@@ -81,11 +90,13 @@ TEST(OptionsPanel, StoredValuesOutOfTheirRangeReadAsTheDefaults) {
       {Options::kPrefSoundVolume, 11, &Options::optionsSoundVolume, 10},
       {Options::kPrefMusicVolume, -1, &Options::optionsMusicVolume, 10},
       {Options::kPrefMusicVolume, 0, &Options::optionsMusicVolume, 0},
-      {Options::kPrefCalm, 2, &Options::optionsCalm, 0},
+      {Options::kPrefFewerFlashes, 2, &Options::optionsFewerFlashes, 0},
       {Options::kPrefLeftHanded, 1, &Options::optionsLeftHanded, 1},
       {Options::kPrefButtonSize, 2, &Options::optionsButtonSize, 2},
       {Options::kPrefButtonSize, 3, &Options::optionsButtonSize, 0},
       {Options::kPrefAssist, -7, &Options::optionsAssist, 0},
+      {Options::kPrefAssist, 2, &Options::optionsAssist, 2},
+      {Options::kPrefAssist, 3, &Options::optionsAssist, 0},
   };
   TitleRig rig;
   for (const Case& c : cases) {
