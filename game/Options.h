@@ -1,9 +1,6 @@
 #pragma once
 // The player's options and personal best as loaded from the stored settings, with their keys.
 // One copy lives in the master.
-#include <array>
-#include <utility>
-
 struct Options {
   int prefsPreviousScore = 0;
   int optionsSounds = 0;
@@ -37,17 +34,6 @@ struct Options {
   static constexpr const char* kPrefLeftHanded = "TamuOptionsLeftHanded";
   static constexpr const char* kPrefButtonSize = "TamuOptionsButtonSize";
   static constexpr const char* kPrefAssist = "TamuOptionsAssist";
-  // The stored options that change how a game plays (its speed, where its buttons are, whether
-  // the camera moves under a tap), which a recording must carry so that it replays the same.
-  static constexpr const char* kPlayKeys[] = {kPrefFewerFlashes, kPrefLeftHanded, kPrefButtonSize, kPrefAssist};
-
-  // The options of kPlayKeys as this game plays them, in that order (for a recording's header).
-  [[nodiscard]] std::array<std::pair<const char*, int>, 4> PlayValues() const {
-    return {{{kPlayKeys[0], optionsFewerFlashes},
-             {kPlayKeys[1], optionsLeftHanded},
-             {kPlayKeys[2], optionsButtonSize},
-             {kPlayKeys[3], optionsAssist}}};
-  }
 
   // The mix levels, 0..1, for what the volumes hold (a value out of range reads as the nearest end).
   [[nodiscard]] float SoundLevel() const { return Level(optionsSoundVolume); }

@@ -87,22 +87,17 @@ bool Settings::LoadFile(const std::string& path) {
 }
 
 int Settings::GetInt(std::string_view key, int defaultValue) const {
-  if (auto h = held_.find(key); h != held_.end()) return h->second;
   auto it = values_.find(key);
   return it == values_.end() ? defaultValue : it->second;
 }
 
-bool Settings::HasKey(std::string_view key) const { return held_.find(key) != held_.end() || values_.find(key) != values_.end(); }
-
-void Settings::Hold(std::string_view key, int value) { held_[std::string(key)] = value; }
+bool Settings::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void Settings::SetInt(std::string_view key, int value) {
-  if (auto h = held_.find(key); h != held_.end()) held_.erase(h);
   Update([&](Values& v) { v[std::string(key)] = value; });
 }
 
 int Settings::RaiseInt(std::string_view key, int value) {
-  if (auto h = held_.find(key); h != held_.end()) held_.erase(h);
   Update([&](Values& v) {
     auto it = v.find(key);
     if (it == v.end())
@@ -114,8 +109,7 @@ int Settings::RaiseInt(std::string_view key, int value) {
 }
 
 void Settings::DeleteKey(std::string_view key) {
-  if (auto h = held_.find(key); h != held_.end()) held_.erase(h);
-  if (values_.find(key) == values_.end()) return;
+  if (!HasKey(key)) return;
   Update([&](Values& v) {
     if (auto it = v.find(key); it != v.end()) v.erase(it);
   });

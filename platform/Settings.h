@@ -27,9 +27,6 @@ class Settings {
   // have raised it since this one loaded). Returns the value kept.
   int RaiseInt(std::string_view key, int value);
   void DeleteKey(std::string_view key);
-  // A value this session reads in place of the stored one (a replay's, as its recording had it),
-  // never written; the game's own next write of the key ends it.
-  void Hold(std::string_view key, int value);
   [[nodiscard]] const std::string& Dir() const { return dir_; }
   [[nodiscard]] std::string FilePath() const;
   // True once a change could not be stored (it still holds in memory for this session).
@@ -45,7 +42,6 @@ class Settings {
   void Update(const std::function<void(Values&)>& change);
   std::string dir_;
   Values values_;
-  Values held_;
   bool untouchable_ = false;  // the file is there but cannot be read: leave it alone
   bool saveFailed_ = false;
 };

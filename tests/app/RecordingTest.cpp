@@ -13,9 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "app/Recorder.h"
-#include "app/Script.h"
 #include "scenes/Scenes.h"
+#include "session/Recorder.h"
+#include "session/Script.h"
 
 namespace {
 
@@ -94,18 +94,6 @@ TEST_F(RecordingTest, WholeRecordingReadsBackAndEveryDamageIsCaught) {
       EXPECT_LE(cut.steps.size(), 30u);
     }
   }
-}
-
-TEST_F(RecordingTest, ThePlaySettingsGoInAndReadBack) {
-  app::Recorder rec;
-  const std::vector<std::pair<std::string, int>> settings{{"TamuOptionsAssist", 1}, {"TamuOptionsButtonSize", 2}};
-  ASSERT_EQ(rec.Open((dir / "rec.jsonl").string(), 3, {}, std::nullopt, settings), "");
-  rec.FrameTime(1, 16666667);
-  ASSERT_EQ(rec.Close(), "");
-  app::Script s;
-  ASSERT_EQ(app::ParseScript(Slurp(dir / "rec.jsonl"), s), "");
-  EXPECT_EQ(s.bootSettings, settings);
-  EXPECT_TRUE(s.bootSets.empty());
 }
 
 TEST_F(RecordingTest, FailedWritesFailTheRecording) {

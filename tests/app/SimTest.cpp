@@ -102,29 +102,6 @@ TEST_F(SimTest, SetsApplyBeforeTheSceneAndScriptsAtTheirFrame) {
   EXPECT_EQ(rows[1][4], "1");
 }
 
-// A recording carries the stored options that change play; its replay plays with them whatever
-// the replaying folder holds, and leaves that folder's own values alone.
-TEST_F(SimTest, ARecordingsPlaySettingsHoldForItsReplayAndAreNeverStored) {
-  std::ofstream(dir + "/settings.txt") << "TamuOptionsAssist=0\nTamuOptionsLeftHanded=0\nend\n";
-  std::ofstream(dir + "/s.jsonl") << "{\"seed\": 5}\n"
-                                     "{\"boot\": {\"scene\": \"Scene_run\", \"settings\": {\"TamuOptionsAssist\": 1, "
-                                     "\"TamuOptionsLeftHanded\": 1}}}\n";
-  SimRun r = Sim("--script " + dir + "/s.jsonl --frames 3 --state", dir);
-  ASSERT_EQ(r.status, 0) << r.out;
-  auto j = nlohmann::json::parse(r.out);
-  EXPECT_EQ(j["Master"]["optionsAssist"], 1);
-  EXPECT_EQ(j["Master"]["optionsLeftHanded"], 1);
-  EXPECT_NEAR(j["Master"]["targetSpeed"].get<double>(), 0.0245 * 0.85, 1e-6);
-  std::stringstream stored;
-  stored << std::ifstream(dir + "/settings.txt").rdbuf();
-  EXPECT_NE(stored.str().find("TamuOptionsAssist=0"), std::string::npos) << stored.str();
-
-  for (const char* bad : {"{\"TamuOptionsAssist\": \"yes\"}", "{\"TamuPersonalBest\": 99999}"}) {
-    std::ofstream(dir + "/s.jsonl", std::ios::trunc) << "{\"boot\": {\"settings\": " << bad << "}}\n";
-    EXPECT_EQ(Sim("--script " + dir + "/s.jsonl --frames 1", dir).status, 2) << bad;
-  }
-}
-
 TEST_F(SimTest, StateDumpsEveryScalarAndListFieldOfTheMaster) {
   SimRun r = Sim("--frames 3 --state", dir);
   ASSERT_EQ(r.status, 0);

@@ -243,26 +243,3 @@ TEST(SettingsParseTest, EndMarkerMustCloseTheFile) {
 }
 
 }  // namespace
-
-namespace {
-
-// A held value reads in place of the stored one until the game writes the key itself.
-TEST_F(StoredFileTest, AHeldValueIsReadNotStoredAndEndsAtTheGamesOwnWrite) {
-  {
-    tr::Settings s(dir.string());
-    s.SetInt("TamuOptionsAssist", 0);
-    s.Hold("TamuOptionsAssist", 1);
-    s.Hold("TamuOptionsFewerFlashes", 1);
-    EXPECT_EQ(s.GetInt("TamuOptionsAssist", 5), 1);
-    EXPECT_TRUE(s.HasKey("TamuOptionsFewerFlashes"));
-    s.SetInt("TamuPersonalBest", 10);  // another key's write keeps the holds out of the file
-    EXPECT_EQ(tr::Settings(dir.string()).GetInt("TamuOptionsAssist", 5), 0);
-    EXPECT_FALSE(tr::Settings(dir.string()).HasKey("TamuOptionsFewerFlashes"));
-    s.SetInt("TamuOptionsAssist", 1);
-    s.DeleteKey("TamuOptionsFewerFlashes");
-    EXPECT_FALSE(s.HasKey("TamuOptionsFewerFlashes"));
-  }
-  EXPECT_EQ(tr::Settings(dir.string()).GetInt("TamuOptionsAssist", 5), 1);
-}
-
-}  // namespace

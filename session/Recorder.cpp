@@ -1,12 +1,16 @@
-#include "app/Recorder.h"
+#include "session/Recorder.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
+
+#include "session/Fields.h"
 
 namespace app {
 
@@ -17,33 +21,25 @@ Recorder::~Recorder() {
 }
 
 std::string Recorder::Open(const std::string& path, std::uint64_t seed,
-                           const std::vector<std::pair<std::string, std::string>>& sets, const std::optional<std::string>& scene,
-                           const std::vector<std::pair<std::string, int>>& settings) {
+                           const std::vector<std::pair<std::string, std::string>>& sets,
+                           const std::optional<std::string>& scene) {
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd_ < 0)
     return "cannot write the recording " + path + ": " + std::strerror(errno) + " (check the folder exists and is writable)";
   path_ = path;
   Line(nlohmann::json{{"recording", kRecordingVersion}});
   Line(nlohmann::json{{"seed", seed}});
-  if (!sets.empty() || scene || !settings.empty()) {
+  if (!sets.empty() || scene) {
     nlohmann::json boot = nlohmann::json::object();
     if (!sets.empty()) {
       boot["set"] = nlohmann::json::array();
       for (auto& [k, v] : sets) boot["set"].push_back({k, v});
     }
     if (scene) boot["scene"] = *scene;
-    if (!settings.empty()) {
-      boot["settings"] = nlohmann::json::object();
-      for (auto& [k, v] : settings) boot["settings"][k] = v;
-    }
     Line(nlohmann::json{{"boot", boot}});
   }
   Flush();
   return error_;
-}
-
-void Recorder::Attach(tr::World& world) {
-  world.onInputEvent = [this, &world](const tr::InputEvent& e) { Event(world, e); };
 }
 
 void Recorder::FrameTime(std::uint64_t frame, std::int64_t ns) {
@@ -90,7 +86,20 @@ std::string Recorder::Close() {
 
 void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
   if (fd_ < 0) return;
-  const std::uint64_t frame = w.FrameIndex() + 1;  // events apply at the start of the next frame
+  // Events apply at the start of the next frame.
+  if (auto j = EventLine(w, e, w.FrameIndex() + 1)) Line(*j);
+}
+
+namespace {
+// The shortest decimal that reads back as the same float: the replay reads the very same value,
+// and the recording compresses far better than with a double's seventeen digits.
+double ShortestFloat(float f) {
+  if (!std::isfinite(f)) return 0;
+  return std::strtod(FormatFloat(f).c_str(), nullptr);
+}
+}  // namespace
+
+std::optional<nlohmann::json> EventLine(const tr::World& w, const tr::InputEvent& e, std::uint64_t frame) {
   nlohmann::json j{{"frame", frame}};
   switch (e.kind) {
     case tr::InputEvent::Kind::Touch: {
@@ -98,8 +107,10 @@ void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
                        : e.phase == tr::TouchPhase::Moved ? "moved"
                        : e.phase == tr::TouchPhase::Ended ? "ended"
                                                           : "stationary";
-      j["touch"] = nlohmann::json::array(
-          {{{"id", e.id}, {"phase", ph}, {"x", e.position.x / tr::kScreenWidth}, {"y", e.position.y / tr::kScreenHeight}}});
+      j["touch"] = nlohmann::json::array({{{"id", e.id},
+                                           {"phase", ph},
+                                           {"x", ShortestFloat(e.position.x / tr::kScreenWidth)},
+                                           {"y", ShortestFloat(e.position.y / tr::kScreenHeight)}}});
       break;
     }
     case tr::InputEvent::Kind::Key:
@@ -125,7 +136,7 @@ void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
       const tr::UiInput* focus = nullptr;
       for (tr::Component* c : w.AllComponents())
         if (auto* in = dynamic_cast<const tr::UiInput*>(c); in && in->focused) focus = in;
-      if (!focus) return;
+      if (!focus) return std::nullopt;
       std::string t = focus->text;
       if (e.kind == tr::InputEvent::Kind::Typed)
         t += e.text;
@@ -134,8 +145,10 @@ void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
       j["text"] = {{focus->Obj().name, t}};
       break;
     }
+    case tr::InputEvent::Kind::Call:
+      return std::nullopt;
   }
-  Line(j);
+  return j;
 }
 
 }  // namespace app
