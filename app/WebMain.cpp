@@ -39,6 +39,7 @@ struct Game {
   int played = 0;
   bool done = false;
   bool thenPlay = false;  // after a run of fixed length, play on
+  bool frozen = false;    // hidden or upright, and the game has had its frame to hear of it
   std::string state;
   std::string error;
 };
@@ -87,8 +88,14 @@ void Tick(void*) {
   if (g_probe) g_probe->client.Poll();
   if (g.done && !g.thenPlay) return;
   if (!g.backend.Running()) {
-    (void)g.backend.FrameNs();
-    return;
+    // One frame more, in which the game hears of it (a run in play puts up its pause menu).
+    if (g.frozen || g.done) {
+      (void)g.backend.FrameNs();
+      return;
+    }
+    g.frozen = true;
+  } else {
+    g.frozen = false;
   }
   if (g.fixedNs > 0 && g.options.framesGiven) {
     // A run of fixed length is a measurement, not a game: as many frames per display frame as fit.

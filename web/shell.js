@@ -69,24 +69,29 @@
     },
   };
 
-  var start = function(scriptText) {
-    Module.trScriptText = scriptText;
-    if (scriptText !== null) args.push('--script', '/run.jsonl');
-    var s = document.createElement('script');
-    s.src = 'tamurun.js';
-    s.onerror = function() { note.textContent = 'Could not load the game; check the connection and reload.'; };
-    document.body.appendChild(s);
-  };
+  // The game's script starts at once; a simulator script named by the address comes alongside, and
+  // the game waits for it before it starts (see storage.js).
   if (params.has('script')) {
-    fetch(params.get('script')).then(function(r) {
+    args.push('--script', '/run.jsonl');
+    Module.trScript = fetch(params.get('script')).then(function(r) {
       if (!r.ok) throw new Error('HTTP ' + r.status);
       return r.text();
-    }).then(start, function(e) { note.textContent = 'Could not load the script: ' + e.message; });
-  } else {
-    start(null);
+    }).catch(function(e) {
+      note.textContent = 'Could not load the script: ' + e.message;
+      throw e;
+    });
   }
+  var s = document.createElement('script');
+  s.src = 'tamurun.js';
+  s.onerror = function() { note.textContent = 'Could not load the game; check the connection and reload.'; };
+  document.body.appendChild(s);
 
-  // A second visit starts without the network (browsers allow this on https and on localhost).
-  if ('serviceWorker' in navigator && !params.has('nosw'))
-    navigator.serviceWorker.register('sw.js').catch(function(e) { console.log('No offline copy: ' + e.message); });
+  // A second visit starts from the offline copy (browsers allow this on https and on localhost). The
+  // worker comes after the first frame, so it never competes with the first visit's downloads.
+  Module.trOnFirstFrame = function() {
+    if (!('serviceWorker' in navigator) || params.has('nosw')) return;
+    setTimeout(function() {
+      navigator.serviceWorker.register('sw.js').catch(function(e) { console.log('No offline copy: ' + e.message); });
+    }, 0);
+  };
 })();
