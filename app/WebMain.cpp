@@ -53,6 +53,7 @@ struct Probe {
   std::string result;
 };
 Probe* g_probe = nullptr;
+tr::web::WebBackend* g_liveBackend = nullptr;
 
 void Fail(const std::string& msg) {
   std::cerr << "tamurun: " << msg << "\n";
@@ -145,6 +146,15 @@ int RunBench(int frames) {
   return 0;
 }
 
+// The busy run played as a game is, a frame per display frame, for the page's frame-time figures.
+void LiveBenchTick(void* arg) {
+  auto& busy = *static_cast<bench::BusyRun*>(arg);
+  static tr::draw::Image img;
+  busy.Step();
+  busy.world.Render(img);
+  g_liveBackend->Present(img);
+}
+
 }  // namespace
 
 // The game's state, the same JSON as `tamurun sim --state`.
@@ -229,6 +239,13 @@ int main(int argc, char** argv) {
   ::umask(022);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 2 && args[0] == "--bench") return RunBench(std::max(1, std::atoi(args[1].c_str())));
+  if (args.size() == 1 && args[0] == "--bench-live") {
+    auto* busy = new bench::BusyRun;  // both live as long as the page
+    g_liveBackend = new tr::web::WebBackend;
+    g_liveBackend->Open(busy->world);
+    emscripten_set_main_loop_arg(&LiveBenchTick, busy, 0, EM_FALSE);
+    return 0;
+  }
 
   g_game = new Game;  // lives as long as the page
   Game& g = *g_game;

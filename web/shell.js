@@ -3,6 +3,7 @@
 //   &scene=Scene_run&set=Master.stage=25&script=run.jsonl   as the simulator's --scene, --set, --script
 //   &play                              after those frames, play on from there
 //   ?bench=300                         measures the busy run frame instead of playing
+//   ?bench=live                        plays the busy run, a frame per display frame (frame times)
 // window.tamurun is the page's hook for tests and for the curious: state(), frames(), done(), ...
 (function() {
   'use strict';
@@ -13,7 +14,7 @@
   params.getAll('set').forEach(function(s) { args.push('--set', s); });
   if (params.has('state')) args.push('--state');
   if (params.has('play')) args.push('--then-play');
-  if (params.has('bench')) args = ['--bench', params.get('bench') || '300'];
+  if (params.has('bench')) args = params.get('bench') === 'live' ? ['--bench-live'] : ['--bench', params.get('bench') || '300'];
 
   var ready, readyPromise = new Promise(function(r) { ready = r; });
   var Module = window.Module = {

@@ -35,21 +35,36 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tr_web_mix(float* out, int frames) {
 }
 
 // clang-format off
-// Shows a frame. With WebGL the frame goes to the GPU as it is (one upload, no copies on the way) and
-// the GPU scales it to the canvas's device pixels, sharp: whole pixels where a game pixel covers
-// several, a blend only across their edges. Without WebGL (or with ?nogl) a 2D canvas of the
-// frame's size that the page's style scales.
+// Shows a frame. With WebGL on a GPU the frame goes to the GPU as it is (one upload, no copies on
+// the way) and the GPU scales it to the canvas's device pixels, sharp: whole pixels where a game
+// pixel covers several, a blend only across their edges. WebGL drawn in software on the CPU costs
+// more than it saves, so without a GPU (or with ?nogl; ?gl takes WebGL whatever draws it) the frame
+// goes to a 2D canvas of its size straight from the game's memory, and the page's style scales it.
 EM_JS(void, tr_js_present, (const void* px, int w, int h), {
   var c = Module.trCanvas;
   if (Module.trGl === undefined) {
     Module.trGl = null;
     var gl = null;
-    if (!new URLSearchParams(location.search).has('nogl')) {
+    var q = new URLSearchParams(location.search);
+    var attrs = {alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false,
+                 preserveDrawingBuffer: false, powerPreference: 'low-power', failIfMajorPerformanceCaveat: !q.has('gl')};
+    // Tried on a canvas of its own first: a canvas that once had WebGL can never draw in 2D.
+    var onGpu = false;
+    if (!q.has('nogl')) {
       try {
-        gl = c.getContext('webgl', {alpha: false, antialias: false, depth: false, stencil: false,
-                                    premultipliedAlpha: false, preserveDrawingBuffer: false, powerPreference: 'low-power'});
+        var probe = document.createElement('canvas').getContext('webgl', attrs);
+        if (probe) {
+          // Not every browser honours the caveat: its renderer's name says where WebGL is drawn.
+          var info = probe.getExtension('WEBGL_debug_renderer_info');
+          var who = String(info ? probe.getParameter(info.UNMASKED_RENDERER_WEBGL) : probe.getParameter(probe.RENDERER));
+          onGpu = q.has('gl') || !/swiftshader|llvmpipe|softpipe|software/i.test(who);
+          if (!onGpu) console.log('WebGL is drawn in software here (' + who + '); drawing on a 2D canvas');
+          var lose = probe.getExtension('WEBGL_lose_context');
+          if (lose) lose.loseContext();
+        }
       } catch (e) {}
     }
+    if (onGpu) gl = c.getContext('webgl', attrs);
     if (gl) {
       var shader = function(type, src) {
         var s = gl.createShader(type);
@@ -113,12 +128,15 @@ EM_JS(void, tr_js_present, (const void* px, int w, int h), {
     if (c.width != w) c.width = w;
     if (c.height != h) c.height = h;
     if (!Module.trCtx) Module.trCtx = c.getContext('2d', {alpha: false});
+    if (!Module.trCtx) return;  // WebGL came but its shader did not: nothing can draw here
     var img = Module.trImage;
-    if (!img || img.width != w || img.height != h) img = Module.trImage = Module.trCtx.createImageData(w, h);
-    img.data.set(HEAPU8.subarray(px, px + w * h * 4));
+    // A view of the game's own frame; made again when memory grows or the frame moves.
+    if (!img || img.width != w || img.height != h || img.data.buffer !== HEAPU8.buffer || img.data.byteOffset !== px)
+      img = Module.trImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, px, w * h * 4), w, h);
     Module.trCtx.putImageData(img, 0, 0);
   }
   if (Module.trPumpSound) Module.trPumpSound();
+  if (Module.trFrameLog) Module.trFrameLog.push(performance.now());  // what the frame-time benchmark reads
   if (!Module.trFirstFrameMs) {
     Module.trFirstFrameMs = performance.now();
     if (Module.trOnFirstFrame) Module.trOnFirstFrame();
