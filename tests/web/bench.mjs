@@ -93,8 +93,10 @@ try {
     for (let k = 0; k < 400 && shown === Infinity; ++k) {
       await new Promise((r) => setTimeout(r, 25));
       // Only the new page's frame counts (the old one answers until the new one arrives).
-      const t = await page.evaluate((since) => performance.timeOrigin >= since && window.Module && Module.trFirstFrameMs, t0 - 50)
-                          .catch(() => 0);
+      const t = await Promise.race([
+        page.evaluate((since) => performance.timeOrigin >= since && window.Module && Module.trFirstFrameMs, t0 - 50).catch(() => 0),
+        new Promise((r) => setTimeout(() => r(0), 500)),  // a page that is not there yet may not answer at all
+      ]);
       if (t) shown = t;
       else if (Date.now() - t0 > 10000) break;
     }

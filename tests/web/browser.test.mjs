@@ -395,7 +395,10 @@ test('the device keeps its identifier in the browser, and a second visit starts 
 async function firstFrameOfNewPage(page, since, what, ms = 15000) {
   const end = Date.now() + ms;
   while (Date.now() < end) {
-    const t = await page.evaluate((s) => performance.timeOrigin >= s && window.Module && Module.trFirstFrameMs, since).catch(() => 0);
+    const t = await Promise.race([
+      page.evaluate((s) => performance.timeOrigin >= s && window.Module && Module.trFirstFrameMs, since).catch(() => 0),
+      new Promise((r) => setTimeout(() => r(0), 500)),  // a page that is not there yet may not answer at all
+    ]);
     if (t) return t;
     await new Promise((r) => setTimeout(r, 25));
   }
