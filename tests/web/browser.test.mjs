@@ -474,6 +474,7 @@ test('a second visit starts from the copy at once on a network that never answer
     assert.equal(build, 'two', 'the next launch is the new build');
     assert.deepEqual((await page.evaluate(() => caches.keys())).filter((k) => k.startsWith('tamurun-')), ['tamurun-two']);
   } finally {
+    proxy.set({});  // a navigation still waiting on the stalled link ends, so the browser can close
     await context.close();
     proxy.close();
     own.server.closeAllConnections?.();
