@@ -121,7 +121,7 @@ try {
     const gaps = log.slice(1).map((t, i) => t - log[i]);
     const fps = (gaps.length * 1000) / (log[log.length - 1] - log[0]);
     const late = gaps.filter((g) => g > 20.8).length / gaps.length;
-    const path_ = await page.evaluate(() => `${Module.trGl ? 'WebGL' : '2D canvas'}, ${Module.trAudioPath || 'no sound'}`);
+    const path_ = await page.evaluate(() => `${Module.trGl ? 'WebGL' : '2D canvas'}, ${Module.trAudioPath || (Module.trAudio ? 'ScriptProcessorNode' : 'no sound')}`);
     frameFigures.push({ rate, fps, late, path: path_ });
     process.stderr.write(`  (${rate}x: ${fps.toFixed(1)} fps)\n`);
     await page.close();
