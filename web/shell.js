@@ -88,11 +88,15 @@
   document.body.appendChild(s);
 
   // A second visit starts from the offline copy (browsers allow this on https and on localhost). The
-  // worker comes after the first frame, so it never competes with the first visit's downloads.
+  // worker comes after the first frame, so it never competes with the first visit's downloads; on
+  // later visits it looks for a new build then, for the next launch.
   Module.trOnFirstFrame = function() {
     if (!('serviceWorker' in navigator) || params.has('nosw')) return;
     setTimeout(function() {
-      navigator.serviceWorker.register('sw.js').catch(function(e) { console.log('No offline copy: ' + e.message); });
+      var had = !!navigator.serviceWorker.controller;
+      navigator.serviceWorker.register('sw.js').then(function(reg) {
+        if (had) return reg.update();
+      }).catch(function(e) { console.log('No offline copy, or no word of a new one: ' + e.message); });
     }, 0);
   };
 })();
