@@ -25,6 +25,31 @@
     onAbort: function(what) { note.textContent = 'The game stopped: ' + what; },
   };
 
+  // Whether WebGL runs on a GPU here (see the game's tr_js_present), asked once on a canvas of its
+  // own, as a canvas that once had WebGL can never draw in 2D: WebGL drawn in software (headless
+  // Chromium's) costs more than the 2D canvas. ?nogl never takes WebGL, ?gl takes it whatever draws it.
+  var onGpu;
+  Module.trWebGlOnGpu = function() {
+    if (onGpu !== undefined) return onGpu;
+    onGpu = false;
+    if (params.has('nogl')) return onGpu;
+    try {
+      var probe = document.createElement('canvas').getContext('webgl', {failIfMajorPerformanceCaveat: !params.has('gl')});
+      if (probe) {
+        // Not every browser honours the caveat: its renderer's name says where WebGL is drawn.
+        var info = probe.getExtension('WEBGL_debug_renderer_info');
+        var who = String(info ? probe.getParameter(info.UNMASKED_RENDERER_WEBGL) : probe.getParameter(probe.RENDERER));
+        onGpu = params.has('gl') || !/swiftshader|llvmpipe|softpipe|software/i.test(who);
+        if (!onGpu) console.log('WebGL is drawn in software here (' + who + '); drawing on a 2D canvas');
+        var lose = probe.getExtension('WEBGL_lose_context');
+        if (lose) lose.loseContext();
+      }
+    } catch (e) {}
+    return onGpu;
+  };
+  // The page is idle while the game downloads: the question is asked then.
+  setTimeout(Module.trWebGlOnGpu, 0);
+
   var str = function(p) { return Module.UTF8ToString(p); };
   var withString = function(text, fn) {
     var n = Module.lengthBytesUTF8(text) + 1, p = Module._malloc(n);

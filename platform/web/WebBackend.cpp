@@ -48,22 +48,8 @@ EM_JS(void, tr_js_present, (const void* px, int w, int h), {
     var q = new URLSearchParams(location.search);
     var attrs = {alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false,
                  preserveDrawingBuffer: false, powerPreference: 'low-power', failIfMajorPerformanceCaveat: !q.has('gl')};
-    // Tried on a canvas of its own first: a canvas that once had WebGL can never draw in 2D.
-    var onGpu = false;
-    if (!q.has('nogl')) {
-      try {
-        var probe = document.createElement('canvas').getContext('webgl', attrs);
-        if (probe) {
-          // Not every browser honours the caveat: its renderer's name says where WebGL is drawn.
-          var info = probe.getExtension('WEBGL_debug_renderer_info');
-          var who = String(info ? probe.getParameter(info.UNMASKED_RENDERER_WEBGL) : probe.getParameter(probe.RENDERER));
-          onGpu = q.has('gl') || !/swiftshader|llvmpipe|softpipe|software/i.test(who);
-          if (!onGpu) console.log('WebGL is drawn in software here (' + who + '); drawing on a 2D canvas');
-          var lose = probe.getExtension('WEBGL_lose_context');
-          if (lose) lose.loseContext();
-        }
-      } catch (e) {}
-    }
+    // Asked by the page while it waits for the game (see shell.js); a page that does not ask draws in 2D.
+    var onGpu = Module.trWebGlOnGpu ? Module.trWebGlOnGpu() : false;
     if (onGpu) gl = c.getContext('webgl', attrs);
     if (gl) {
       var shader = function(type, src) {
