@@ -44,19 +44,25 @@ std::shared_ptr<const audio::SampleBuffer> Render(std::string_view name) {
 }
 
 bool g_deferSongs = false;
-// Songs handed out silent, waiting for their notes (only with g_deferSongs).
+// Clips handed out silent, waiting for their sound (only with g_deferSongs): effects, then tunes.
 std::vector<std::shared_ptr<audio::SampleBuffer>>& Pending() {
   static std::vector<std::shared_ptr<audio::SampleBuffer>> pending;
   return pending;
 }
+std::size_t g_pendingEffects = 0;  // the first ones of Pending()
 
 std::shared_ptr<const audio::SampleBuffer> Make(std::string_view name) {
-  const audio::Song* song = g_deferSongs ? FindSong(name) : nullptr;
-  if (!song) return Render(name);
+  if (!g_deferSongs) return Render(name);
+  const audio::SfxRecipe* effect = FindSfxRecipe(name);
+  const audio::Song* song = effect ? nullptr : FindSong(name);
+  if (!effect && !song) return Render(name);
   auto silent = std::make_shared<audio::SampleBuffer>();
   silent->name = std::string(name);
-  silent->samples.assign(audio::SongSamples(*song), 0.0f);
-  Pending().push_back(silent);
+  silent->samples.assign(effect ? audio::SfxSamples(*effect) : audio::SongSamples(*song), 0.0f);
+  if (effect)
+    Pending().insert(Pending().begin() + static_cast<std::ptrdiff_t>(g_pendingEffects++), silent);
+  else
+    Pending().push_back(silent);
   return silent;
 }
 }  // namespace
@@ -74,11 +80,12 @@ void DeferSongs(bool on) { g_deferSongs = on; }
 
 bool RenderNextSong() {
   if (Pending().empty()) return false;
-  const std::shared_ptr<audio::SampleBuffer> song = Pending().front();
+  const std::shared_ptr<audio::SampleBuffer> clip = Pending().front();
   Pending().erase(Pending().begin());
-  const auto notes = Render(song->name);
-  // Same length by construction (SongSamples); the copy keeps the buffer the game already holds.
-  std::copy_n(notes->samples.begin(), std::min(notes->samples.size(), song->samples.size()), song->samples.begin());
+  if (g_pendingEffects > 0) --g_pendingEffects;
+  const auto sound = Render(clip->name);
+  // Same length by construction (SfxSamples, SongSamples); the copy keeps the buffer the game holds.
+  std::copy_n(sound->samples.begin(), std::min(sound->samples.size(), clip->samples.size()), clip->samples.begin());
   return true;
 }
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/audio/Music.h"
+#include "platform/audio/Synth.h"
+#include "scenes/sound/SfxRecipes.h"
 #include "scenes/sound/Songs.h"
 #include "scenes/sound/Sounds.h"
 
@@ -47,8 +49,9 @@ TEST(SoundSongs, EveryTrackFillsWholeBarsAndRepeatsEvenly) {
   EXPECT_EQ(FindSong("music_none"), nullptr);
 }
 
-// The browser build hands tunes out silent and writes their notes in later: same buffer, same
-// length all along, and in the end the same sound as a tune rendered at once (up to its level).
+// The browser build hands clips out silent and writes their sound in later, effects before tunes:
+// same buffer, same length all along, and in the end the same sound as a clip rendered at once (up
+// to its level).
 TEST(SoundSongs, DeferredTunesKeepTheirLengthAndGetTheirNotes) {
   DeferSongs(true);
   std::vector<std::shared_ptr<const audio::SampleBuffer>> held;
@@ -60,9 +63,15 @@ TEST(SoundSongs, DeferredTunesKeepTheirLengthAndGetTheirNotes) {
     EXPECT_EQ(held.back()->samples.size(), audio::SongSamples(*FindSong(name)));
     EXPECT_TRUE(std::all_of(held.back()->samples.begin(), held.back()->samples.end(), [](float v) { return v == 0; }));
   }
+  // An effect asked for after the tunes is made before them, at the length it will have.
   const auto sfx = Clip("jump");
   ASSERT_NE(sfx, nullptr);
-  EXPECT_FALSE(sfx->samples.empty());  // sound effects are small and made at once
+  EXPECT_EQ(sfx->samples.size(), audio::SfxSamples(*FindSfxRecipe("jump")));
+  ASSERT_TRUE(RenderNextSong());
+  EXPECT_TRUE(std::any_of(sfx->samples.begin(), sfx->samples.end(), [](float v) { return v != 0; }));
+  EXPECT_TRUE(std::all_of(held[0]->samples.begin(), held[0]->samples.end(), [](float v) { return v == 0; }));
+  const audio::SampleBuffer jump = audio::RenderSfx(*FindSfxRecipe("jump"));
+  EXPECT_EQ(jump.samples.size(), sfx->samples.size());
   std::size_t rendered = 0;
   while (RenderNextSong()) ++rendered;
   EXPECT_EQ(rendered, SongNames().size());
