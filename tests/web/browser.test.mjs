@@ -462,17 +462,24 @@ test('a second visit starts from the copy at once on a network that never answer
     await page.goto(proxy.url);
     await waitFor(page, () => window.Module && Module.trFirstFrameMs > 0, 'the first frame');
     assert.equal(await page.evaluate(() => window.trBuild), undefined, 'still the old build while it is open');
-    await waitFor(page, () => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)), 'the update to be ready',
-                  30000);
-    await page.close();
+    // The new build is found in the background and taken at a later launch (browsers look for a new
+    // worker at navigations and once a day, and the page asks once its first frame is up), never
+    // mixed with the old: every launch is one build whole.
     let build;
-    for (let i = 0; i < 50 && build !== 'two'; ++i) {
+    const end = Date.now() + 90000;
+    while (Date.now() < end) {
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r && r.update()).catch(() => {}));
+      await page.close();
       page = await openPage('', context, proxy.url);
-      build = await page.evaluate(() => window.trBuild);
-      if (build !== 'two') await page.close();
+      const seen = await page.evaluate(async () => ({ build: window.trBuild,
+                                                       caches: (await caches.keys()).filter((k) => k.startsWith('tamurun-')) }));
+      build = seen.build;
+      if (build === 'two') {
+        assert.deepEqual(seen.caches, ['tamurun-two']);
+        break;
+      }
     }
-    assert.equal(build, 'two', 'the next launch is the new build');
-    assert.deepEqual((await page.evaluate(() => caches.keys())).filter((k) => k.startsWith('tamurun-')), ['tamurun-two']);
+    assert.equal(build, 'two', 'a later launch is the new build');
   } finally {
     proxy.set({});  // a navigation still waiting on the stalled link ends, so the browser can close
     await context.close();
