@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/BusyRun.h"
 #include "app/Fields.h"
 #include "app/Options.h"
 #include "app/SimRun.h"
-#include "bench/BusyRun.h"
 #include "platform/draw/Image.h"
 #include "platform/web/FetchHttpClient.h"
 #include "platform/web/WebBackend.h"
 #include "scenes/Scenes.h"
-#include "scenes/sound/Sounds.h"
+#include "sound/Sounds.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ void Tick(void*) {
   }
   g.world.Render(g.frame);
   g.backend.Present(g.frame);
-  // The clips the start-up left silent get their sound, one per frame, long before a run needs them.
+  // The tunes the start-up left silent get their notes, one per frame, long before a run needs them.
   (void)tr::sound::RenderNextSong();
 }
 
@@ -272,7 +272,7 @@ int main(int argc, char** argv) {
   // opened from a file or a static host without the functions plays offline.
   g.fetch = std::make_shared<tr::web::FetchHttpClient>();
   g.world.http = g.fetch;
-  tr::sound::DeferSongs(true);  // so the title's first frame does not wait for the synthesis
+  tr::sound::DeferSongs(true);  // so the title's first frame does not wait for the music
   g.world.onInputError = [](const std::string& what) { Fail("unknown " + what); };
   g.backend.Open(g.world);
   if (std::string e = app::Boot(g.world, plan); !e.empty()) {

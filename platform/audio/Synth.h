@@ -33,7 +33,7 @@ struct SfxRecipe {
 // The clip lasts until the last layer has decayed (the longest delay + attack + hold + release).
 // Layers are summed at their volumes, unscaled; NormalizePeak sets the final level.
 [[nodiscard]] SampleBuffer RenderSfx(const SfxRecipe& recipe, int rate = kSampleRate);
-// The length RenderSfx gives the clip, without rendering it.
+// How many samples RenderSfx makes of the recipe, worked out without rendering it.
 [[nodiscard]] std::size_t SfxSamples(const SfxRecipe& recipe, int rate = kSampleRate);
 
 // Largest absolute sample.
