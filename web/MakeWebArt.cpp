@@ -56,12 +56,11 @@ void Blit(Image& dst, const Image& src, int scale, int x, int y) {
 // of its width across, and carries the sky and the street on to its edges.
 Image Icon(int size, bool maskable = false) {
   constexpr int kGrid = 48;
+  // The sky above the street's edge, the pavement, the road.
+  auto backdrop = [](int y) { return Colour(y < 36 ? 'U' : (y == 36 ? 'g' : (y < 40 ? 'a' : 'A'))); };
   Image art(kGrid, kGrid, Colour('v'));
   for (int y = 0; y < kGrid; ++y)
-    for (int x = 0; x < kGrid; ++x) {
-      if (y < 36) art.At(x, y) = Colour('U');
-      if (y >= 36) art.At(x, y) = Colour(y == 36 ? 'g' : (y < 40 ? 'a' : 'A'));
-    }
+    for (int x = 0; x < kGrid; ++x) art.At(x, y) = backdrop(y);
   const Image hero = Piece("tamu_run_1");
   const Image disc = Piece("item_disc_0");
   Blit(art, disc, 1, kGrid - disc.w - 2, 4);
@@ -71,8 +70,7 @@ Image Icon(int size, bool maskable = false) {
   const int off = (size - kGrid * scale) / 2;
   if (maskable)
     for (int y = 0; y < size; ++y)
-      for (int x = 0; x < size; ++x)
-        out.At(x, y) = art.At(std::clamp((x - off) / scale, 0, kGrid - 1), std::clamp((y - off) / scale, 0, kGrid - 1));
+      for (int x = 0; x < size; ++x) out.At(x, y) = backdrop(std::clamp((y - off) / scale, 0, kGrid - 1));
   Blit(out, art, scale, off, off);
   return out;
 }
