@@ -121,6 +121,7 @@ EM_JS(void, tr_js_present, (const void* px, int w, int h), {
       img = Module.trImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, px, w * h * 4), w, h);
     Module.trCtx.putImageData(img, 0, 0);
   }
+  if (Module.trPaintBars) Module.trPaintBars(px, w, h);
   if (Module.trPumpSound) Module.trPumpSound();
   if (Module.trFrameLog) Module.trFrameLog.push(performance.now());  // what the frame-time benchmark reads
   if (!Module.trFirstFrameMs) {
@@ -135,8 +136,52 @@ EM_JS(void, tr_js_log, (int error, const char* line), {
   if (error) console.error(t); else console.info(t);
 });
 
+// Where the screen is wider or taller than the picture, the page beside it carries on the picture's
+// colours, as the window build's bars do: the mean of each of twelve stretches of the picture's outer
+// 48 pixels, dimmed to 140/255, blended from one stretch's middle to the next. Looked at every sixth
+// frame, as a quiet backdrop needs no more.
 EM_JS(void, tr_js_bind_canvas, (const char* selector), {
   Module.trCanvas = document.querySelector(UTF8ToString(selector));
+  var bands = 12, strip = 48, shade = 140 / 255, frame = 0, last = "";
+  Module.trPaintBars = function(px, w, h) {
+    if (frame++ % 6) return;
+    var c = Module.trCanvas.getBoundingClientRect();
+    var left = c.left, right = innerWidth - c.right, top = c.top, bottom = innerHeight - c.bottom;
+    if (left < 1 && right < 1 && top < 1 && bottom < 1) return;
+    var mean = function(x0, y0, x1, y1) {
+      var r = 0, g = 0, b = 0, n = 0;
+      for (var y = y0; y < y1; y += 2)
+        for (var x = x0; x < x1; x += 2) {
+          var i = px + (y * w + x) * 4;
+          r += HEAPU8[i]; g += HEAPU8[i + 1]; b += HEAPU8[i + 2]; ++n;
+        }
+      var d = function(v) { return Math.round(v * shade / n); };
+      return 'rgb(' + d(r) + ',' + d(g) + ',' + d(b) + ')';
+    };
+    // The stops of one bar: each band's colour at its middle, flat to the ends.
+    var bar = function(dir, band) {
+      var stops = [];
+      for (var i = 0; i < bands; ++i) stops.push(band(i) + ' ' + ((i + 0.5) * 100 / bands).toFixed(2) + '%');
+      return 'linear-gradient(' + dir + ', ' + stops.join(', ') + ')';
+    };
+    var cols = Math.min(strip, w), rows = Math.min(strip, h), layers = [];
+    var across = function(i) { return [Math.floor(h * i / bands), Math.floor(h * (i + 1) / bands)]; };
+    var along = function(i) { return [Math.floor(w * i / bands), Math.floor(w * (i + 1) / bands)]; };
+    if (left >= 1 || right >= 1) {
+      layers.push(bar('to bottom', function(i) { var s = across(i); return mean(0, s[0], cols, s[1]); }) +
+                  ' left ' + top + 'px / ' + Math.ceil(left) + 'px ' + c.height + 'px no-repeat');
+      layers.push(bar('to bottom', function(i) { var s = across(i); return mean(w - cols, s[0], w, s[1]); }) +
+                  ' right ' + top + 'px / ' + Math.ceil(right) + 'px ' + c.height + 'px no-repeat');
+    }
+    if (top >= 1 || bottom >= 1) {
+      layers.push(bar('to right', function(i) { var s = along(i); return mean(s[0], 0, s[1], rows); }) +
+                  ' ' + left + 'px top / ' + c.width + 'px ' + Math.ceil(top) + 'px no-repeat');
+      layers.push(bar('to right', function(i) { var s = along(i); return mean(s[0], h - rows, s[1], h); }) +
+                  ' ' + left + 'px bottom / ' + c.width + 'px ' + Math.ceil(bottom) + 'px no-repeat');
+    }
+    var style = layers.join(', ') + ', #000';
+    if (style !== last) document.body.style.background = last = style;
+  };
 });
 
 // The canvas's box on the page in CSS pixels: left, top, width, height.

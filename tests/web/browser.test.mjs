@@ -104,6 +104,11 @@ function nativeState(args) {
 test('play by touch: title, Go, the first comic, jumps in level 1', async () => {
   const page = await openPage();
   await waitScene(page, 'Scene_title');
+  // The sides of the wide screen carry on the picture's colours, dimmed, as the window build's bars do.
+  const bars = await waitFor(page, () => /linear-gradient/.test(getComputedStyle(document.body).backgroundImage) &&
+                                          getComputedStyle(document.body).backgroundImage, 'the coloured bars');
+  const shades = [...bars.matchAll(/rgb\((\d+), (\d+), (\d+)\)/g)].map((m) => Number(m[1]) + Number(m[2]) + Number(m[3]));
+  assert.ok(shades.length >= 24 && shades.every((v) => v > 0 && v < 3 * 141), bars);
   await page.screenshot({ path: path.join(shots, 'title.png') });
 
   const go = await centreOf(page, 'ButtonGo');
