@@ -77,6 +77,22 @@ bool Inside(const std::string& root, const std::string& path, std::string& resol
 
 }  // namespace
 
+bool MatchesAnyTag(std::string_view header, std::string_view etag) {
+  // Weak comparison (RFC 9110): W/"x" and "x" are the same tag for If-None-Match.
+  auto opaque = [](std::string_view t) {
+    if (t.size() >= 2 && (t[0] == 'W' || t[0] == 'w') && t[1] == '/') t.remove_prefix(2);
+    return t;
+  };
+  const std::string_view mine = opaque(etag);
+  while (!header.empty()) {
+    const std::size_t comma = header.find(',');
+    const std::string_view tag = Trim(header.substr(0, comma));
+    header = comma == std::string_view::npos ? std::string_view{} : header.substr(comma + 1);
+    if (tag == "*" || (!tag.empty() && opaque(tag) == mine)) return true;
+  }
+  return false;
+}
+
 bool AcceptsEncoding(std::string_view header, std::string_view coding) {
   while (!header.empty()) {
     std::size_t comma = header.find(',');
@@ -160,7 +176,7 @@ StaticFile StaticFiles::Open(std::string_view urlPath, bool acceptGzip, std::str
       : out.gzip ? "-gz"
                  : "");
   out.etag = etag;
-  if (!ifNoneMatch.empty() && (ifNoneMatch == out.etag || ifNoneMatch == "*")) {
+  if (!ifNoneMatch.empty() && MatchesAnyTag(ifNoneMatch, out.etag)) {
     out.status = 304;
     return out;
   }

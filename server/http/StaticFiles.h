@@ -32,6 +32,8 @@ class StaticFiles {
   std::string root_;  // resolved, without a trailing slash
 };
 
+// True when an If-None-Match header (a list of tags, weak or strong, or "*") matches `etag`.
+[[nodiscard]] bool MatchesAnyTag(std::string_view ifNoneMatch, std::string_view etag);
 // True when an Accept-Encoding header allows `coding` ("gzip", "br"; a q of 0 refuses it).
 [[nodiscard]] bool AcceptsEncoding(std::string_view acceptEncoding, std::string_view coding);
 [[nodiscard]] inline bool AcceptsGzip(std::string_view acceptEncoding) { return AcceptsEncoding(acceptEncoding, "gzip"); }
