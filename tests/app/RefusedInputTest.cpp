@@ -55,6 +55,25 @@ class RefusedInputTest : public ::testing::Test {
   fs::path dir;
 };
 
+// A FIFO where SQLite looks for its journal: opening it would block for ever. The game refuses it,
+// says so, and still ends with its state.
+TEST_F(RefusedInputTest, AFifoBesideTheLeaderboardNeitherHangsTheGameNorLosesItsOutput) {
+  ASSERT_EQ(Sim("--frames 30").status, 0);  // a leaderboard file with its tables
+  ASSERT_TRUE(fs::is_regular_file(dir / "data" / "leaderboard.db"));
+  for (const char* companion : {"leaderboard.db-journal", "leaderboard.db-wal"}) {
+    const fs::path fifo = dir / "data" / companion;
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const SimResult r = Sim("--frames 30 --state");
+    EXPECT_EQ(r.status, 0) << companion << "\n" << r.err;
+    EXPECT_NE(r.out.find("\"frame\":30"), std::string::npos) << companion << "\n" << r.out;
+    EXPECT_NE(r.err.find("cannot open " + (dir / "data" / "leaderboard.db").string()), std::string::npos) << companion << "\n"
+                                                                                                          << r.err;
+    EXPECT_EQ(r.err.find("did not finish"), std::string::npos) << companion << ": refused, not waited out\n" << r.err;
+    EXPECT_TRUE(fs::is_fifo(fifo));  // the player's, left as it is
+    fs::remove(fifo);
+  }
+}
+
 TEST_F(RefusedInputTest, BadCommandLinesAreRefusedBeforeTheRun) {
   const std::string d = dir.string();
   fs::create_directory_symlink(dir / "loop", dir / "loop");
