@@ -15,6 +15,8 @@ namespace app {
 
 namespace {
 constexpr int kUsageError = 2;
+// How long the end of a run waits for another copy of the game to let go of the settings.
+constexpr int kSaveWaitMs = 2000;
 
 struct Probe {
   std::string cls, field;
@@ -104,7 +106,7 @@ int RunSim(const std::vector<std::string>& args) {
   std::cout << out;
   if (o.state) std::cout << StateJson(world, o.frames).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   // Tests read the exit status: a best that did not reach the disk must not look like success.
-  if (world.settings.SaveFailed()) {
+  if (!world.settings.Flush(kSaveWaitMs) || world.settings.SaveFailed()) {
     std::cerr << "tamurun sim: the settings could not be stored (see above)\n";
     return 1;
   }

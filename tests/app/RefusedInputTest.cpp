@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/LockHolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -183,6 +185,22 @@ TEST_F(RefusedInputTest, FailedWritesNeverEndWithStatusZero) {
   const std::string err = Slurp(dir / "err");
   EXPECT_NE(err.find("status 1"), std::string::npos) << err;
   EXPECT_NE(err.find("settings"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir / "data" / "settings.txt"));
+}
+
+// Another process holds the settings' lock through a game over with a new best: the run goes on,
+// waits a bounded time at its end, says the best was not saved and fails; nothing was written.
+TEST_F(RefusedInputTest, ALockHeldByAnotherProcessNeverFreezesTheRun) {
+  const std::string d = dir.string();
+  std::ofstream(dir / "over.jsonl") << R"({"frame": 300, "click": "ButtonOk"})"
+                                    << "\n";
+  const std::string over =
+      "--scene Scene_run --set Master.hp=1 --set Master.score=500 --frames 900 --script " + d + "/over.jsonl";
+  trtest::LockHolder other(d + "/data");
+  ASSERT_TRUE(other.Held());
+  const SimResult r = Sim(over);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("best and settings could not be saved"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dir / "data" / "settings.txt"));
 }
 
