@@ -1,9 +1,12 @@
 // Bad input is refused before the run with a message naming it and status 2; a failure to write
 // anything (a picture, the output, the settings) never ends with status 0.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +165,28 @@ TEST_F(RefusedInputTest, FailedWritesNeverEndWithStatusZero) {
   // The output goes nowhere.
   EXPECT_NE(Sim("--frames 2 --state", "", "> /dev/full").status, 0);
   EXPECT_NE(Sim("--frames 2 --trace Master.stage", "", ">&-").status, 0);
+  // A reader that has gone (the pipe's read end closed before the run), with SIGPIPE ignored:
+  // the error says so.
+  {
+    int p[2];
+    ASSERT_EQ(::pipe(p), 0);
+    ::close(p[0]);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::signal(SIGPIPE, SIG_IGN);  // stays ignored across exec
+      ::dup2(p[1], STDOUT_FILENO);
+      const int err = ::open((dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(err, STDERR_FILENO);
+      ::execl(TR_TAMURUN_EXE, TR_TAMURUN_EXE, "sim", "--data-dir", (d + "/data").c_str(), "--frames", "2", "--state",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(p[1]);
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << st;
+    EXPECT_NE(Slurp(dir / "err").find("cannot write the output: Broken pipe"), std::string::npos) << Slurp(dir / "err");
+  }
   // A game over with a new best that cannot be stored: a folder where the file goes, a full disk.
   std::ofstream(dir / "over.jsonl") << R"({"frame": 300, "click": "ButtonOk"})"
                                     << "\n";
