@@ -51,6 +51,7 @@ std::string CheckSet(const nlohmann::json& v) {
     if (kind == FieldKind::None) return "unknown field " + k;
     if (kind == FieldKind::Label) return k + " is a reference and cannot be set";
     if (std::string e = CheckValue(kind, val); !e.empty()) return k + " " + e;
+    if (std::string e = CheckRange(cls, field, val); !e.empty()) return k + " " + e;
   }
   return {};
 }
@@ -173,8 +174,11 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
     else if (!KnownOperation(c.substr(0, dot), c.substr(dot + 1)))
       err = "unknown operation " + c;
   } else if (s.action == "wheel") {
-    if (!s.value.is_number() || (j.contains("ctrl") && !j["ctrl"].is_boolean()))
-      err = "\"wheel\" needs a number of notches (positive: up) and optionally \"ctrl\": true|false";
+    // A wheel turns a few notches a frame; a flick on a smooth-scrolling pad some tens.
+    constexpr double kMaxNotches = 100;
+    if (!s.value.is_number() || !(std::fabs(s.value.get<double>()) <= kMaxNotches) ||
+        (j.contains("ctrl") && !j["ctrl"].is_boolean()))
+      err = "\"wheel\" needs a number of notches from -100 to 100 (positive: up) and optionally \"ctrl\": true|false";
   } else if (s.action == "dt_ns") {
     const bool fits = s.value.is_number_unsigned() ? s.value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMaxFrameNs)
                                                    : s.value.is_number_integer() && s.value.get<std::int64_t>() <= kMaxFrameNs;

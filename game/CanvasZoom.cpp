@@ -23,5 +23,6 @@ void CanvasZoom::OnFrame() {
 
 void CanvasZoom::Change(float distanceGrowth) {
   if (!canvas) return;
-  canvas->scaleFactor = std::max(kMinScale, canvas->scaleFactor + distanceGrowth * zoomSpeed);
+  const float next = canvas->scaleFactor + distanceGrowth * zoomSpeed;
+  if (std::isfinite(next)) canvas->scaleFactor = std::clamp(next, kMinScale, kMaxScale);
 }

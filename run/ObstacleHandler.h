@@ -27,8 +27,10 @@ class ObstacleHandler : public tr::Behaviour {
   // Creates the obstacle of spawn row `i` (0..3), unless that row sits out the game over.
   void SpawnSwitch(int i, float xoffset);
 
-  TR_REFLECT(ObstacleHandler, TR_FIELDS(obstacles, itemScore, maxSpawnIndex, previousObstacle, minInterval, maxInterval,
-                                        enemyInterval, itemInterval, spawningOff_));
+  TR_REFLECT(ObstacleHandler,
+             TR_FIELDS(obstacles, itemScore, (maxSpawnIndex, maxSpawnIndex, 0, 4), (previousObstacle, previousObstacle, -1, 4),
+                       (minInterval, minInterval, 0, 1e6), (maxInterval, maxInterval, 0, 1e6),
+                       (enemyInterval, enemyInterval, -1, 1e6), (itemInterval, itemInterval, -1, 1e6), spawningOff_));
 
  private:
   void StepObstacles();

@@ -64,7 +64,7 @@ void MenuKeys::Place() {
     marker->SetActive(false);
     return;
   }
-  if (focus >= static_cast<int>(buttons.size())) focus = 0;
+  if (focus < 0 || focus >= static_cast<int>(buttons.size())) focus = 0;
   tr::SceneObject& target = buttons[static_cast<std::size_t>(focus)]->Obj();
   if (marker->Parent() != &target) marker->SetParent(&target);
   marker->SetActive(true);

@@ -26,7 +26,9 @@ class MenuKeys : public tr::Behaviour {
   // The buttons a key can reach on the page shown now.
   [[nodiscard]] std::vector<tr::UiButton*> Buttons() const;
 
-  TR_REFLECT(MenuKeys, TR_FIELDS(title, marker, focus, (markerShown, shown_)), TR_OPS(FocusNext, FocusPrev, FocusOk));
+  // A page has a few buttons; a focus past the page's last one goes back to the first.
+  TR_REFLECT(MenuKeys, TR_FIELDS(title, marker, (focus, focus, 0, 63), (markerShown, shown_)),
+             TR_OPS(FocusNext, FocusPrev, FocusOk));
 
  private:
   [[nodiscard]] tr::SceneObject* Page() const;

@@ -78,6 +78,11 @@ TEST(CanvasZoom, CtrlWheelZoomsAndAPlainWheelDoesNot) {
   EXPECT_FLOAT_EQ(z.canvas.scaleFactor, 1 + CanvasZoom::kWheelNotchPixels * 0.5f);
   z.Wheel(-100, true);
   EXPECT_FLOAT_EQ(z.canvas.scaleFactor, CanvasZoom::kMinScale);
+  // A wheel from a window backend is not bounded as a script's is: the page stays, zoomed in at most.
+  z.Wheel(1e30f, true);
+  EXPECT_FLOAT_EQ(z.canvas.scaleFactor, CanvasZoom::kMaxScale);
+  z.Wheel(-1e30f, true);
+  EXPECT_FLOAT_EQ(z.canvas.scaleFactor, CanvasZoom::kMinScale);
 }
 
 TEST(MainCanvas, ASecondCopyInALaterSceneRemovesItself) {
