@@ -7,7 +7,6 @@
 #include "app/Fields.h"
 #include "app/Options.h"
 #include "app/SimRun.h"
-#include "game/Master.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "scenes/Scenes.h"
 
