@@ -80,12 +80,12 @@ class Master : public tr::Behaviour {
                        (transitionInProgress, run.transitionInProgress), (bonus, run.bonus), (boss, run.boss),
                        (loadingScreenDone, title.loadingScreenDone), (oldVersion, title.oldVersion),
                        (streetSpeed, run.streetSpeed), (targetSpeed, run.targetSpeed), (endTimer, run.endTimer),
-                       (previousDecoration, run.previousDecoration), possibleDecorSprites, (shake, run.shake), stats, mainCanvas,
-                       currentPlayer, (asoMusic, sound.asoMusic), (aso, sound.aso), (asoStomp, sound.asoStomp),
+                       (previousDecoration, run.previousDecoration, -1, 63), possibleDecorSprites, (shake, run.shake), stats,
+                       mainCanvas, currentPlayer, (asoMusic, sound.asoMusic), (aso, sound.aso), (asoStomp, sound.asoStomp),
                        (musicMain, sound.musicMain), (musicBoss, sound.musicBoss), scorePrefab, scoreColorDefault, scoreColorHurt,
-                       (prefsPreviousScore, options.prefsPreviousScore), (optionsSounds, options.optionsSounds),
-                       (optionsMusic, options.optionsMusic), (secretWinner, title.secretWinner), (secretKey, title.secretKey),
-                       (allMinigames, run.allMinigames)),
+                       (prefsPreviousScore, options.prefsPreviousScore), (optionsSounds, options.optionsSounds, 0, 1),
+                       (optionsMusic, options.optionsMusic, 0, 1), (secretWinner, title.secretWinner),
+                       (secretKey, title.secretKey), (allMinigames, run.allMinigames, 0, kMinigameCount - 1)),
              TR_OPS(StopBossMusic, LevelCompleted, GameOver, Respawn, AdSkipped, Restart, BossOver, AddHp, LoseHp, ResetVars,
                     LoadPrefs, FillMinigameList));
 

@@ -61,8 +61,8 @@ class PauseMenu : public tr::Behaviour {
   void FocusChanged(bool focused);
 
   TR_REFLECT(PauseMenu,
-             TR_FIELDS(paused, unfocused, counting, countdown, givingUp, screen, menu, dim, countPanel, textCountdown, textSound,
-                       textMusic),
+             TR_FIELDS(paused, unfocused, counting, (countdown, countdown, 0, tr::kMaxSeconds), givingUp, screen, menu, dim,
+                       countPanel, textCountdown, textSound, textMusic),
              TR_OPS(ButtonPause, ButtonResume, ButtonSound, ButtonMusic, ButtonGiveUp));
 
  private:

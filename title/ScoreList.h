@@ -18,7 +18,8 @@ class ScoreList : public tr::Behaviour {
 
   void OnFrame() override;
 
-  TR_REFLECT(ScoreList, TR_FIELDS(rowPitch, scroll, holdSpeed, wheelRows, buttonUp, buttonDown));
+  TR_REFLECT(ScoreList, TR_FIELDS((rowPitch, rowPitch, 0, 1e4), scroll, (holdSpeed, holdSpeed, 0, 1e6),
+                                  (wheelRows, wheelRows, 0, 100), buttonUp, buttonDown));
 
  private:
   int dragId_ = -1;

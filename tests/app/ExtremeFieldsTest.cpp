@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -80,11 +80,8 @@ TEST(ExtremeFieldsTest, EveryFieldAtItsExtremesInEverySceneRunsOn) {
   tr::Log::SetSink([](bool, std::string_view) {});  // the title's leaderboard calls fail here, as they may
   int fields = 0;
   const std::vector<Start> starts = {
-      {"Scene_title", {}},
-      {"Scene_run", {}},
-      {"Scene_run", {{"Master.stage", "10"}, {"Master.boss", "true"}}},
-      {"Scene_cutscene", {}},
-      {"Scene_minigame", {}},
+      {"Scene_title", {}},    {"Scene_run", {}},      {"Scene_run", {{"Master.stage", "10"}, {"Master.boss", "true"}}},
+      {"Scene_cutscene", {}}, {"Scene_minigame", {}},
   };
   for (const Start& start : starts) {
     std::set<std::string> classes;
