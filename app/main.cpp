@@ -41,9 +41,10 @@ class CheckedOutput : public std::streambuf {
   }
 };
 
+// Never destroyed: std::cout is flushed after every static object has gone.
 CheckedOutput& Output() {
-  static CheckedOutput out;
-  return out;
+  static auto* out = new CheckedOutput;
+  return *out;
 }
 
 // A full or closed standard output must not pass for a run that printed its results.
