@@ -1,7 +1,7 @@
 #pragma once
 // A two-finger pinch enlarges or shrinks a canvas: each frame with exactly two touches, the
 // canvas's scale factor falls by (previous distance - current distance) x zoomSpeed, in screen
-// pixels, and stays from 0.1 to 20. A desktop's Ctrl + mouse wheel does the same, one notch
+// pixels, and stays from 0.1 to 10. A desktop's Ctrl + mouse wheel does the same, one notch
 // standing for kWheelNotchPixels of finger spread.
 #include "platform/Behaviour.h"
 #include "platform/Reflect.h"
@@ -10,7 +10,7 @@
 class CanvasZoom : public tr::Behaviour {
  public:
   static constexpr float kMinScale = 0.1f;
-  static constexpr float kMaxScale = 20.0f;  // the page still there to zoom back from
+  static constexpr float kMaxScale = 10.0f;  // a page still there to zoom back from
   static constexpr float kWheelNotchPixels = 0.2f;
 
   tr::Ref<tr::Canvas> canvas;  // scene
