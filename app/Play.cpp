@@ -12,6 +12,7 @@
 #include "app/WindowFrame.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Png.h"
+#include "sound/Sounds.h"
 #ifdef TR_HAVE_SDL
 #include "platform/sdl/SdlBackend.h"
 #endif
@@ -74,6 +75,8 @@ int RunPlay(const std::vector<std::string>& args) {
   }
   tr::World world;
   backend.Attach(world);
+  // The window plays sound: its clips are made beside the start rather than before it.
+  tr::sound::WarmUpInBackground();
 
   BootPlan plan;
   plan.dataDir = o.dataDir;

@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/BusyRun.h"
 #include "app/Fields.h"
 #include "app/Options.h"
 #include "app/SimRun.h"
-#include "bench/BusyRun.h"
 #include "platform/draw/Image.h"
 #include "platform/web/FetchHttpClient.h"
 #include "platform/web/WebBackend.h"
 #include "scenes/Scenes.h"
-#include "scenes/sound/Sounds.h"
+#include "sound/Sounds.h"
 
 namespace {
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "platform/Device.h"
+#include "platform/SceneObject.h"
 
 #include "platform/Saturating.h"
 
@@ -20,6 +24,8 @@ void UiImageAnimator::Play(std::string_view state, float normalizedTime) {
     FireEvents(k - 1, k);  // the starting frame's events fire as it is shown
     return;
   }
+  tr::Log::ErrorOnce("anim-state " + std::string(state), "No animation state \"" + std::string(state) + "\" on " + Obj().name +
+                                                             "; the states are the anim lines of content/.");
 }
 
 const std::string& UiImageAnimator::CurrentState() const { return current_ ? current_->name : kNoState; }
@@ -73,11 +79,13 @@ void UiImageAnimator::FireEvents(long fromFrame, long toFrame) {
     for (const tr::AnimEventDef& ev : shown->events) {
       if (ev.frame != frame) continue;
       const auto& comps = Obj().Components();
+      bool handled = false;
       for (size_t i = 0; i < comps.size(); ++i) {
         auto* b = dynamic_cast<tr::Behaviour*>(comps[i].get());
-        if (b && b->IsActiveAndEnabled()) b->CallOperation(ev.op);
+        if (b && b->IsActiveAndEnabled() && b->CallOperation(ev.op)) handled = true;
         if (!self || current_ != shown) return;  // the event changed the state or removed us
       }
+      if (!handled) tr::LogUnhandledEvent(Obj(), shown->name, ev.op);
     }
   }
 }
