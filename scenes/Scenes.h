@@ -1,5 +1,6 @@
 #pragma once
 // The game's four scenes and every behaviour class, as the app boots them.
+#include "game/KeyFocus.h"
 #include "game/SceneNames.h"
 #include "platform/World.h"
 #include "scenes/Layers.h"
@@ -36,6 +37,10 @@ tr::SceneObject& AddUi(tr::World& w, tr::SceneObject& parent, const std::string&
 void AddPauseMenu(tr::World& w);
 // The HUD's pause button, "ButtonPause", at `pos` from `anchor` on `canvas`.
 void AddPauseButton(tr::World& w, tr::SceneObject& canvas, tr::Vec2 anchor, tr::Vec2 pos);
+// Keys for `focus` on `holder`: the zero-sized buttons "ButtonFocusUp" ... "ButtonFocusOk" that
+// the key bindings press, and the focus frame (four bars one art pixel thick, `px` canvas units),
+// made a child of `frameParent` and hidden until the focus shows.
+void AddFocusKeys(tr::World& w, tr::SceneObject& holder, tr::SceneObject& frameParent, KeyFocus& focus, float px = 4);
 // The floating score number template.
 tr::TemplateRef ScorePopupTemplate();
 
