@@ -21,4 +21,9 @@ inline constexpr const char* kServerEnv = "TAMURUN_SERVER";
 // `steady` (the simulator): the in-process leaderboard answers each call on the next frame, always.
 void ConnectLeaderboard(tr::World& world, const std::string& serverUrl, const std::string& dataDir, bool steady = false);
 
+// Both of the above for a boot (BootPlan::connect): the address resolved from --server, the
+// environment and the build, then the transport.
+[[nodiscard]] std::string ConnectFromOptions(tr::World& world, const std::optional<std::string>& server,
+                                             const std::string& dataDir, bool steady);
+
 }  // namespace app

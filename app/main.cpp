@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "session/Verify.h"
 
 namespace {
 // Standard output that keeps the reason of its first failed write: errno is long overwritten by
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     app::PrintUsage();
     return CheckedExit(0);
   }
+  if (!args.empty() && args[0] == "verify") return CheckedExit(app::VerifyMain({args.begin() + 1, args.end()}));
   if (!args.empty() && args[0] == "sim") return CheckedExit(app::RunSim({args.begin() + 1, args.end()}));
   if (!args.empty() && args[0] == "play") return CheckedExit(app::RunPlay({args.begin() + 1, args.end()}));
   return CheckedExit(app::RunPlay(args));

@@ -22,11 +22,11 @@
 
 #include "app/App.h"
 #include "app/BusyRun.h"
-#include "app/Fields.h"
 #include "bench/WindowBench.h"
 #include "platform/Random.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Raster.h"
+#include "session/Fields.h"
 
 namespace {
 

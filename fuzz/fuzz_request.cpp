@@ -1,12 +1,16 @@
 // libFuzzer target of what a client controls before any storage: the request parser and its field
-// rules, the reply writer, the week names and the Accept-Encoding reader. The first byte picks
-// the function; the rest is the body. The server's tests also run its seeds and mutations of them.
+// rules, the reply writer, the week names, the Accept-Encoding and If-None-Match readers and the
+// X-Forwarded-For reader. The first byte picks the function; the rest is the body. The server's
+// tests also run its seeds and mutations of them.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/Protocol.h"
 #include "server/Week.h"
+#include "server/http/ClientAddress.h"
 #include "server/http/StaticFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,15 +24,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)r.refusal->Body();
   } else {
     if (fn == lb::Function::kPushScore &&
-        (!lb::ValidDeviceId(r.record.id) || !lb::CleanName(r.record.name) || r.record.score < 0))
+        (!lb::ValidDeviceId(r.record.id) || !lb::ValidName(r.record.name) || r.record.score < 0))
       __builtin_trap();
     if (fn != lb::Function::kGetScores && !lb::ValidDeviceId(r.deviceId)) __builtin_trap();
     if (!lb::ValidVersion(r.version)) __builtin_trap();
     (void)lb::CompareVersions(r.version, "1.2.3");
   }
-  (void)lb::CleanName(body);
+  (void)lb::ValidName(body);
   if (std::optional<std::int64_t> week = lb::ParseWeek(body); week && lb::WeekLabel(*week) != body) __builtin_trap();
   (void)lb::AcceptsGzip(body);
+  (void)lb::MatchesAnyTag(body, "\"1f-2e\"");
+  // X-Forwarded-For from a trusted proxy: whatever it says, the client is some address.
+  static const std::vector<lb::Subnet> kTrusted = {*lb::Subnet::Parse("127.0.0.0/8"), *lb::Subnet::Parse("::1")};
+  const std::string header(body);
+  (void)lb::ClientOf(*lb::IpAddress::Parse("127.0.0.1"), header.c_str(), kTrusted).LimitKey();
+  (void)lb::Subnet::Parse(body);
   (void)lb::MimeTypeOf(body);
   return 0;
 }

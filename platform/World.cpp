@@ -468,6 +468,7 @@ void World::ReportContacts() {
 // ---------------------------------------------------------------- input
 
 void World::PushInput(InputEvent e) {
+  if (inputFilter && !inputFilter(e)) return;
   if (onInputEvent) onInputEvent(e);
   pending_.push_back(std::move(e));
 }
@@ -587,6 +588,9 @@ void World::ApplyInput() {
         for (auto& [token, fn] : subscribers) fn(e.down);
         break;
       }
+      case InputEvent::Kind::Call:
+        if (e.call) e.call();
+        break;
     }
   }
 }

@@ -19,7 +19,12 @@ CREATE INDEX IF NOT EXISTS best_week_rank ON best_week(week, score DESC, at_ms, 
 CREATE TABLE IF NOT EXISTS winners(week INTEGER PRIMARY KEY, id TEXT NOT NULL, code TEXT NOT NULL UNIQUE,
   awarded_ms INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS winners_id ON winners(id, week);
+CREATE TABLE IF NOT EXISTS health_probe(id INTEGER PRIMARY KEY, at_ms INTEGER NOT NULL);
 )";
+
+// ?1 at_ms: the write that tells whether pushes could be stored when none came for a while.
+inline constexpr const char* kSqliteProbe =
+    "INSERT INTO health_probe(id, at_ms) VALUES(1, ?1) ON CONFLICT(id) DO UPDATE SET at_ms = excluded.at_ms";
 
 // ?1 id, ?2 name, ?3 score, ?4 version, ?5 at_ms
 inline constexpr const char* kSqliteInsertScore =

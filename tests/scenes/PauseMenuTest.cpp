@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/Fields.h"
 #include "game/Master.h"
 #include "game/Options.h"
 #include "game/PauseMenu.h"
 #include "game/SceneNames.h"
 #include "platform/Random.h"
 #include "run/Player.h"
+#include "session/Fields.h"
 
 namespace {
 

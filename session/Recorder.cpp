@@ -1,12 +1,16 @@
-#include "app/Recorder.h"
+#include "session/Recorder.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
+
+#include "session/Fields.h"
 
 namespace app {
 
@@ -36,10 +40,6 @@ std::string Recorder::Open(const std::string& path, std::uint64_t seed,
   }
   Flush();
   return error_;
-}
-
-void Recorder::Attach(tr::World& world) {
-  world.onInputEvent = [this, &world](const tr::InputEvent& e) { Event(world, e); };
 }
 
 void Recorder::FrameTime(std::uint64_t frame, std::int64_t ns) {
@@ -86,7 +86,20 @@ std::string Recorder::Close() {
 
 void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
   if (fd_ < 0) return;
-  const std::uint64_t frame = w.FrameIndex() + 1;  // events apply at the start of the next frame
+  // Events apply at the start of the next frame.
+  if (auto j = EventLine(w, e, w.FrameIndex() + 1)) Line(*j);
+}
+
+namespace {
+// The shortest decimal that reads back as the same float: the replay reads the very same value,
+// and the recording compresses far better than with a double's seventeen digits.
+double ShortestFloat(float f) {
+  if (!std::isfinite(f)) return 0;
+  return std::strtod(FormatFloat(f).c_str(), nullptr);
+}
+}  // namespace
+
+std::optional<nlohmann::json> EventLine(const tr::World& w, const tr::InputEvent& e, std::uint64_t frame) {
   nlohmann::json j{{"frame", frame}};
   switch (e.kind) {
     case tr::InputEvent::Kind::Touch: {
@@ -94,8 +107,10 @@ void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
                        : e.phase == tr::TouchPhase::Moved ? "moved"
                        : e.phase == tr::TouchPhase::Ended ? "ended"
                                                           : "stationary";
-      j["touch"] = nlohmann::json::array(
-          {{{"id", e.id}, {"phase", ph}, {"x", e.position.x / tr::kScreenWidth}, {"y", e.position.y / tr::kScreenHeight}}});
+      j["touch"] = nlohmann::json::array({{{"id", e.id},
+                                           {"phase", ph},
+                                           {"x", ShortestFloat(e.position.x / tr::kScreenWidth)},
+                                           {"y", ShortestFloat(e.position.y / tr::kScreenHeight)}}});
       break;
     }
     case tr::InputEvent::Kind::Key:
@@ -121,7 +136,7 @@ void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
       const tr::UiInput* focus = nullptr;
       for (tr::Component* c : w.AllComponents())
         if (auto* in = dynamic_cast<const tr::UiInput*>(c); in && in->focused) focus = in;
-      if (!focus) return;
+      if (!focus) return std::nullopt;
       std::string t = focus->text;
       if (e.kind == tr::InputEvent::Kind::Typed)
         t += e.text;
@@ -130,8 +145,10 @@ void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
       j["text"] = {{focus->Obj().name, t}};
       break;
     }
+    case tr::InputEvent::Kind::Call:
+      return std::nullopt;
   }
-  Line(j);
+  return j;
 }
 
 }  // namespace app

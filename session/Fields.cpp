@@ -1,4 +1,4 @@
-#include "app/Fields.h"
+#include "session/Fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "app/SafeJson.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Reflect.h"
+#include "session/SafeJson.h"
 
 namespace app {
 
@@ -179,10 +179,14 @@ std::string ParseSets(const std::vector<std::pair<std::string, std::string>>& te
   return {};
 }
 
-std::string ApplySets(const tr::World& w, const FieldSets& sets) {
+std::string ApplySets(const tr::World& w, const FieldSets& sets, FieldSets* later) {
   for (auto& [key, v] : sets) {
     const auto dot = key.find('.');
     tr::Component* c = FirstInstance(w, key.substr(0, dot));
+    if (!c && later) {
+      later->emplace_back(key, v);
+      continue;
+    }
     if (!c) return "no live instance of " + key.substr(0, dot) + " for --set " + key;
     if (std::string e = WriteField(*c, key.substr(dot + 1), v); !e.empty()) return e;
   }
