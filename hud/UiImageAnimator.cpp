@@ -5,9 +5,8 @@
 #include <string>
 
 #include "platform/Device.h"
-#include "platform/SceneObject.h"
-
 #include "platform/Saturating.h"
+#include "platform/SceneObject.h"
 
 namespace {
 constexpr float kFrameSlack = 1e-4f;  // a frame boundary reached within float error counts

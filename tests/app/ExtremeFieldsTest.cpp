@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
-#include "app/Fields.h"
 #include "platform/Device.h"
 #include "platform/Reflect.h"
 #include "scenes/Scenes.h"
+#include "session/Boot.h"
+#include "session/Fields.h"
 
 namespace {
 
