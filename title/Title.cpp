@@ -257,7 +257,7 @@ void Title::ButtonInfoNext() {
   if (allInfos.empty()) return;
   const auto count = static_cast<int>(allInfos.size());
   if (infoIndex >= 0 && infoIndex < count) Show(allInfos[static_cast<std::size_t>(infoIndex)], false);
-  infoIndex = infoIndex + 1 < count && infoIndex >= 0 ? infoIndex + 1 : 0;
+  infoIndex = infoIndex >= 0 && infoIndex < count - 1 ? infoIndex + 1 : 0;
   Show(allInfos[static_cast<std::size_t>(infoIndex)], true);
   if (Master* m = M()) m->sound.PlaySound(sndInfopage);
 }
@@ -374,6 +374,12 @@ void Title::ButtonSwitchScores(int to) {
   };
   look(buttonAlltime, to == 1 ? buttonBlue : buttonRed);
   look(buttonWeekly, to == 1 ? buttonRed : buttonBlue);
+  auto mark = [](const tr::Ref<tr::UiButton>& b, bool chosen) {
+    if (!b) return;
+    if (tr::SceneObject* m = b->Obj().FindChild(kTabChosenMark)) m->SetActive(chosen);
+  };
+  mark(buttonAlltime, to == 1);
+  mark(buttonWeekly, to == 0);
   Show(scoresAlltimeParent, to == 1);
   Show(scoresWeeklyParent, to == 0);
 }

@@ -28,6 +28,8 @@ class Title : public tr::Behaviour {
  public:
   // The menu pages by name; `menuShown` traces a page by its number in this order.
   enum class Page { kMain, kLeaderboard, kOptions, kHowTo, kSecret };
+  // The child of the chosen tab button that marks it besides its colour.
+  static constexpr const char* kTabChosenMark = "Chosen";
   static constexpr int kPageCount = 5;
   static constexpr int kRowsPerList = 100;
   static constexpr const char* kOldVersion = "oldversion";
@@ -123,8 +125,9 @@ class Title : public tr::Behaviour {
                        prefabHighscore, scoreRefPos, scoresAlltime, scoresWeekly, scoresAlltimeParent, scoresWeeklyParent,
                        buttonAlltime, buttonWeekly, buttonBlue, buttonRed,
                        (highscoreColours, tr::Joined(highscoreColours, ",", tr::ColorToHex)), optionsTickSounds, optionsTickMusic,
-                       optionsIcons, optionsButtonReset, resetConfirm, textVersion, allInfos, infoIndex, sndButton, sndReset,
-                       sndInfopage, highscoresLoaded, textScoresStatus, scoresControls, (menuShown, std::to_string(MenuShown()))),
+                       optionsIcons, optionsButtonReset, resetConfirm, textVersion, allInfos, (infoIndex, infoIndex, 0, 63),
+                       sndButton, sndReset, sndInfopage, highscoresLoaded, textScoresStatus, scoresControls,
+                       (menuShown, std::to_string(MenuShown()))),
              TR_OPS(ButtonGo, ButtonMinigames, ButtonResetData, ButtonAskReset, ButtonCancelReset, ButtonOptionsSounds,
                     ButtonOptionsMusic, ButtonInfoNext, ButtonSendCode, LoadHighscores, (ShowMainPage, ShowPage(Page::kMain)),
                     (ShowLeaderboardPage, ShowPage(Page::kLeaderboard)), (ShowOptionsPage, ShowPage(Page::kOptions)),

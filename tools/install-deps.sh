@@ -7,14 +7,14 @@ cd "$(dirname "$0")/.."
 # build links, and GoogleTest, which configuring the build looks for), and what the tests add (`make test`
 # and CI: the virtual display and window manager for the window tests, PostgreSQL for the store's
 # tests, HAProxy for the several-servers test and bench, clang and its runtime for the fuzzers, clang-format, Emscripten with its optimizer's parser,
-# Chromium, node and npm for the web build and its browser tests, curl and python3 for the documents' examples).
+# brotli for the web build's compressed copies, Chromium, node and npm for the web build and its browser tests, curl and python3 for the documents' examples).
 #   tools/install-deps.sh play    the first group
 #   tools/install-deps.sh [all]   both, then the browser tests' npm packages
 GROUP=${1:-all}
 PKGS=(g++ cmake make pkg-config libsdl2-dev libx11-dev nlohmann-json3-dev zlib1g-dev libcurl4-openssl-dev
   libsqlite3-dev libpq-dev libmicrohttpd-dev libgtest-dev libgmock-dev)
 if [ "$GROUP" != play ]; then
-  PKGS+=(libbenchmark-dev xvfb xauth openbox postgresql haproxy clang libclang-rt-14-dev clang-format emscripten node-acorn chromium curl python3)
+  PKGS+=(libbenchmark-dev xvfb xauth openbox postgresql haproxy clang libclang-rt-14-dev clang-format emscripten node-acorn brotli chromium curl python3)
   command -v node >/dev/null || PKGS+=(nodejs)
   command -v npm >/dev/null || PKGS+=(npm)
 fi
