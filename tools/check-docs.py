@@ -28,7 +28,7 @@ REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), '..'))
 DOCS = ['README.md', 'CONTRIBUTING.md']
 COMMAND = re.compile(r'^(make \S|build/app/tamurun \S|build/server/tamurun-server \S|tamurun \S|tamurun-server \S|curl |node )')
 # Spans that name a command rather than run one.
-NAMES = {'tamurun sim', 'build/app/tamurun sim'}
+NAMES = {'tamurun sim', 'build/app/tamurun sim', 'tamurun play'}
 
 # Run the example as it is written.
 SAME = '='
@@ -72,6 +72,17 @@ CHECKS = {
     'tamurun sim --script S --game-record game.rec': 'tamurun sim --script "$GAME" --frames 5300 --game-record game.rec && test -s game.rec',
     'tamurun verify': 'tamurun sim --script "$GAME" --frames 5300 --game-record g.rec >/dev/null && tamurun verify < g.rec | grep -q \'"ok":true\'',
     'tamurun-server --listen 0.0.0.0:8080 --database /var/lib/tamurun/leaderboard.db': 'serve_check tamurun-server --listen 127.0.0.1:$SERVE_PORT --database "$SCRATCH/one.db"',
+    # The operator's functions by hand, against the scratch server.
+    'curl -s -X POST --data \'{"request": "topscores", "version":"1.0.0"}\' http://127.0.0.1:8080/functions/tamurun_getscores': SAME + ' | grep -q \'"succeed":true\'',
+    'curl -s -X POST --data \'{"request": "dev-0123456789abcdef0123456789abcdef", "version":"1.0.0"}\' http://127.0.0.1:8080/functions/tamurun_getwinner': SAME + ' | grep -q \'"message":"none"\'',
+    'curl -s -X POST --data \'{"id":"dev-0123456789abcdef0123456789abcdef","name":"ANN","score":1200,"version":"1.0.0"}\' http://127.0.0.1:8080/functions/tamurun_pushscore': SAME + ' | grep -q \'"message":"stored"\'',
+    'curl -s -X POST --data \'{"id":"dev-0123456789abcdef0123456789abcdef","version":"1.0.0"}\' http://127.0.0.1:8080/functions/tamurun_startrun': SAME + ' | grep -q \'"ticket"\'',
+    'curl -s http://127.0.0.1:8080/health': SAME + ' | grep -q \'"ok"\'',
+    'build/server/tamurun-server scores --database "postgresql:///tamurun?host=/var/run/postgresql&user=tamurun"':
+        'pg_check \'build/server/tamurun-server scores --database "postgresql:///tamurun?host=$PGSOCKET&user=tamurun"\'',
+    'tamurun-server verify FILE': 'tamurun sim --script "$GAME" --frames 5300 --game-record v.rec >/dev/null && tamurun-server verify v.rec',
+    'tamurun sim --list-objects': 'tamurun sim --frames 60 --list-objects | grep -q ButtonGo',
+    'build/app/tamurun sim --scene Scene_run --frames 60 --list-objects': SAME + ' | grep -q ButtonJump',
     # Shown as how the node simulator is started; the web test suite runs it for real.
     'node --no-experimental-fetch build-web/app/tamurun.js sim ...': 'test ! -e build-web/app/tamurun.js || node --no-experimental-fetch build-web/app/tamurun.js sim --frames 2',
 }
@@ -120,6 +131,21 @@ def free_port():
 
 PRELUDE = r'''
 set -e
+# Runs a command (a string, evaluated once $PGSOCKET is set) against a throwaway PostgreSQL cluster on a local socket ($PGSOCKET), with the
+# database tamurun owned by the role tamurun; as root the cluster runs as nobody.
+pg_check() {
+  local bin; bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
+  local dir; dir=$(mktemp -d /tmp/tr-docs-pg.XXXXXX); chmod 755 "$dir"
+  local as=(); [ "$(id -u)" -eq 0 ] && { chown nobody "$dir"; as=(runuser -u nobody --); }
+  "${as[@]}" "$bin/initdb" -D "$dir/data" -U tamurun --auth=trust --no-sync >/dev/null
+  "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -w -l "$dir/log" -o "-k $dir -c listen_addresses=''" start >/dev/null
+  export PGSOCKET=$dir
+  local rc=0
+  "${as[@]}" "$bin/createdb" -h "$dir" -U tamurun tamurun && eval "$1" || rc=$?
+  "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -w -m fast stop >/dev/null || true
+  rm -rf "$dir"
+  return $rc
+}
 # Starts a command that serves on $SERVE_PORT, waits for it to answer, fetches a page, stops it.
 serve_check() {
   rm -f "$SCRATCH/serve.pid"
