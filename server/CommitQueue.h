@@ -15,6 +15,7 @@ struct PendingPush {
   ScoreRecord record;
   std::int64_t atMs = 0;
   Store::PushDone done;
+  PushKind kind;
 };
 
 class CommitQueue {

@@ -13,6 +13,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "server/Gzip.h"
+#include "server/RunProtocol.h"
+
 namespace lb {
 
 namespace {
@@ -21,6 +24,12 @@ constexpr std::string_view kFunctionsPrefix = "/functions/";
 constexpr std::size_t kMaxLoggedPath = 80;
 
 double BurstOf(double perMinute) { return std::max(1.0, perMinute / 6.0); }
+
+// Functions whose answer comes later, from the store or the verifier, with the connection asleep.
+bool Deferred(Function fn) { return fn == Function::kPushScore || fn == Function::kPushRun; }
+bool IsPush(Function fn) { return fn == Function::kPushScore || fn == Function::kPushRun; }
+
+std::string TooLarge(Function fn) { return "body over " + std::to_string(MaxWireBytes(fn)) + " bytes"; }
 
 std::string SafeForLog(std::string_view path) {
   std::string out;
@@ -73,6 +82,8 @@ struct HttpServer::Context {
   unsigned status = 0;
   bool function = false;
   bool overflow = false;
+  bool gzipBody = false;   // Content-Encoding: gzip (proofs)
+  bool gzipReply = false;  // the client takes gzip (stored runs)
   Function fn = Function::kGetScores;
   std::string body;
   // Filled by the push's answer on a store thread, read after the connection resumes.
@@ -89,7 +100,8 @@ HttpServer::HttpServer(Leaderboard& board, Store& store, HttpOptions options)
       addressReads_(options_.limits.addressReads, BurstOf(options_.limits.addressReads)),
       addressPushes_(options_.limits.addressPushes, BurstOf(options_.limits.addressPushes)),
       devicePushes_(options_.limits.devicePushes, BurstOf(options_.limits.devicePushes)),
-      deviceReads_(options_.limits.deviceReads, BurstOf(options_.limits.deviceReads)) {
+      deviceReads_(options_.limits.deviceReads, BurstOf(options_.limits.deviceReads)),
+      deviceProofs_(options_.limits.deviceProofs, BurstOf(options_.limits.deviceProofs)) {
   if (!options_.webRoot.empty()) files_ = std::make_unique<StaticFiles>(options_.webRoot);
 }
 
@@ -176,6 +188,10 @@ int HttpServer::SendReply(MHD_Connection* c, Context& ctx, const Reply& reply, O
   ctx.status = outcome == Outcome::kUnavailable ? MHD_HTTP_SERVICE_UNAVAILABLE : MHD_HTTP_OK;
   if (ctx.status == MHD_HTTP_SERVICE_UNAVAILABLE)
     return Queue(c, ctx.status, reply.Body(), "application/json", {{MHD_HTTP_HEADER_RETRY_AFTER, "5"}});
+  // A stored run's recording is the one large reply; it goes compressed to a client that takes it.
+  if (ctx.gzipReply && ctx.fn == Function::kGetRun && reply.succeed)
+    return Queue(c, ctx.status, Gzip(reply.Body()), "application/json",
+                 {{MHD_HTTP_HEADER_CONTENT_ENCODING, "gzip"}, {MHD_HTTP_HEADER_VARY, "Accept-Encoding"}});
   return Queue(c, ctx.status, reply.Body(), "application/json");
 }
 
@@ -194,7 +210,7 @@ int HttpServer::OnRequest(MHD_Connection* c, const char* url, const char* method
     return MHD_YES;
   }
   if (*uploadSize > 0) {
-    if (ctx.body.size() + *uploadSize > kMaxBodyBytes) {
+    if (ctx.body.size() + *uploadSize > MaxWireBytes(ctx.fn)) {
       ctx.overflow = true;
     } else {
       ctx.body.append(upload, *uploadSize);
@@ -221,9 +237,16 @@ int HttpServer::FirstCall(MHD_Connection* c, Context& ctx) {
     if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
       return Refuse(c, ctx, MHD_HTTP_BAD_REQUEST, "bad Content-Length");
     const unsigned long n = std::stoul(std::string(digits));
-    if (n > kMaxBodyBytes) return Refuse(c, ctx, MHD_HTTP_CONTENT_TOO_LARGE, "body over 4096 bytes");
+    if (n > MaxWireBytes(ctx.fn)) return Refuse(c, ctx, MHD_HTTP_CONTENT_TOO_LARGE, TooLarge(ctx.fn));
     if (n == 0) return Refuse(c, ctx, MHD_HTTP_BAD_REQUEST, "empty body");
-    RateLimiter& byAddress = ctx.fn == Function::kPushScore ? addressPushes_ : addressReads_;
+    if (const char* encoding = Header(c, MHD_HTTP_HEADER_CONTENT_ENCODING)) {
+      if (ctx.fn != Function::kPushRun || std::string_view(encoding) != "gzip")
+        return Refuse(c, ctx, MHD_HTTP_UNSUPPORTED_MEDIA_TYPE, "only proofs may be sent compressed, and only as gzip");
+      ctx.gzipBody = true;
+    }
+    const char* acceptEncoding = Header(c, MHD_HTTP_HEADER_ACCEPT_ENCODING);
+    ctx.gzipReply = acceptEncoding && AcceptsGzip(acceptEncoding);
+    RateLimiter& byAddress = IsPush(ctx.fn) ? addressPushes_ : addressReads_;
     if (byAddress.Enabled() && !byAddress.Take(AddressOf(c), board_.Now()))
       return Refuse(c, ctx, MHD_HTTP_TOO_MANY_REQUESTS, "too many requests");
     return MHD_YES;
@@ -258,14 +281,22 @@ int HttpServer::BodyDone(MHD_Connection* c, Context& ctx) {
     }
     if (ctx.waiting) return MHD_YES;
   }
-  if (ctx.overflow) return Refuse(c, ctx, MHD_HTTP_CONTENT_TOO_LARGE, "body over 4096 bytes");
+  if (ctx.overflow) return Refuse(c, ctx, MHD_HTTP_CONTENT_TOO_LARGE, TooLarge(ctx.fn));
+  if (ctx.gzipBody) {
+    std::optional<std::string> plain = Gunzip(ctx.body, kMaxProofBytes);
+    if (!plain) return Refuse(c, ctx, MHD_HTTP_BAD_REQUEST, "the compressed body is damaged or inflates past 16 MB");
+    ctx.body = std::move(*plain);
+  }
   Request request = ParseRequest(ctx.fn, ctx.body);
+  ctx.body = {};
   if (!request.refusal && !request.deviceId.empty()) {
-    RateLimiter& byDevice = ctx.fn == Function::kPushScore ? devicePushes_ : deviceReads_;
+    RateLimiter& byDevice = ctx.fn == Function::kPushScore ? devicePushes_
+                            : ctx.fn == Function::kPushRun ? deviceProofs_
+                                                           : deviceReads_;
     if (byDevice.Enabled() && !byDevice.Take(request.deviceId, board_.Now()))
       return Refuse(c, ctx, MHD_HTTP_TOO_MANY_REQUESTS, "too many requests");
   }
-  if (ctx.fn != Function::kPushScore || request.refusal) {
+  if (!Deferred(ctx.fn) || request.refusal) {
     int result = MHD_NO;
     board_.Handle(request, [&](const Reply& r, Outcome o) { result = SendReply(c, ctx, r, o); });
     return result;

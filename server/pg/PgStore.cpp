@@ -29,6 +29,11 @@ CREATE INDEX IF NOT EXISTS best_week_rank ON best_week(week, score DESC, at_ms, 
 CREATE TABLE IF NOT EXISTS winners(week BIGINT PRIMARY KEY, id TEXT NOT NULL, code TEXT NOT NULL UNIQUE,
   awarded_ms BIGINT NOT NULL);
 CREATE INDEX IF NOT EXISTS winners_id ON winners(id, week);
+CREATE TABLE IF NOT EXISTS tickets(id TEXT PRIMARY KEY, device TEXT NOT NULL, seed BIGINT NOT NULL,
+  version TEXT NOT NULL, created_ms BIGINT NOT NULL, expires_ms BIGINT NOT NULL, used_ms BIGINT);
+CREATE INDEX IF NOT EXISTS tickets_expiry ON tickets(expires_ms);
+CREATE TABLE IF NOT EXISTS runs(seq BIGINT PRIMARY KEY, ticket TEXT NOT NULL UNIQUE, seed BIGINT NOT NULL,
+  frames BIGINT NOT NULL, played_ns BIGINT NOT NULL, recording BYTEA NOT NULL);
 COMMIT;
 )";
 
@@ -42,6 +47,42 @@ INSERT INTO best_week(week, id, name, score, at_ms, seq) SELECT $6::bigint, $1, 
   ON CONFLICT (week, id) DO UPDATE SET name = EXCLUDED.name, score = EXCLUDED.score, at_ms = EXCLUDED.at_ms, seq = EXCLUDED.seq
   WHERE EXCLUDED.score > best_week.score
 )";
+
+// A plain score that is not listed: kept, nothing more. $1..$5 as above.
+constexpr const char* kPushUnlisted =
+    "INSERT INTO scores(id, name, score, version, at_ms) VALUES($1, $2, $3::integer, $4, $5::bigint)";
+
+// A proven score: as kPush, with its run. $7 ticket, $8 seed, $9 frames, $10 played_ns, $11 recording (hex).
+constexpr const char* kPushProven = R"(
+WITH s AS (INSERT INTO scores(id, name, score, version, at_ms) VALUES($1, $2, $3::integer, $4, $5::bigint) RETURNING seq),
+r AS (INSERT INTO runs(seq, ticket, seed, frames, played_ns, recording)
+  SELECT seq, $7, $8::bigint, $9::bigint, $10::bigint, decode($11, 'hex') FROM s),
+a AS (INSERT INTO best_all(id, name, score, at_ms, seq) SELECT $1, $2, $3::integer, $5::bigint, seq FROM s
+  ON CONFLICT (id) DO UPDATE SET name = EXCLUDED.name, score = EXCLUDED.score, at_ms = EXCLUDED.at_ms, seq = EXCLUDED.seq
+  WHERE EXCLUDED.score > best_all.score)
+INSERT INTO best_week(week, id, name, score, at_ms, seq) SELECT $6::bigint, $1, $2, $3::integer, $5::bigint, seq FROM s
+  ON CONFLICT (week, id) DO UPDATE SET name = EXCLUDED.name, score = EXCLUDED.score, at_ms = EXCLUDED.at_ms, seq = EXCLUDED.seq
+  WHERE EXCLUDED.score > best_week.score
+)";
+
+std::string Hex(const std::string& bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (unsigned char b : bytes) {
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+  }
+  return out;
+}
+
+std::string Unhex(std::string_view hex) {
+  auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+  std::string out;
+  out.reserve(hex.size() / 2);
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(nibble(hex[i]) << 4 | nibble(hex[i + 1]));
+  return out;
+}
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
@@ -64,7 +105,7 @@ class PgConnection {
     const char* keys[] = {"connect_timeout", "tcp_user_timeout", "keepalives_idle", "options", "dbname", nullptr};
     const char* values[] = {"5", "5000", "5", "-c statement_timeout=5000", conninfo_.c_str(), nullptr};
     conn_ = PQconnectdbParams(keys, values, 1);
-    prepared_ = false;
+    prepared_ = 0;
     if (PQstatus(conn_) != CONNECTION_OK) return false;
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
@@ -79,22 +120,26 @@ class PgConnection {
     return Result(PQexecParams(conn_, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0),
                   &PQclear);
   }
-  Result ExecPush(std::initializer_list<std::string> params) {
-    if (!prepared_) {
-      Result r(PQprepare(conn_, "push", kPush, 6, nullptr), &PQclear);
+  // One of the push statements, prepared on first use: 0 listed, 1 unlisted, 2 proven.
+  Result ExecPush(int which, const std::vector<std::string>& params) {
+    static constexpr const char* kNames[] = {"push", "pushunlisted", "pushproven"};
+    static constexpr const char* kSql[] = {kPush, kPushUnlisted, kPushProven};
+    if (!(prepared_ & (1 << which))) {
+      Result r(PQprepare(conn_, kNames[which], kSql[which], 0, nullptr), &PQclear);
       if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) return r;
-      prepared_ = true;
+      prepared_ |= 1 << which;
     }
     std::vector<const char*> values;
     for (const std::string& p : params) values.push_back(p.c_str());
-    return Result(PQexecPrepared(conn_, "push", static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0), &PQclear);
+    return Result(PQexecPrepared(conn_, kNames[which], static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0),
+                  &PQclear);
   }
   PGconn* raw() { return conn_; }
 
  private:
   std::string conninfo_;
   PGconn* conn_ = nullptr;
-  bool prepared_ = false;
+  int prepared_ = 0;
 };
 
 namespace {
@@ -141,7 +186,9 @@ PgStore::~PgStore() {
   for (std::thread& t : writers_) t.join();
 }
 
-void PgStore::Push(const ScoreRecord& record, std::int64_t atMs, PushDone done) { queue_.Put({record, atMs, std::move(done)}); }
+void PgStore::Push(const ScoreRecord& record, std::int64_t atMs, PushKind kind, PushDone done) {
+  queue_.Put({record, atMs, std::move(done), std::move(kind)});
+}
 
 void PgStore::Flush() { queue_.Drain(); }
 
@@ -161,8 +208,19 @@ void PgStore::WriterLoop() {
         bool ok = Ok(begin);
         for (std::size_t i = 0; ok && i < batch.size(); ++i) {
           const PendingPush& p = batch[i];
-          Result r = c.ExecPush({p.record.id, p.record.name, std::to_string(p.record.score), p.record.version,
-                                 std::to_string(p.atMs), std::to_string(WeekStartMs(p.atMs))});
+          std::vector<std::string> params = {p.record.id, p.record.name, std::to_string(p.record.score), p.record.version,
+                                             std::to_string(p.atMs)};
+          int which = 1;
+          if (p.kind.listed) {
+            params.push_back(std::to_string(WeekStartMs(p.atMs)));
+            which = 0;
+            if (const ProofData* proof = p.kind.proof.get()) {
+              which = 2;
+              params.insert(params.end(), {proof->ticket, std::to_string(proof->seed), std::to_string(proof->frames),
+                                           std::to_string(proof->playedNs), Hex(proof->recordingGz)});
+            }
+          }
+          Result r = c.ExecPush(which, params);
           ok = Ok(r);
           retry = !ok && Retryable(r);
         }
@@ -296,6 +354,7 @@ std::size_t PgStore::RemoveDevice(const std::string& id) {
   return Read([&](PgConnection& c) -> std::size_t {
     Check(c, c.Exec("BEGIN"));
     try {
+      Check(c, c.Exec("DELETE FROM runs WHERE seq IN (SELECT seq FROM scores WHERE id = $1)", {id}));
       Result scores = c.Exec("DELETE FROM scores WHERE id = $1", {id});
       Check(c, scores);
       Check(c, c.Exec("DELETE FROM best_all WHERE id = $1", {id}));
@@ -306,6 +365,65 @@ std::size_t PgStore::RemoveDevice(const std::string& id) {
       if (!c.Broken()) Result(PQexec(c.raw(), "ROLLBACK"), &PQclear);
       throw;
     }
+  });
+}
+
+void PgStore::AddTicket(const Ticket& t) {
+  Read([&](PgConnection& c) {
+    // Tickets are kept a day past their expiry, so that a late proof hears "expired", not "unknown".
+    Check(c, c.Exec("DELETE FROM tickets WHERE expires_ms < $1::bigint", {std::to_string(t.createdMs - kDayMs)}));
+    Check(c,
+          c.Exec("INSERT INTO tickets(id, device, seed, version, created_ms, expires_ms) "
+                 "VALUES($1, $2, $3::bigint, $4, $5::bigint, $6::bigint)",
+                 {t.id, t.device, std::to_string(t.seed), t.version, std::to_string(t.createdMs), std::to_string(t.expiresMs)}));
+    return true;
+  });
+}
+
+TicketState PgStore::TakeTicket(const std::string& id, const std::string& device, std::int64_t nowMs, Ticket& out) {
+  return Read([&](PgConnection& c) {
+    Result take = c.Exec(
+        "UPDATE tickets SET used_ms = $3::bigint WHERE id = $1 AND device = $2 AND used_ms IS NULL AND expires_ms > $3::bigint "
+        "RETURNING seed, version, created_ms, expires_ms",
+        {id, device, std::to_string(nowMs)});
+    Check(c, take);
+    if (PQntuples(take.get()) > 0) {
+      out = {id,
+             device,
+             static_cast<std::uint64_t>(Int(take.get(), 0, 0)),
+             PQgetvalue(take.get(), 0, 1),
+             Int(take.get(), 0, 2),
+             Int(take.get(), 0, 3)};
+      return TicketState::kTaken;
+    }
+    Result look = c.Exec("SELECT device, used_ms IS NOT NULL FROM tickets WHERE id = $1", {id});
+    Check(c, look);
+    if (PQntuples(look.get()) == 0) return TicketState::kUnknown;
+    if (std::string_view(PQgetvalue(look.get(), 0, 0)) != device) return TicketState::kForeign;
+    return std::string_view(PQgetvalue(look.get(), 0, 1)) == "t" ? TicketState::kUsed : TicketState::kExpired;
+  });
+}
+
+std::optional<StoredRun> PgStore::RunAt(std::optional<std::int64_t> weekStartMs, std::size_t rank) {
+  return Read([&](PgConnection& c) -> std::optional<StoredRun> {
+    const std::string offset = std::to_string(rank - 1);
+    Result r = weekStartMs
+                   ? c.Exec(
+                         "SELECT b.name, b.score, s.version, encode(r.recording, 'hex'), b.id, b.at_ms FROM (SELECT * FROM "
+                         "best_week WHERE week = $2::bigint ORDER BY score DESC, at_ms, seq LIMIT 1 OFFSET $1::bigint) b "
+                         "JOIN scores s ON s.seq = b.seq LEFT JOIN runs r ON r.seq = b.seq",
+                         {offset, std::to_string(*weekStartMs)})
+                   : c.Exec(
+                         "SELECT b.name, b.score, s.version, encode(r.recording, 'hex'), b.id, b.at_ms FROM (SELECT * FROM "
+                         "best_all ORDER BY score DESC, at_ms, seq LIMIT 1 OFFSET $1::bigint) b "
+                         "JOIN scores s ON s.seq = b.seq LEFT JOIN runs r ON r.seq = b.seq",
+                         {offset});
+    Check(c, r);
+    if (PQntuples(r.get()) == 0) return std::nullopt;
+    const PGresult* p = r.get();
+    return StoredRun{PQgetvalue(p, 0, 0), static_cast<std::int32_t>(Int(p, 0, 1)),
+                     PQgetvalue(p, 0, 2), Unhex(PQgetvalue(p, 0, 3)),
+                     PQgetvalue(p, 0, 4), Int(p, 0, 5)};
   });
 }
 

@@ -78,7 +78,7 @@ struct LeaderboardEndToEndTest : ::testing::Test {
 };
 
 TEST_F(LeaderboardEndToEndTest, AGameSubmitsToARealServer) {
-  lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--database", dir / "server.db"});
+  lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--accept-unproven", "--database", dir / "server.db"});
   const int score = PlayAndSubmit("--server http://127.0.0.1:" + std::to_string(server.Port()));
   ASSERT_GT(score, 500);
   const std::string list = Scores(dir / "server.db");
