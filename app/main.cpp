@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/Leaderboard.h"
 
 namespace {
 // A full or closed standard output must not pass for a run that printed its results.
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   ::umask(022);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
+  app::SelfVerifier() = {"/proc/self/exe", "verify"};
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
     app::PrintUsage();
     return CheckedExit(0);

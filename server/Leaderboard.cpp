@@ -25,7 +25,7 @@ Leaderboard::Leaderboard(Store& store, LeaderboardOptions options)
 
 Leaderboard::~Leaderboard() {
   // Replays still running answer as failed; their answers need the store.
-  pool_.reset();
+  pool_->Stop();
   store_.Flush();
 }
 

@@ -76,6 +76,9 @@ class Leaderboard {
   std::size_t RemoveDevice(const std::string& id);
 
   [[nodiscard]] std::int64_t Now() const;
+  // Answers every proof in the verifier pool (as refused, unless the pool finishes on stop) and
+  // takes no more; for a server about to stop.
+  void StopProofs();
   // Operator: the listed score at `rank` with its run (no recording when it was listed unproven).
   [[nodiscard]] std::optional<StoredRun> RunAt(std::optional<std::int64_t> weekStartMs, std::size_t rank);
   [[nodiscard]] const LeaderboardOptions& Options() const { return options_; }

@@ -61,6 +61,8 @@ const char* TicketRefusal(TicketState s) {
 
 }  // namespace
 
+void Leaderboard::StopProofs() { pool_->Stop(); }
+
 void Leaderboard::RefuseProof(const Done& done, const std::string& reason, Outcome outcome) {
   const std::string line = "proof refused: " + reason;
   if (options_.log) {

@@ -206,16 +206,21 @@ VerifyPool::VerifyPool(VerifyOptions options) : options_(std::move(options)) {
   for (unsigned i = 0; i < std::max(1u, options_.workers); ++i) threads_.emplace_back([this] { Work(); });
 }
 
-VerifyPool::~VerifyPool() {
+VerifyPool::~VerifyPool() { Stop(); }
+
+void VerifyPool::Stop() {
   std::deque<Job> left;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    if (options_.finishOnStop) idle_.wait(lock, [this] { return jobs_.empty() && reserved_ == 0; });
     stop_ = true;
     left.swap(jobs_);
+    reserved_ -= left.size();
   }
   cancel_ = true;
   wake_.notify_all();
-  for (std::thread& t : threads_) t.join();
+  for (std::thread& t : threads_)
+    if (t.joinable()) t.join();
   for (Job& j : left) j.done(Failed("the server is stopping"));
 }
 
@@ -229,6 +234,7 @@ bool VerifyPool::Reserve() {
 void VerifyPool::Unreserve() {
   std::lock_guard lock(mutex_);
   --reserved_;
+  idle_.notify_all();
 }
 
 void VerifyPool::Submit(std::string recording, Done done) {
@@ -261,6 +267,7 @@ void VerifyPool::Work() {
     job.done(v);
     lock.lock();
     --reserved_;
+    idle_.notify_all();
   }
 }
 

@@ -21,13 +21,14 @@
 namespace lb {
 
 struct VerifyOptions {
-  std::vector<std::string> command;  // the worker and its arguments; --max-frames N is added
-  unsigned workers = 2;              // replays at once
-  std::size_t queueLimit = 64;       // replays waiting beyond those; more are refused as busy
-  unsigned cpuSeconds = 30;          // RLIMIT_CPU of one replay
-  int wallMs = 90'000;               // a replay still running after this is killed
+  std::vector<std::string> command;                // the worker and its arguments; --max-frames N is added
+  unsigned workers = 2;                            // replays at once
+  std::size_t queueLimit = 64;                     // replays waiting beyond those; more are refused as busy
+  unsigned cpuSeconds = 30;                        // RLIMIT_CPU of one replay
+  int wallMs = 90'000;                             // a replay still running after this is killed
   std::size_t memoryBytes = std::size_t{1} << 30;  // RLIMIT_AS; 0: none
   std::uint64_t maxFrames = 216'000;               // an hour at 60 frames per second
+  bool finishOnStop = false;                       // Stop lets the replays queued and running finish (the in-process board)
 };
 
 struct Verdict {
@@ -53,8 +54,11 @@ class VerifyPool {
   using Done = std::function<void(const Verdict&)>;
 
   explicit VerifyPool(VerifyOptions options);
-  // Kills the replays running and answers every waiting one as failed.
+  // Stop()s.
   ~VerifyPool();
+  // Kills the replays running and answers every waiting one as failed (or, with finishOnStop,
+  // lets them all finish); then refuses every Reserve. Idempotent.
+  void Stop();
   VerifyPool(const VerifyPool&) = delete;
   VerifyPool& operator=(const VerifyPool&) = delete;
 
@@ -76,7 +80,7 @@ class VerifyPool {
 
   VerifyOptions options_;
   std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable wake_, idle_;
   std::deque<Job> jobs_;
   std::size_t reserved_ = 0;  // waiting or running
   bool stop_ = false;

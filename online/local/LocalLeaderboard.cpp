@@ -16,8 +16,8 @@ std::int64_t NowNs() {
 }
 }  // namespace
 
-LocalLeaderboard::LocalLeaderboard(std::string databasePath, bool steady)
-    : path_(std::move(databasePath)), steady_(steady), worker_([this] { Work(); }) {}
+LocalLeaderboard::LocalLeaderboard(std::string databasePath, bool steady, LocalProofs proofs)
+    : path_(std::move(databasePath)), steady_(steady), proofs_(std::move(proofs)), worker_([this] { Work(); }) {}
 
 LocalLeaderboard::~LocalLeaderboard() {
   {
@@ -66,7 +66,13 @@ void LocalLeaderboard::Answer(const Job& job) {
   if (!board_) {
     try {
       store_ = std::make_unique<lb::SqliteStore>(path_);
-      board_ = std::make_unique<lb::Leaderboard>(*store_);
+      lb::LeaderboardOptions options;
+      options.verify.command = proofs_.verifier;
+      options.verify.workers = 1;          // a replay at a time: the game itself keeps running
+      options.verify.finishOnStop = true;  // a game proven just before quitting is still stored
+      options.timeSlackMs = proofs_.timeSlackMs;
+      options.log = [](const std::string&) {};  // the client logs the answer
+      board_ = std::make_unique<lb::Leaderboard>(*store_, options);
     } catch (const std::exception& e) {
       store_.reset();
       Finished(job.id, {std::nullopt, 0,

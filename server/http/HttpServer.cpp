@@ -149,6 +149,7 @@ void HttpServer::Stop() {
   // From here a push on a kept-alive connection is refused rather than parked: the daemon must not
   // stop while a connection sleeps, and a parked push would wake a freed connection.
   stopping_ = true;
+  board_.StopProofs();
   store_.Flush();
   // Every parked push is answered by its commit (a store that retries may take a while); wait for all.
   for (int i = 0; i < 6000 && suspended_.load() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -85,14 +85,15 @@ TEST_F(LeaderboardEndToEndTest, AGameSubmitsToARealServer) {
   EXPECT_NE(list.find("1\t" + std::to_string(score) + "\tTAMU FAN\t"), std::string::npos) << list;
 }
 
-TEST_F(LeaderboardEndToEndTest, AGameWithNoServerSubmitsInProcess) {
+TEST_F(LeaderboardEndToEndTest, AGameWithNoServerSubmitsInProcessWhereOnlyProvenGamesAreListed) {
   int framesInFlight = 0;
+  // Started mid-game with fields set: a game no ticket proves.
   const int score = PlayAndSubmit("", &framesInFlight);
   ASSERT_GT(score, 500);
   // The simulator's in-process answers come on the next frame, so its runs repeat exactly.
   EXPECT_EQ(framesInFlight, 1);
   const std::string list = Scores(dir / "game/leaderboard.db");
-  EXPECT_NE(list.find("1\t" + std::to_string(score) + "\tTAMU FAN\t"), std::string::npos) << list;
+  EXPECT_EQ(list.find("TAMU FAN"), std::string::npos) << list;
 }
 
 }  // namespace

@@ -53,12 +53,10 @@ class RunProofTest : public HttpTest {
     return t["message"];
   }
   json Proof(const json& ticket, std::int32_t score, const std::string& recording, const std::string& device = kDevice) {
-    return {{"ticket", ticket["ticket"]}, {"id", device},          {"name", "TAMU"},
-            {"score", score},             {"version", TR_GAME_VERSION}, {"recording", recording}};
+    return {{"ticket", ticket["ticket"]}, {"id", device},          {"name", "TAMU"}, {"score", score},
+            {"version", TR_GAME_VERSION}, {"recording", recording}};
   }
-  json Listed() {
-    return Call("tamurun_getscores", {{"request", "topscores"}, {"version", "1.0"}});
-  }
+  json Listed() { return Call("tamurun_getscores", {{"request", "topscores"}, {"version", "1.0"}}); }
 
   std::atomic<std::int64_t> now{kStartMs};
   std::vector<std::string> proofLog;
@@ -149,8 +147,8 @@ TEST_F(RunProofTest, RefusesEveryProofThatDoesNotHold) {
          return Proof(t, 100, Recording(s));
        },
        "played time exceeds"},
-      {"another device's ticket",
-       [&](const json& t) { return Proof(t, 100, Recording(standin(t, 100)), "device-proof-2"); }, "another device"},
+      {"another device's ticket", [&](const json& t) { return Proof(t, 100, Recording(standin(t, 100)), "device-proof-2"); },
+       "another device"},
       {"unknown ticket",
        [&](const json& t) {
          json p = Proof(t, 100, Recording(standin(t, 100)));
@@ -206,14 +204,14 @@ TEST_F(RunProofTest, ATicketProvesOneGameOfItsDeviceForADay) {
 
   // A refused proof uses its ticket up too: no second guess at the score.
   const json guessed = Ticket();
-  EXPECT_EQ(Call("tamurun_pushrun", Proof(guessed, 99, Recording({{"score", 98}, {"seed", guessed["seed"]}})))["succeed"],
-            false);
+  EXPECT_EQ(Call("tamurun_pushrun", Proof(guessed, 99, Recording({{"score", 98}, {"seed", guessed["seed"]}})))["succeed"], false);
   EXPECT_EQ(Call("tamurun_pushrun", proofFor(guessed, 98))["message"], "the ticket was used already");
 
   // Another device's attempt leaves the owner's ticket usable.
   const json mine = Ticket();
-  EXPECT_EQ(Call("tamurun_pushrun", Proof(mine, 7, Recording({{"score", 7}, {"seed", mine["seed"]}}), "device-proof-2"))["message"],
-            "the ticket belongs to another device");
+  EXPECT_EQ(
+      Call("tamurun_pushrun", Proof(mine, 7, Recording({{"score", 7}, {"seed", mine["seed"]}}), "device-proof-2"))["message"],
+      "the ticket belongs to another device");
   EXPECT_EQ(Call("tamurun_pushrun", proofFor(mine, 7))["message"], "proven");
 
   const json old = Ticket();
@@ -260,8 +258,9 @@ TEST_F(RunProofTest, ProofsMayArriveCompressedAndABombIsRefused) {
   EXPECT_EQ(json::parse(ok.body)["message"], "proven") << ok.body;
 
   const std::string bomb = lb::Gzip(std::string(64u << 20, ' '));
-  HttpReply refused = client->Raw("POST /functions/tamurun_pushrun HTTP/1.1\r\nHost: x\r\nContent-Encoding: gzip\r\nContent-Length: " +
-                                  std::to_string(bomb.size()) + "\r\n\r\n" + bomb);
+  HttpReply refused =
+      client->Raw("POST /functions/tamurun_pushrun HTTP/1.1\r\nHost: x\r\nContent-Encoding: gzip\r\nContent-Length: " +
+                  std::to_string(bomb.size()) + "\r\n\r\n" + bomb);
   EXPECT_EQ(refused.status, 400);
   HttpReply plainFn = client->Raw(
       "POST /functions/tamurun_getscores HTTP/1.1\r\nHost: x\r\nContent-Encoding: gzip\r\nContent-Length: 2\r\n\r\n{}");
@@ -275,8 +274,7 @@ TEST_F(RunProofTest, AnEndlessReplayIsKilledAtItsCpuDeadlineWhileOtherRequestsFl
   json endless;
   std::thread prover([&] {
     lb::testkit::LoopbackClient own(server->Port(), 60000);
-    HttpReply r = own.Post("/functions/tamurun_pushrun",
-                           Proof(t, 1, Recording({{"spin", true}, {"seed", t["seed"]}})).dump());
+    HttpReply r = own.Post("/functions/tamurun_pushrun", Proof(t, 1, Recording({{"spin", true}, {"seed", t["seed"]}})).dump());
     endless = json::parse(r.body, nullptr, false);
     answered = true;
   });
