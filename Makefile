@@ -65,7 +65,8 @@ serve: web
 fuzz-server: deps
 	@mkdir -p $(BUILD)/fuzz-server/corpus
 	clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I. \
-	  server/fuzz/RequestFuzz.cpp server/Protocol.cpp server/Week.cpp server/http/StaticFiles.cpp -o $(BUILD)/fuzz-server/request_fuzz
+	  server/fuzz/RequestFuzz.cpp server/Protocol.cpp server/RunProtocol.cpp server/VerifyPool.cpp server/Gzip.cpp server/Week.cpp \
+	  server/http/StaticFiles.cpp -lz -o $(BUILD)/fuzz-server/request_fuzz
 	cp -n server/fuzz/corpus/* $(BUILD)/fuzz-server/corpus/
 	$(BUILD)/fuzz-server/request_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4200 -print_final_stats=1 $(BUILD)/fuzz-server/corpus
 
