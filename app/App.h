@@ -1,48 +1,15 @@
 #pragma once
-// The tamurun executable's commands: play in a window, and the headless simulator.
-#include <cstdint>
-#include <functional>
-#include <optional>
+// The tamurun executable's commands: play in a window, the headless simulator, the verifier.
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "platform/World.h"
+#include "session/Boot.h"
 
 namespace app {
-
-// The per-user data folder: $XDG_DATA_HOME/tamurun, else ~/.local/share/tamurun, else ./tamurun-data.
-[[nodiscard]] std::string DefaultDataDir();
-
-// Readies a world as the app boots it: stored settings and device identifier from `dataDir`,
-// every class and scene registered. The first scene is not loaded yet.
-void Prepare(tr::World& world, const std::string& dataDir);
-
-// What both commands boot with.
-struct BootPlan {
-  std::optional<std::string> dataDir;  // unset: DefaultDataDir()
-  std::vector<std::pair<std::string, std::string>> sets;
-  std::optional<std::string> scene;
-  std::uint64_t seed = 1;
-  // --server: the leaderboard's address (unset: $TAMURUN_SERVER, then the build's; see Leaderboard.h).
-  std::optional<std::string> server;
-  // The in-process leaderboard answers on the next frame, always (the simulator's runs repeat).
-  bool steadyLeaderboard = false;
-  // Runs once every check has passed, just before the title loads (play opens its recording here).
-  std::function<std::string()> beforeTitle;
-};
-
-// The start-up play and sim share, in this order: the data folder (checked, created when missing),
-// Prepare, the leaderboard's address checked and its transport attached, the --set values and
-// scene checked, the seed, the title scene, the --set values applied, then the chosen scene. Empty on success, else what is wrong
-// (a usage error: exit 2).
-[[nodiscard]] std::string Boot(tr::World& world, const BootPlan& plan);
-
-// Whether a picture can go to `path`: a regular file or a new name in a writable folder.
-[[nodiscard]] std::string CheckOutputFile(const std::string& path);
 
 int RunSim(const std::vector<std::string>& args);
 int RunPlay(const std::vector<std::string>& args);
 void PrintUsage();
+void PrintSimUsage();  // sim's options (tamurun sim --help)
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/Leaderboard.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -65,6 +66,14 @@ void ConnectLeaderboard(tr::World& world, const std::string& serverUrl, const st
   (void)dataDir;
   (void)steady;
 #endif
+}
+
+std::string ConnectFromOptions(tr::World& world, const std::optional<std::string>& server, const std::string& dataDir,
+                               bool steady) {
+  std::string url;
+  if (std::string e = ResolveServer(server, std::getenv(kServerEnv), url); !e.empty()) return e;
+  ConnectLeaderboard(world, url, dataDir, steady);
+  return {};
 }
 
 }  // namespace app

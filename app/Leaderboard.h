@@ -26,4 +26,9 @@ inline constexpr const char* kServerEnv = "TAMURUN_SERVER";
 
 void ConnectLeaderboard(tr::World& world, const std::string& serverUrl, const std::string& dataDir, bool steady = false);
 
+// Both of the above for a boot (BootPlan::connect): the address resolved from --server, the
+// environment and the build, then the transport.
+[[nodiscard]] std::string ConnectFromOptions(tr::World& world, const std::optional<std::string>& server,
+                                             const std::string& dataDir, bool steady);
+
 }  // namespace app

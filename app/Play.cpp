@@ -6,12 +6,14 @@
 #include <iostream>
 
 #include "app/App.h"
-#include "app/Fields.h"
-#include "app/Options.h"
-#include "app/Recorder.h"
+#include "app/Leaderboard.h"
 #include "app/WindowFrame.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Png.h"
+#include "session/Fields.h"
+#include "session/Options.h"
+#include "session/Recorder.h"
+#include "session/Session.h"
 #ifdef TR_HAVE_SDL
 #include "platform/sdl/SdlBackend.h"
 #endif
@@ -78,9 +80,12 @@ int RunPlay(const std::vector<std::string>& args) {
   plan.sets = o.sets;
   plan.scene = o.scene;
   plan.server = o.server;
+  plan.connect = ConnectFromOptions;
   // Play picks a fresh seed; a recording keeps it so the replay is the same run.
   plan.seed = o.seed ? *o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   Recorder rec;
+  Session session(world);
+  session.UseRecorder(&rec);
   bool recordFailed = false;
   plan.beforeTitle = [&]() -> std::string {
     if (o.record.empty()) return {};
@@ -88,10 +93,9 @@ int RunPlay(const std::vector<std::string>& args) {
       recordFailed = true;
       return error;
     }
-    rec.Attach(world);
     return {};
   };
-  if (std::string e = Boot(world, plan); !e.empty()) {
+  if (std::string e = session.Boot(plan); !e.empty()) {
     std::cerr << "tamurun: " << e << "\n";
     return recordFailed ? 1 : 2;
   }
@@ -99,6 +103,7 @@ int RunPlay(const std::vector<std::string>& args) {
   // A fixed frame time (--fps) makes a window run frame-for-frame the same as a sim run.
   const std::int64_t fixedNs = o.fpsGiven ? static_cast<std::int64_t>(1e9 / o.fps + 0.5) : 0;
   std::int64_t ns = fixedNs > 0 ? fixedNs : kFirstFrameNs;
+  FrameTimeRounder rounder;
   int played = 0;
   bool frozen = false;
   WindowFrame window;
@@ -121,12 +126,14 @@ int RunPlay(const std::vector<std::string>& args) {
     } else {
       frozen = false;
     }
-    if (rec.IsOpen()) rec.FrameTime(world.FrameIndex() + 1, ns);
+    if (std::string e = session.Step(fixedNs > 0 ? ns : rounder.Next(ns)); !e.empty()) {
+      std::cerr << "tamurun: " << e << "\n";
+      return 2;
+    }
     if (!rec.Error().empty()) {
       std::cerr << "tamurun: " << rec.Error() << "\n";
       return 1;
     }
-    world.Frame(ns);
     profile.Lap(FrameProfile::kFrame);
     ++played;
     const bool shot = std::any_of(o.screenshots.begin(), o.screenshots.end(), [&](const auto& s) { return s.second == played; });

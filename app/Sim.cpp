@@ -1,15 +1,18 @@
 // tamurun sim: the headless run that tests, benchmarks, bug reports and replays drive.
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <map>
 
 #include "app/App.h"
-#include "app/Fields.h"
-#include "app/Options.h"
-#include "app/SimRun.h"
+#include "app/Leaderboard.h"
 #include "game/Master.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "scenes/Scenes.h"
+#include "session/Fields.h"
+#include "session/Options.h"
+#include "session/Session.h"
+#include "session/SimRun.h"
 
 namespace app {
 
@@ -25,9 +28,29 @@ int Fail(const std::string& msg) {
   return kUsageError;
 }
 
+// The buttons and text fields a tester can name in a script, as the screen shows them now.
+void PrintObjects(const tr::World& w) {
+  for (tr::Component* c : w.AllComponents()) {
+    const bool button = dynamic_cast<tr::UiButton*>(c) != nullptr, input = dynamic_cast<tr::UiInput*>(c) != nullptr;
+    if ((button || input) && c->Alive() && c->Obj().ActiveInHierarchy())
+      std::cout << c->Obj().name << " " << (button ? "button" : "text field") << " " << w.SceneName() << "\n";
+  }
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << text;
+  f.close();
+  return static_cast<bool>(f);
+}
+
 }  // namespace
 
 int RunSim(const std::vector<std::string>& args) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    PrintSimUsage();
+    return 0;
+  }
   Options o;
   if (std::string e = ParseOptions(args, true, o); !e.empty()) return Fail(e);
   for (auto& [file, frame] : o.screenshots)
@@ -36,6 +59,10 @@ int RunSim(const std::vector<std::string>& args) {
   scenes::RegisterAllClasses();  // scripts and probes name classes
   SimRun run;
   if (std::string e = run.Load(o); !e.empty()) return Fail(e);
+  // A recording knows its length.
+  if (!o.framesGiven)
+    if (auto n = run.RecordedFrames()) o.frames = *n;
+  if (std::string e = CheckScreenshotFrames(o); !e.empty()) return Fail(e);
 
   std::vector<Probe> probes;
   for (const std::string& t : o.trace) {
@@ -53,7 +80,11 @@ int RunSim(const std::vector<std::string>& args) {
   world.onInputError = [&](const std::string& what) {
     if (runtimeError.empty()) runtimeError = "unknown " + what;
   };
-  if (std::string e = Boot(world, run.Plan(o)); !e.empty()) return Fail(e);
+  Session session(world);
+  session.UseScript(&run);
+  BootPlan plan = run.Plan(o);
+  plan.connect = ConnectFromOptions;
+  if (std::string e = session.Boot(plan); !e.empty()) return Fail(e);
 
   tr::headless::HeadlessBackend backend(o.fps);
   std::multimap<int, std::string> shots;
@@ -79,13 +110,11 @@ int RunSim(const std::vector<std::string>& args) {
     out += "\n";
   }
   for (int f = 1; f <= o.frames; ++f) {
-    std::int64_t frameNs = 0;
     // The trace so far is printed before an error: it shows the frames that led up to it.
-    if (std::string e = run.Feed(world, f, frameNs); !e.empty()) {
+    if (std::string e = session.Step(backend.FrameNs()); !e.empty()) {
       std::cout << out;
       return Fail(e);
     }
-    backend.Step(world, frameNs);
     if (!runtimeError.empty()) {
       std::cout << out;
       return Fail("frame " + std::to_string(f) + ": " + runtimeError);
@@ -103,6 +132,18 @@ int RunSim(const std::vector<std::string>& args) {
   }
   std::cout << out;
   if (o.state) std::cout << StateJson(world, o.frames).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  if (o.listObjects) PrintObjects(world);
+  if (!o.gameRecord.empty()) {
+    const auto last = session.LastRun();
+    if (!last) {
+      std::cerr << "tamurun sim: no game went from GO to its final statistics; " << o.gameRecord << " not written\n";
+      return 1;
+    }
+    if (!WriteTextFile(o.gameRecord, last->recording)) {
+      std::cerr << "tamurun sim: cannot write " << o.gameRecord << "\n";
+      return 1;
+    }
+  }
   // Tests read the exit status: a best that did not reach the disk must not look like success.
   if (world.settings.SaveFailed()) {
     std::cerr << "tamurun sim: the settings could not be stored (see above)\n";

@@ -13,15 +13,17 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/Fields.h"
-#include "app/Options.h"
-#include "app/SimRun.h"
+#include "app/Leaderboard.h"
 #include "bench/BusyRun.h"
 #include "platform/draw/Image.h"
 #include "platform/web/FetchHttpClient.h"
 #include "platform/web/WebBackend.h"
 #include "scenes/Scenes.h"
 #include "scenes/sound/Sounds.h"
+#include "session/Fields.h"
+#include "session/Options.h"
+#include "session/Session.h"
+#include "session/SimRun.h"
 
 namespace {
 
@@ -34,6 +36,8 @@ struct Game {
   tr::web::WebBackend backend;
   std::shared_ptr<tr::web::FetchHttpClient> fetch;  // the world's leaderboard transport
   app::SimRun run;
+  app::Session session{world};
+  app::FrameTimeRounder rounder;  // the page's measured frame times, to whole units
   tr::draw::Image frame;
   std::int64_t fixedNs = 0;
   int played = 0;
@@ -63,11 +67,10 @@ void Fail(const std::string& msg) {
 }
 
 bool StepOnce(Game& g, std::int64_t ns) {
-  if (std::string e = g.run.Feed(g.world, g.played + 1, ns); !e.empty()) {
+  if (std::string e = g.session.Step(ns); !e.empty()) {
     Fail("frame " + std::to_string(g.played + 1) + ": " + e);
     return false;
   }
-  g.world.Frame(ns);
   ++g.played;
   if (g.options.framesGiven && g.played >= g.options.frames) {
     g.done = true;
@@ -101,7 +104,7 @@ void Tick(void*) {
     } while (!g.done && emscripten_get_now() - start < kReplaySliceMs);
   } else {
     const std::int64_t ns = g.backend.FrameNs();
-    if (!StepOnce(g, g.fixedNs > 0 ? g.fixedNs : ns)) return;
+    if (!StepOnce(g, g.fixedNs > 0 ? g.fixedNs : g.rounder.Next(ns))) return;
   }
   g.world.Render(g.frame);
   g.backend.Present(g.frame);
@@ -242,7 +245,14 @@ int main(int argc, char** argv) {
     Fail(e);
     return 2;
   }
+  if (!g.options.framesGiven)
+    if (auto n = g.run.RecordedFrames()) {
+      g.options.frames = *n;
+      g.options.framesGiven = true;
+    }
+  g.session.UseScript(&g.run);
   app::BootPlan plan = g.run.Plan(g.options);
+  plan.connect = app::ConnectFromOptions;
   if (!plan.dataDir) plan.dataDir = kDataDir;
   // The leaderboard over the browser's fetch, at the page's own server (/functions/<name>): a page
   // opened from a file or a static host without the functions plays offline.
@@ -251,7 +261,7 @@ int main(int argc, char** argv) {
   tr::sound::DeferSongs(true);  // so the title's first frame does not wait for the music
   g.world.onInputError = [](const std::string& what) { Fail("unknown " + what); };
   g.backend.Open(g.world);
-  if (std::string e = app::Boot(g.world, plan); !e.empty()) {
+  if (std::string e = g.session.Boot(plan); !e.empty()) {
     Fail(e);
     return 2;
   }

@@ -9,6 +9,7 @@
 
 #include "app/App.h"
 #include "app/Leaderboard.h"
+#include "session/Verify.h"
 
 namespace {
 // A full or closed standard output must not pass for a run that printed its results.
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     app::PrintUsage();
     return CheckedExit(0);
   }
+  if (!args.empty() && args[0] == "verify") return CheckedExit(app::VerifyMain({args.begin() + 1, args.end()}));
   if (!args.empty() && args[0] == "sim") return CheckedExit(app::RunSim({args.begin() + 1, args.end()}));
   if (!args.empty() && args[0] == "play") return CheckedExit(app::RunPlay({args.begin() + 1, args.end()}));
   return CheckedExit(app::RunPlay(args));

@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/Fields.h"
 #include "bench/BusyRun.h"
 #include "bench/WindowBench.h"
 #include "game/Master.h"
 #include "platform/Random.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Raster.h"
+#include "session/Fields.h"
 
 namespace {
 

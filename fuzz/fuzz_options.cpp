@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
+#include "session/Options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Script.h"
 #include "scenes/Scenes.h"
+#include "session/Script.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   scenes::RegisterAllClasses();

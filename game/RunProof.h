@@ -38,6 +38,12 @@ class RunProof {
   // Plays a stored run back in place of the title, then returns to the leaderboard page.
   // False (and nothing happens) when this build cannot replay it faithfully.
   virtual bool Watch(const std::string& recording, const std::string& name, std::int32_t score) = 0;
+
+  // Called by the game itself: GO on the title started a game (the transition to its first comic
+  // is under way), and that game's final statistics fixed its `score` (the bonuses are added; what
+  // the player may send). Both inside a frame.
+  virtual void GameStarts() {}
+  virtual void GameEnds(std::int32_t score) { (void)score; }
 };
 
 }  // namespace game

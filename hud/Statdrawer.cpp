@@ -10,6 +10,7 @@
 #include "game/Highscore.h"
 #include "game/LeaderboardView.h"
 #include "game/Master.h"
+#include "game/RunProof.h"
 #include "platform/ColorUtil.h"
 #include "platform/Device.h"
 #include "platform/Saturating.h"
@@ -220,6 +221,7 @@ tr::Sequence Statdrawer::GameOverSequence() {
     }
     co_await tr::Wait(kLineDelay);
   }
+  if (Master::instance && game::RunProof::current) game::RunProof::current->GameEnds(Master::instance->score);
 
   if (Master* m = Master::instance.get()) {
     if (!m->oldVersion) {

@@ -1,6 +1,7 @@
 #pragma once
 // Touches as the game reads them. Screen positions are in screen pixels of the 1280x720 logical
 // screen, origin bottom-left. The mouse is touch 0.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,8 +21,9 @@ struct Touch {
 
 // Input events as a backend or a script delivers them; applied at the start of the next frame.
 struct InputEvent {
-  // Focus: the window gained (down) or lost the player's attention.
-  enum class Kind { Touch, Key, Button, Text, Typed, Backspace, Wheel, Focus };
+  // Focus: the window gained (down) or lost the player's attention. Call: `call` runs at this
+  // event's place in the input phase (a replay presses a button that is not on its screen this way).
+  enum class Kind { Touch, Key, Button, Text, Typed, Backspace, Wheel, Focus, Call };
   Kind kind = Kind::Touch;
   int id = 0;
   TouchPhase phase = TouchPhase::Began;
@@ -31,6 +33,7 @@ struct InputEvent {
   std::string action;  // Button: "press", "release", "click"
   std::string text;    // Text / Typed
   float wheel = 0;     // Wheel: notches, positive away from the player (scrolling up); `down`: Ctrl held
+  std::function<void()> call;
 };
 
 // The events backends build most.

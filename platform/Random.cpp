@@ -20,6 +20,14 @@ void Random::Seed(std::uint64_t seed) {
   if (g_state[0] == 0 && g_state[1] == 0) g_state[1] = 1;
 }
 
+std::array<std::uint64_t, 2> Random::State() { return {g_state[0], g_state[1]}; }
+
+void Random::Restore(const std::array<std::uint64_t, 2>& state) {
+  g_state[0] = state[0];
+  g_state[1] = state[1];
+  if (g_state[0] == 0 && g_state[1] == 0) g_state[1] = 1;  // xorshift never leaves the zero state
+}
+
 // xorshift128+: small, fast, and identical on every platform (unlike std distributions).
 std::uint64_t Random::Next() {
   std::uint64_t s1 = g_state[0];

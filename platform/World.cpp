@@ -570,6 +570,9 @@ void World::ApplyInput() {
         for (auto& [token, fn] : subscribers) fn(e.down);
         break;
       }
+      case InputEvent::Kind::Call:
+        if (e.call) e.call();
+        break;
     }
   }
 }

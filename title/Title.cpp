@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "game/Master.h"
+#include "game/RunProof.h"
 #include "game/SceneNames.h"
 #include "game/Transition.h"
 #include "platform/ColorUtil.h"
@@ -205,7 +206,11 @@ void Title::ButtonMenu(int which) {
 
 void Title::ButtonGo() {
   if (Master* m = M()) m->PlaySound(sndButton);
-  if (Transition::instance) Transition::instance->Action(names::kSceneCutscene, "", false);
+  if (!Transition::instance) return;
+  // A GO while a transition runs is dropped, and starts no game.
+  const bool was = Transition::instance->Running();
+  Transition::instance->Action(names::kSceneCutscene, "", false);
+  if (!was && Transition::instance->Running() && game::RunProof::current) game::RunProof::current->GameStarts();
 }
 
 void Title::ButtonMinigames() {

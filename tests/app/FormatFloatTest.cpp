@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "app/Fields.h"
+#include "session/Fields.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/Leaderboard.h"
-#include "app/Options.h"
+#include "session/Options.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "app/Recorder.h"
-#include "app/Script.h"
 #include "scenes/Scenes.h"
+#include "session/Recorder.h"
+#include "session/Script.h"
 
 namespace {
 

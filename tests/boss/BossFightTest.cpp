@@ -17,8 +17,6 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/Fields.h"
-#include "app/Script.h"
 #include "boss/Boss.h"
 #include "boss/Cannonball.h"
 #include "boss/CannonballRoll.h"
@@ -26,6 +24,8 @@
 #include "platform/Random.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "run/Player.h"
+#include "session/Fields.h"
+#include "session/Script.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/Fields.h"
 #include "game/Master.h"
 #include "game/PauseMenu.h"
 #include "platform/Random.h"
 #include "run/Player.h"
+#include "session/Fields.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "app/Script.h"
 #include "game/Master.h"
 #include "game/Transition.h"
 #include "hud/Statdrawer.h"
@@ -13,6 +12,7 @@
 #include "online/AdStandIn.h"
 #include "platform/Random.h"
 #include "scenes/Scenes.h"
+#include "session/Script.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/Options.h"
+#include "session/Options.h"
 
 #include <cctype>
 #include <charconv>
@@ -97,6 +97,11 @@ std::string ParseOptions(const std::vector<std::string>& args, bool sim, Options
       std::string p;
       while (std::getline(ss, p, ','))
         if (!p.empty()) o.trace.push_back(p);
+    } else if (sim && a == "--game-record") {
+      if (!need(v)) return "--game-record needs a file";
+      o.gameRecord = v;
+    } else if (sim && a == "--list-objects") {
+      o.listObjects = true;
     } else if (a == "--state") {
       o.state = true;
     } else if (a == "--screenshot") {
@@ -110,12 +115,15 @@ std::string ParseOptions(const std::vector<std::string>& args, bool sim, Options
       return "unknown option " + args[i] + " (see tamurun --help)";
     }
   }
-  // A picture the run never reaches is a mistake found now, not after the run.
-  if (sim || o.framesGiven)
-    for (auto& [file, frame] : o.screenshots)
-      if (frame > o.frames)
-        return "--screenshot " + file + "@" + std::to_string(frame) + " is past the last frame (" + std::to_string(o.frames) +
-               ")";
+  // A recording's replay runs its own length unless --frames says otherwise: checked once it is read.
+  if ((sim && o.script.empty()) || o.framesGiven) return CheckScreenshotFrames(o);
+  return {};
+}
+
+std::string CheckScreenshotFrames(const Options& o) {
+  for (auto& [file, frame] : o.screenshots)
+    if (frame > o.frames)
+      return "--screenshot " + file + "@" + std::to_string(frame) + " is past the last frame (" + std::to_string(o.frames) + ")";
   return {};
 }
 

@@ -1,4 +1,4 @@
-#include "app/App.h"
+#include "session/Boot.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,12 +9,11 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/Fields.h"
-#include "app/Leaderboard.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "scenes/Scenes.h"
+#include "session/Fields.h"
 
 namespace app {
 
@@ -41,9 +40,8 @@ std::string Boot(tr::World& world, const BootPlan& plan) {
   // Never a silent fallback to another folder: the player's best lives in this one.
   if (std::string e = tr::PrepareDataFolder(dir); !e.empty()) return e;
   Prepare(world, dir);
-  std::string serverUrl;
-  if (std::string e = ResolveServer(plan.server, std::getenv(kServerEnv), serverUrl); !e.empty()) return e;
-  ConnectLeaderboard(world, serverUrl, dir, plan.steadyLeaderboard);
+  if (plan.connect)
+    if (std::string e = plan.connect(world, plan.server, dir, plan.steadyLeaderboard); !e.empty()) return e;
   FieldSets sets;
   if (std::string e = ParseSets(plan.sets, sets); !e.empty()) return e;
   if (plan.scene && !world.HasScene(*plan.scene)) return "unknown scene " + *plan.scene;
@@ -68,34 +66,6 @@ std::string CheckOutputFile(const std::string& path) {
     return "cannot write " + path + ": its folder " + folder + " does not exist";
   if (::access(folder.c_str(), W_OK | X_OK) != 0) return "cannot write " + path + ": " + std::strerror(errno);
   return {};
-}
-
-void PrintUsage() {
-  std::cout <<
-      R"(Usage:
-  tamurun [play] [options]       play in a window
-  tamurun sim [options]          run headless (see README: "The simulator")
-
-Common options:
-  --data-dir DIR                 where settings and the device identifier live
-  --scene NAME                   load this scene after the title
-  --set Class.field=VALUE        set a field of the first live instance (repeatable)
-  --seed N                       seed all randomness
-  --server URL                   the leaderboard server (default: $TAMURUN_SERVER, else the
-                                 build's address, else the in-process leaderboard in DIR)
-
-play:
-  --record FILE                  write the seed and every input as a sim script
-  --fullscreen                   start in fullscreen (F11 or Alt+Enter toggles)
-  --fps F  --frames N            fixed frame time; stop after N frames
-  --screenshot FILE@FRAME        the window's picture after that frame
-  --state                        print the master's state at the end
-
-sim:
-  --frames N (600)  --fps F (60)  --script FILE  --trace LIST  --state
-  --screenshot FILE@FRAME (repeatable)
-  --partial                      replay a recording cut short (no closing line) as far as it goes
-)";
 }
 
 }  // namespace app

@@ -9,10 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/Script.h"
 #include "platform/World.h"
+#include "session/Script.h"
 
 namespace app {
+
+// An input event as a script line applied before `frame`; none for events a script cannot hold
+// (calls) or that change nothing (typing with no field focused).
+[[nodiscard]] std::optional<nlohmann::json> EventLine(const tr::World& w, const tr::InputEvent& e, std::uint64_t frame);
 
 class Recorder {
  public:
@@ -25,7 +29,7 @@ class Recorder {
   // The start-up options go in too, so the script alone replays the session.
   bool Open(const std::string& path, std::uint64_t seed, const std::vector<std::pair<std::string, std::string>>& sets,
             const std::optional<std::string>& scene, std::string& error);
-  void Attach(tr::World& world);  // listens to world.onInputEvent
+  void Event(const tr::World& w, const tr::InputEvent& e);  // an input event as it arrives
   void FrameTime(std::uint64_t frame, std::int64_t ns);
   void Flush();  // writes what is pending now (the game pauses, or a second has passed)
   // Writes the closing line and closes; false with the reason when this or any earlier write failed.
@@ -36,7 +40,6 @@ class Recorder {
 
  private:
   void Line(const nlohmann::json& j);
-  void Event(const tr::World& w, const tr::InputEvent& e);
   int fd_ = -1;
   std::string path_;
   std::string pending_;

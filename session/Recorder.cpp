@@ -1,4 +1,4 @@
-#include "app/Recorder.h"
+#include "session/Recorder.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -41,10 +41,6 @@ bool Recorder::Open(const std::string& path, std::uint64_t seed, const std::vect
     return false;
   }
   return true;
-}
-
-void Recorder::Attach(tr::World& world) {
-  world.onInputEvent = [this, &world](const tr::InputEvent& e) { Event(world, e); };
 }
 
 void Recorder::FrameTime(std::uint64_t frame, std::int64_t ns) {
@@ -92,7 +88,11 @@ bool Recorder::Close(std::string& error) {
 
 void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
   if (fd_ < 0) return;
-  const std::uint64_t frame = w.FrameIndex() + 1;  // events apply at the start of the next frame
+  // Events apply at the start of the next frame.
+  if (auto j = EventLine(w, e, w.FrameIndex() + 1)) Line(*j);
+}
+
+std::optional<nlohmann::json> EventLine(const tr::World& w, const tr::InputEvent& e, std::uint64_t frame) {
   nlohmann::json j{{"frame", frame}};
   switch (e.kind) {
     case tr::InputEvent::Kind::Touch: {
@@ -127,7 +127,7 @@ void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
       const tr::UiInput* focus = nullptr;
       for (tr::Component* c : w.AllComponents())
         if (auto* in = dynamic_cast<const tr::UiInput*>(c); in && in->focused) focus = in;
-      if (!focus) return;
+      if (!focus) return std::nullopt;
       std::string t = focus->text;
       if (e.kind == tr::InputEvent::Kind::Typed)
         t += e.text;
@@ -136,8 +136,10 @@ void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
       j["text"] = {{focus->Obj().name, t}};
       break;
     }
+    case tr::InputEvent::Kind::Call:
+      return std::nullopt;
   }
-  Line(j);
+  return j;
 }
 
 }  // namespace app

@@ -31,10 +31,15 @@ struct Options {
   bool partial = false;  // replay a recording cut short (no closing line) as far as it goes
   std::vector<std::string> trace;
   bool state = false;
+  std::string gameRecord;  // sim: the last finished game's recording from GO goes here
+  bool listObjects = false;
   std::vector<std::pair<std::string, int>> screenshots;  // file, frame
 };
 
 // Parses and checks `args` for the given command ("play" or "sim"); on failure returns the error text.
 [[nodiscard]] std::string ParseOptions(const std::vector<std::string>& args, bool sim, Options& out);
+// A picture past the last frame is a mistake found before the run (sim: once a script's own
+// length is known).
+[[nodiscard]] std::string CheckScreenshotFrames(const Options& o);
 
 }  // namespace app

@@ -1,4 +1,4 @@
-#include "app/Fields.h"
+#include "session/Fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "app/SafeJson.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Reflect.h"
+#include "session/SafeJson.h"
 
 namespace app {
 

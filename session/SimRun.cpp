@@ -1,4 +1,4 @@
-#include "app/SimRun.h"
+#include "session/SimRun.h"
 
 #include <algorithm>
 #include <iostream>
@@ -11,9 +11,25 @@ std::string SimRun::Load(const Options& o) {
   if (script_.cut)
     std::cerr << "tamurun sim: warning: " << o.script
               << " is incomplete (no closing line: the session was cut short); replaying the frames it holds\n";
+  Use(std::move(script_));
+  return {};
+}
+
+void SimRun::Use(Script script) {
+  script_ = std::move(script);
   std::stable_sort(script_.steps.begin(), script_.steps.end(),
                    [](const ScriptStep& a, const ScriptStep& b) { return a.frame < b.frame; });
-  return {};
+  next_ = 0;
+  times_.clear();
+}
+
+std::optional<int> SimRun::RecordedFrames() const {
+  if (!script_.recording) return std::nullopt;
+  if (script_.closing) return static_cast<int>(std::min<std::uint64_t>(script_.closing->frames, kMaxFrames));
+  int last = 0;
+  for (const ScriptStep& s : script_.steps)
+    if (s.action == "dt_ns") last = std::max(last, s.frame + static_cast<int>(RecordedFrameTimes(s).size()) - 1);
+  return last;
 }
 
 BootPlan SimRun::Plan(const Options& o) const {
@@ -31,13 +47,21 @@ BootPlan SimRun::Plan(const Options& o) const {
   return plan;
 }
 
-std::string SimRun::Feed(tr::World& world, int frame, std::int64_t& frameNs) {
+std::string SimRun::Feed(tr::World& world, int frame, std::int64_t& frameNs,
+                         const std::function<void(const ScriptStep&)>& applied) {
   // Frame 0 lines act before frame 1.
   while (next_ < script_.steps.size() && script_.steps[next_].frame <= frame) {
     const ScriptStep& s = script_.steps[next_++];
-    if (std::int64_t ns = RecordedFrameNs(s)) frameNs = ns;
+    if (s.action == "dt_ns") {
+      times_ = RecordedFrameTimes(s);
+      timesFrom_ = std::max(s.frame, frame);  // a line before frame 1 times frame 1
+      continue;
+    }
     if (std::string e = ApplyStep(world, s); !e.empty()) return e;
+    if (applied && (s.action == "set" || s.action == "call" || s.action == "ad")) applied(s);
   }
+  if (frame >= timesFrom_ && frame - timesFrom_ < static_cast<int>(times_.size()))
+    frameNs = times_[static_cast<std::size_t>(frame - timesFrom_)];
   return {};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Simulator scripts: JSON Lines, each {"frame": N, <one action>}. Actions: "set", "press",
 // "release", "click", "key" (+ "down"), "touch", "text", "ad", "focus" (the window's, true or
-// false), and the recorder's "dt_ns".
+// false), and the recorder's "dt_ns" (one frame's time, or a list: that frame's and the next ones').
 // A line {"seed": N} seeds the run. A recording starts with {"recording": 1} (also: any script with
 // "dt_ns" lines is one) and ends with {"end": {"frames": N, "checksum": "HEX"}}: the frames it timed
 // and a checksum of every byte before that line, so a damaged or cut recording is told apart from a
@@ -41,6 +41,17 @@ struct Script {
     int line = 0;
   };
   std::optional<Closing> closing;
+  // A game's recording from GO: {"go": {"version": V, "assisted": B[, "rng": HEX][, "carry": {...}]}}.
+  // Its replay boots clean, presses GO and, when the first comic loads, seeds the generator with
+  // `seed` (or restores `rng`, a game played without a ticket) and sets `carry`: the master's
+  // fields a game takes over from the one before (see Session.h).
+  struct Go {
+    std::string version;
+    bool assisted = false;
+    std::optional<std::string> rng;
+    nlohmann::json carry = nlohmann::json::object();
+  };
+  std::optional<Go> go;
   bool recording = false;  // marked as one, or has "dt_ns" lines or a closing line
   bool cut = false;        // a recording without its closing line, read with allowCut
 };
@@ -70,7 +81,9 @@ class RecordingHash {
 // (AdStandIn::Report). Returns an error text for a problem only found at run time (e.g. an
 // unknown button).
 std::string ApplyStep(tr::World& w, const ScriptStep& s);
-// The frame time the recording gave this frame, or 0.
-[[nodiscard]] std::int64_t RecordedFrameNs(const ScriptStep& s);
+// The frame times a "dt_ns" line gives, for its frame and the ones after it (empty for other lines).
+[[nodiscard]] std::vector<std::int64_t> RecordedFrameTimes(const ScriptStep& s);
+// The longest list of frame times one line may hold.
+inline constexpr std::size_t kMaxTimesPerLine = 4096;
 
 }  // namespace app

@@ -1,20 +1,21 @@
-#include "app/Script.h"
+#include "session/Script.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "app/Fields.h"
-#include "app/Options.h"
-#include "app/SafeJson.h"
+#include "game/RunProof.h"
 #include "online/AdStandIn.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Files.h"
+#include "session/Fields.h"
+#include "session/Options.h"
+#include "session/SafeJson.h"
 
 namespace app {
 
 namespace {
-const char* const kActions[] = {"set",  "press", "release", "click", "key",   "touch",
-                                "text", "ad",    "dt_ns",   "call",  "wheel", "focus"};
+const char* const kActions[] = {"set", "press", "release", "click", "key",   "touch", "text",
+                                "ad",  "dt_ns", "call",    "wheel", "focus", "ticket"};
 // The key names the window backend delivers (platform/sdl/InputMap).
 const char* const kKeys[] = {"space", "up", "down",   "left",   "right",     "a",    "d",
                              "f",     "x",  "return", "escape", "backspace", "start"};
@@ -111,6 +112,31 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
     }
     return {};
   }
+  if (j.contains("go") && j.size() == 1) {
+    const auto& g = j["go"];
+    if (out.go) return at + "a second \"go\" line";
+    if (!out.steps.empty()) return at + "\"go\" comes before the first frame";
+    if (!g.is_object() || !g.contains("version") || !g["version"].is_string() || !g.contains("assisted") ||
+        !g["assisted"].is_boolean())
+      return at + "\"go\" needs {\"version\": \"V\", \"assisted\": true|false}";
+    Script::Go go;
+    for (auto& [k, v] : g.items()) {
+      if (k == "version")
+        go.version = v.get<std::string>();
+      else if (k == "assisted")
+        go.assisted = v.get<bool>();
+      else if (k == "rng" && v.is_string() && v.get<std::string>().size() == 32 &&
+               v.get<std::string>().find_first_not_of("0123456789abcdef") == std::string::npos)
+        go.rng = v.get<std::string>();
+      else if (k == "carry" && v.is_object())
+        go.carry = v;
+      else
+        return at + "\"go\" field \"" + k + "\" is not known or not valid";
+    }
+    out.go = std::move(go);
+    out.recording = true;
+    return {};
+  }
   if (j.contains("end") && j.size() == 1) {
     const auto& e = j["end"];
     if (out.closing) return at + "a second closing line";
@@ -176,13 +202,26 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
     if (!s.value.is_number() || (j.contains("ctrl") && !j["ctrl"].is_boolean()))
       err = "\"wheel\" needs a number of notches (positive: up) and optionally \"ctrl\": true|false";
   } else if (s.action == "dt_ns") {
-    const bool fits = s.value.is_number_unsigned() ? s.value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMaxFrameNs)
-                                                   : s.value.is_number_integer() && s.value.get<std::int64_t>() <= kMaxFrameNs;
-    if (!fits || s.value.get<std::int64_t>() <= 0)
-      err = "\"dt_ns\" needs a positive integer up to " + std::to_string(kMaxFrameNs);
+    auto fits = [](const nlohmann::json& v) {
+      return v.is_number_unsigned()
+                 ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMaxFrameNs) && v.get<std::uint64_t>() > 0
+                 : v.is_number_integer() && v.get<std::int64_t>() <= kMaxFrameNs && v.get<std::int64_t>() > 0;
+    };
+    bool ok = s.value.is_array() ? !s.value.empty() && s.value.size() <= kMaxTimesPerLine &&
+                                       s.frame + static_cast<std::int64_t>(s.value.size()) - 1 <= kMaxFrames
+                                 : fits(s.value);
+    if (s.value.is_array())
+      for (auto& v : s.value) ok = ok && fits(v);
+    if (!ok)
+      err = "\"dt_ns\" needs a positive integer up to " + std::to_string(kMaxFrameNs) + ", or a list of up to " +
+            std::to_string(kMaxTimesPerLine) + " of them";
     out.recording = true;
   } else if (s.action == "focus") {
     if (!s.value.is_boolean()) err = "\"focus\" needs true (the window has it back) or false (lost)";
+  } else if (s.action == "ticket") {
+    if (!s.value.is_object() || s.value.size() != 2 || !s.value.contains("id") || !s.value["id"].is_string() ||
+        !s.value.contains("seed") || !s.value["seed"].is_number_unsigned())
+      err = "\"ticket\" needs {\"id\": \"TEXT\", \"seed\": N}";
   }
   if (!err.empty()) return at + err;
   out.steps.push_back(std::move(s));
@@ -242,7 +281,7 @@ std::string ParseScript(const std::string& text, Script& out, bool allowCut) {
   if (RecordingChecksum(std::string_view(text).substr(0, closingAt)) != out.closing->checksum)
     return "the recording is damaged: its checksum does not match what it holds";
   std::uint64_t timed = 0;
-  for (const ScriptStep& s : out.steps) timed += s.action == "dt_ns";
+  for (const ScriptStep& s : out.steps) timed += RecordedFrameTimes(s).size();
   if (timed != out.closing->frames)
     return "the recording is damaged: it times " + std::to_string(timed) + " frames, its closing line says " +
            std::to_string(out.closing->frames);
@@ -262,7 +301,14 @@ std::string LoadScript(const std::string& path, Script& out, bool allowCut) {
   return ParseScript(text, out, allowCut);
 }
 
-std::int64_t RecordedFrameNs(const ScriptStep& s) { return s.action == "dt_ns" ? s.value.get<std::int64_t>() : 0; }
+std::vector<std::int64_t> RecordedFrameTimes(const ScriptStep& s) {
+  if (s.action != "dt_ns") return {};
+  if (!s.value.is_array()) return {s.value.get<std::int64_t>()};
+  std::vector<std::int64_t> out;
+  out.reserve(s.value.size());
+  for (auto& v : s.value) out.push_back(v.get<std::int64_t>());
+  return out;
+}
 
 std::string ApplyStep(tr::World& w, const ScriptStep& s) {
   const std::string at = "script line " + std::to_string(s.line) + ": ";
@@ -322,6 +368,9 @@ std::string ApplyStep(tr::World& w, const ScriptStep& s) {
     w.PushInput(e);
   } else if (s.action == "ad") {
     static_cast<void>(AdStandIn::Report(w, s.value.get<std::string>()));
+  } else if (s.action == "ticket") {
+    if (game::RunProof::current)
+      game::RunProof::current->OfferTicket({s.value["id"].get<std::string>(), s.value["seed"].get<std::uint64_t>()});
   } else if (s.action == "call") {
     const std::string c = s.value.get<std::string>();
     const auto dot = c.find('.');
