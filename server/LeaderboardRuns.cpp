@@ -132,9 +132,9 @@ void Leaderboard::PushRun(const Request& request, const Done& done) {
     if (!v.ended) return RefuseProof(done, "the game does not end in the recording");
     if (v.assisted) return RefuseProof(done, "the game was played with an assist");
     if (v.version != options_.gameVersion) return RefuseProof(done, "the recording is of another version");
-    if (v.seed != ticket.seed) return RefuseProof(done, "the recording is not played with the ticket's seed");
     if (v.playedNs < 0 || v.playedNs > allowedNs)
       return RefuseProof(done, "the recording's played time exceeds the time since its ticket");
+    if (v.seed != ticket.seed) return RefuseProof(done, "the recording is not played with the ticket's seed");
     if (v.score != record.score) return RefuseProof(done, "the score is not the replay's");
     auto proof = std::make_shared<ProofData>();
     proof->ticket = ticket.id;
