@@ -24,8 +24,7 @@ constexpr int kGo = 1800;  // GO on the title: the winner check has long been an
 constexpr int kGameFrames = 5200;
 
 std::string Touch(int frame, const char* phase) {
-  return R"({"frame": )" + std::to_string(frame) + R"(, "touch": [{"id": 0, "phase": ")" + phase +
-         R"(", "x": 0.5, "y": 0.9}]})";
+  return R"({"frame": )" + std::to_string(frame) + R"(, "touch": [{"id": 0, "phase": ")" + phase + R"(", "x": 0.5, "y": 0.9}]})";
 }
 std::string Key(int frame, const char* key, bool down) {
   return R"({"frame": )" + std::to_string(frame) + R"(, "key": ")" + key + R"(", "down": )" + (down ? "true" : "false") + "}";
@@ -34,8 +33,9 @@ std::string Key(int frame, const char* key, bool down) {
 // The ticket at hand from the first frame, GO, taps through the comics, then a jump every 23 frames
 // until the hero's health has run out twice: about 4200 frames to the final statistics.
 std::vector<std::string> Game(const json& ticket) {
-  std::vector<std::string> lines = {R"({"frame": 1, "ticket": )" + json{{"id", ticket["ticket"]}, {"seed", ticket["seed"]}}.dump() + "}",
-                                    R"({"frame": )" + std::to_string(kGo) + R"(, "click": "ButtonGo"})"};
+  std::vector<std::string> lines = {
+      R"({"frame": 1, "ticket": )" + json{{"id", ticket["ticket"]}, {"seed", ticket["seed"]}}.dump() + "}",
+      R"({"frame": )" + std::to_string(kGo) + R"(, "click": "ButtonGo"})"};
   for (int f = kGo + 25; f < kGo + 700; f += 20) {
     lines.push_back(Touch(f, "began"));
     lines.push_back(Touch(f + 1, "ended"));
@@ -96,20 +96,18 @@ struct ProofEndToEndTest : ::testing::Test {
     std::vector<std::string> lines = Game(ticket);
     lines.insert(lines.end(), more.begin(), more.end());
     const std::string rec = dir / ("game-" + std::to_string(++runs) + ".rec");
-    const trtest::SimResult r = trtest::RunSim("--data-dir " + DataDir() + " --server http://127.0.0.1:9 --script " +
-                                               Write(lines) + " --frames " + std::to_string(kGo + kGameFrames) +
-                                               " --state --game-record " + rec + " " + extra);
+    const trtest::SimResult r =
+        trtest::RunSim("--data-dir " + DataDir() + " --server http://127.0.0.1:9 --script " + Write(lines) + " --frames " +
+                       std::to_string(kGo + kGameFrames) + " --state --game-record " + rec + " " + extra);
     EXPECT_EQ(r.status, 0);
     const json st = json::parse(r.out.substr(r.out.rfind("{\"Master\"")), nullptr, false);
     return {Read(rec), st.is_object() ? st["Master"]["score"].get<int>() : -1};
   }
   static json Proof(const json& ticket, int score, const std::string& recording, const std::string& device = kDevice) {
-    return {{"ticket", ticket["ticket"]}, {"id", device},           {"name", "PROVEN"},
-            {"score", score},             {"version", TR_GAME_VERSION}, {"recording", recording}};
+    return {{"ticket", ticket["ticket"]}, {"id", device},          {"name", "PROVEN"}, {"score", score},
+            {"version", TR_GAME_VERSION}, {"recording", recording}};
   }
-  std::string Listed(const std::string& db) {
-    return lb::testkit::RunCommand(TR_SERVER_EXE, {"scores", "--database", db}).out;
-  }
+  std::string Listed(const std::string& db) { return lb::testkit::RunCommand(TR_SERVER_EXE, {"scores", "--database", db}).out; }
 };
 
 TEST_F(ProofEndToEndTest, AGameFromTheTitleIsProvenListedAndReplaysFromTheServer) {
@@ -131,9 +129,9 @@ TEST_F(ProofEndToEndTest, AGameFromTheTitleIsProvenListedAndReplaysFromTheServer
   lines.push_back(at(5, R"("click": "ButtonOk")"));
   lines.push_back(at(10, R"("text": {"SubmitscreenInput": "proven"})"));
   lines.push_back(at(15, R"("click": "ButtonFinalSubmit")"));
-  const trtest::SimResult played = trtest::RunSim("--data-dir " + DataDir() + " --server http://127.0.0.1:" +
-                                                  std::to_string(server.Port()) + " --script " + Write(lines) + " --frames " +
-                                                  std::to_string(entry + 600) + " --state --trace MasterAWS.proofsSent");
+  const trtest::SimResult played =
+      trtest::RunSim("--data-dir " + DataDir() + " --server http://127.0.0.1:" + std::to_string(server.Port()) + " --script " +
+                     Write(lines) + " --frames " + std::to_string(entry + 600) + " --state --trace MasterAWS.proofsSent");
   ASSERT_EQ(played.status, 0);
   const json state = json::parse(played.out.substr(played.out.rfind("{\"Master\"")), nullptr, false);
   ASSERT_TRUE(state.is_object());
