@@ -154,6 +154,11 @@ int RunPlay(const std::vector<std::string>& args) {
     std::cerr << "tamurun: " << error << "\n";
     return 1;
   }
+  if (!o.gameRecord.empty())
+    if (std::string e = WriteGameRecording(session, o.gameRecord); !e.empty()) {
+      std::cerr << "tamurun: " << e << "\n";
+      return 1;
+    }
   if (o.state) std::cout << StateJson(world, played).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return 0;
 #endif

@@ -1,6 +1,5 @@
 // tamurun sim: the headless run that tests, benchmarks, bug reports and replays drive.
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <map>
 
@@ -35,13 +34,6 @@ void PrintObjects(const tr::World& w) {
     if ((button || input) && c->Alive() && c->Obj().ActiveInHierarchy())
       std::cout << c->Obj().name << " " << (button ? "button" : "text field") << " " << w.SceneName() << "\n";
   }
-}
-
-bool WriteTextFile(const std::string& path, const std::string& text) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << text;
-  f.close();
-  return static_cast<bool>(f);
 }
 
 }  // namespace
@@ -133,17 +125,11 @@ int RunSim(const std::vector<std::string>& args) {
   std::cout << out;
   if (o.state) std::cout << StateJson(world, o.frames).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   if (o.listObjects) PrintObjects(world);
-  if (!o.gameRecord.empty()) {
-    const auto last = session.LastRun();
-    if (!last) {
-      std::cerr << "tamurun sim: no game went from GO to its final statistics; " << o.gameRecord << " not written\n";
+  if (!o.gameRecord.empty())
+    if (std::string e = WriteGameRecording(session, o.gameRecord); !e.empty()) {
+      std::cerr << "tamurun sim: " << e << "\n";
       return 1;
     }
-    if (!WriteTextFile(o.gameRecord, last->recording)) {
-      std::cerr << "tamurun sim: cannot write " << o.gameRecord << "\n";
-      return 1;
-    }
-  }
   // Tests read the exit status: a best that did not reach the disk must not look like success.
   if (world.settings.SaveFailed()) {
     std::cerr << "tamurun sim: the settings could not be stored (see above)\n";

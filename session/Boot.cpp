@@ -49,8 +49,13 @@ std::string Boot(tr::World& world, const BootPlan& plan) {
     if (std::string e = plan.beforeTitle(); !e.empty()) return e;
   tr::Random::Seed(plan.seed);
   world.LoadScene("Scene_title");
-  if (std::string e = ApplySets(world, sets); !e.empty()) return e;
-  if (plan.scene) world.LoadScene(*plan.scene);
+  // A class that lives only in the chosen scene (the hero of Scene_run) is set once that scene has loaded.
+  FieldSets later;
+  if (std::string e = ApplySets(world, sets, plan.scene ? &later : nullptr); !e.empty()) return e;
+  if (plan.scene) {
+    world.LoadScene(*plan.scene);
+    if (std::string e = ApplySets(world, later); !e.empty()) return e;
+  }
   return {};
 }
 

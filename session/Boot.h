@@ -38,7 +38,8 @@ struct BootPlan {
 
 // The start-up play and sim share, in this order: the data folder (checked, created when missing),
 // Prepare, the leaderboard's address checked and its transport attached, the --set values and
-// scene checked, the seed, the title scene, the --set values applied, then the chosen scene. Empty on success, else what is wrong
+// scene checked, the seed, the title scene, the --set values applied, then the chosen scene (and the --set values of
+// classes only that scene has). Empty on success, else what is wrong
 // (a usage error: exit 2).
 [[nodiscard]] std::string Boot(tr::World& world, const BootPlan& plan);
 

@@ -178,10 +178,14 @@ std::string ParseSets(const std::vector<std::pair<std::string, std::string>>& te
   return {};
 }
 
-std::string ApplySets(const tr::World& w, const FieldSets& sets) {
+std::string ApplySets(const tr::World& w, const FieldSets& sets, FieldSets* later) {
   for (auto& [key, v] : sets) {
     const auto dot = key.find('.');
     tr::Component* c = FirstInstance(w, key.substr(0, dot));
+    if (!c && later) {
+      later->emplace_back(key, v);
+      continue;
+    }
     if (!c) return "no live instance of " + key.substr(0, dot) + " for --set " + key;
     if (std::string e = WriteField(*c, key.substr(dot + 1), v); !e.empty()) return e;
   }

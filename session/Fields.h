@@ -38,8 +38,9 @@ enum class FieldKind { None, Int, Float, Bool, String, Color, IntList, Label };
 // --set Class.field=VALUE pairs, checked and parsed before boot.
 using FieldSets = std::vector<std::pair<std::string, nlohmann::json>>;
 [[nodiscard]] std::string ParseSets(const std::vector<std::pair<std::string, std::string>>& text, FieldSets& out);
-// Applies them in order, each to the first live instance of its class.
-[[nodiscard]] std::string ApplySets(const tr::World& w, const FieldSets& sets);
+// Applies them in order, each to the first live instance of its class. With `later`, those whose
+// class has no live instance go there (for the scene still to load) instead of being an error.
+[[nodiscard]] std::string ApplySets(const tr::World& w, const FieldSets& sets, FieldSets* later = nullptr);
 // The --state object: the frame, the scene and every scalar and list field of Master.
 [[nodiscard]] nlohmann::json StateJson(const tr::World& w, int frame);
 

@@ -97,7 +97,7 @@ std::string ParseOptions(const std::vector<std::string>& args, bool sim, Options
       std::string p;
       while (std::getline(ss, p, ','))
         if (!p.empty()) o.trace.push_back(p);
-    } else if (sim && a == "--game-record") {
+    } else if (a == "--game-record") {
       if (!need(v)) return "--game-record needs a file";
       o.gameRecord = v;
     } else if (sim && a == "--list-objects") {

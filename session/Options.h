@@ -31,7 +31,7 @@ struct Options {
   bool partial = false;  // replay a recording cut short (no closing line) as far as it goes
   std::vector<std::string> trace;
   bool state = false;
-  std::string gameRecord;  // sim: the last finished game's recording from GO goes here
+  std::string gameRecord;  // the last finished game's recording from GO goes here at the end
   bool listObjects = false;
   std::vector<std::pair<std::string, int>> screenshots;  // file, frame
 };

@@ -4,9 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
+
+#include "session/Fields.h"
 
 namespace app {
 
@@ -92,6 +96,15 @@ void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {
   if (auto j = EventLine(w, e, w.FrameIndex() + 1)) Line(*j);
 }
 
+namespace {
+// The shortest decimal that reads back as the same float: the replay reads the very same value,
+// and the recording compresses far better than with a double's seventeen digits.
+double ShortestFloat(float f) {
+  if (!std::isfinite(f)) return 0;
+  return std::strtod(FormatFloat(f).c_str(), nullptr);
+}
+}  // namespace
+
 std::optional<nlohmann::json> EventLine(const tr::World& w, const tr::InputEvent& e, std::uint64_t frame) {
   nlohmann::json j{{"frame", frame}};
   switch (e.kind) {
@@ -100,8 +113,10 @@ std::optional<nlohmann::json> EventLine(const tr::World& w, const tr::InputEvent
                        : e.phase == tr::TouchPhase::Moved ? "moved"
                        : e.phase == tr::TouchPhase::Ended ? "ended"
                                                           : "stationary";
-      j["touch"] = nlohmann::json::array(
-          {{{"id", e.id}, {"phase", ph}, {"x", e.position.x / tr::kScreenWidth}, {"y", e.position.y / tr::kScreenHeight}}});
+      j["touch"] = nlohmann::json::array({{{"id", e.id},
+                                           {"phase", ph},
+                                           {"x", ShortestFloat(e.position.x / tr::kScreenWidth)},
+                                           {"y", ShortestFloat(e.position.y / tr::kScreenHeight)}}});
       break;
     }
     case tr::InputEvent::Kind::Key:

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <utility>
 
 #include "game/Master.h"
@@ -116,6 +117,7 @@ void GameRecording::Drop() {
   playedNs_ = 0;
   times_.clear();
   body_.clear();
+  events_.clear();
   header_.clear();
 }
 
@@ -128,20 +130,21 @@ void GameRecording::FrameTime(std::int64_t ns) {
   if (times_.size() >= kTimesPerLine) FlushTimes();
 }
 
+// The events of the frames a list of times spans follow it: a replay applies each line at its
+// frame, and the times stay in long lists that compress well.
 void GameRecording::FlushTimes() {
-  if (times_.empty()) return;
-  body_ += Dump(nlohmann::json{{"frame", timesFrom_}, {"dt_ns", times_}});
+  if (!times_.empty()) body_ += Dump(nlohmann::json{{"frame", timesFrom_}, {"dt_ns", times_}});
   times_.clear();
+  body_ += events_;
+  events_.clear();
   if (body_.size() > kMaxGameRecordingBytes) Drop();
 }
 
 void GameRecording::Line(nlohmann::json j) {
   if (!active_) return;
-  FlushTimes();
-  if (!active_) return;
   j["frame"] = frames_ + 1;
-  body_ += Dump(j);
-  if (body_.size() > kMaxGameRecordingBytes) Drop();
+  events_ += Dump(j);
+  if (events_.size() > kMaxGameRecordingBytes) Drop();
 }
 
 void GameRecording::Header(std::uint64_t seed, const std::optional<std::string>& rng, nlohmann::json carry, bool assisted) {
@@ -255,6 +258,16 @@ void Session::GameEnds(std::int32_t score) {
   run.score = score;
   if (!run.recording.empty()) last_ = std::move(run);
   playing_.reset();
+}
+
+std::string WriteGameRecording(const Session& s, const std::string& path) {
+  const auto last = s.LastRun();
+  if (!last) return "no game went from GO to its final statistics; " + path + " not written";
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << last->recording;
+  f.close();
+  if (!f) return "cannot write " + path;
+  return {};
 }
 
 bool Session::Watch(const std::string&, const std::string&, std::int32_t) { return false; }

@@ -66,6 +66,7 @@ class GameRecording {
   std::vector<std::int64_t> times_;
   std::uint64_t timesFrom_ = 0;
   std::string body_;
+  std::string events_;  // lines for frames the open list of times spans
   std::string header_;
 };
 
@@ -121,6 +122,9 @@ class Session : public game::RunProof {
   std::optional<game::FinishedRun> last_;
   std::optional<std::int32_t> endScore_;
 };
+
+// Writes the last finished game's recording to `path` (--game-record); the problem, or empty.
+[[nodiscard]] std::string WriteGameRecording(const Session& s, const std::string& path);
 
 // The carried fields, as the recording's "go" line holds them.
 [[nodiscard]] nlohmann::json CarriedState(const tr::World& w);
