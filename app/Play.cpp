@@ -89,9 +89,9 @@ int RunPlay(const std::vector<std::string>& args) {
   bool recordFailed = false;
   plan.beforeTitle = [&]() -> std::string {
     if (o.record.empty()) return {};
-    if (!rec.Open(o.record, plan.seed, o.sets, o.scene, error)) {
+    if (std::string refused = rec.Open(o.record, plan.seed, o.sets, o.scene); !refused.empty()) {
       recordFailed = true;
-      return error;
+      return refused;
     }
     return {};
   };
@@ -150,8 +150,8 @@ int RunPlay(const std::vector<std::string>& args) {
     if (fixedNs > 0) ns = fixedNs;
   }
   if (std::getenv("TR_FRAME_PROFILE")) profile.Print(played, window);
-  if (!rec.Close(error)) {
-    std::cerr << "tamurun: " << error << "\n";
+  if (const std::string failed = rec.Close(); !failed.empty()) {
+    std::cerr << "tamurun: " << failed << "\n";
     return 1;
   }
   if (!o.gameRecord.empty())

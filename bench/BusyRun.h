@@ -23,16 +23,16 @@ struct BusyRun {
     app::Prepare(world, dataDir);
     tr::Random::Seed(7);
     world.LoadScene("Scene_title");
-    Master::instance->stage = kBusyStage;
-    Master::instance->optionsSounds = 0;
+    Master::instance->run.stage = kBusyStage;
+    Master::instance->options.optionsSounds = 0;
     world.LoadScene("Scene_run");
     for (int i = 0; i < kWarmFrames; ++i) Step();
   }
   void Keep() {
     // Stay golden and alive for as long as the benchmark runs; the level never ends.
     Master& m = *Master::instance;
-    m.endTimer = 0.9f;
-    m.hp = 6;
+    m.run.endTimer = 0.9f;
+    m.run.hp = 6;
     if (auto* p = dynamic_cast<Player*>(m.currentPlayer.get())) {
       if (!p->invincibility) p->SwitchAnimGold(true);
       p->invincibility = true;

@@ -27,7 +27,8 @@ std::string ThirtyMinuteGame() {
   std::uint64_t nextEvent = 10;
   std::vector<std::pair<std::uint64_t, tr::InputEvent>> ups;
   for (std::uint64_t f = 2; f <= 30 * 60 * 60; ++f) {
-    const std::int64_t late = next(100) < 3 ? static_cast<std::int64_t>(next(4'000'000)) : static_cast<std::int64_t>(next(120'000));
+    const std::int64_t late =
+        next(100) < 3 ? static_cast<std::int64_t>(next(4'000'000)) : static_cast<std::int64_t>(next(120'000));
     if (f == nextEvent) {
       nextEvent += 8 + next(33);
       tr::InputEvent e;

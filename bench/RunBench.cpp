@@ -21,7 +21,6 @@
 #include "app/App.h"
 #include "bench/BusyRun.h"
 #include "bench/WindowBench.h"
-#include "game/Master.h"
 #include "platform/Random.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Raster.h"

@@ -73,7 +73,7 @@ void Boss::Activate() {
 }
 
 void Boss::StepSound() {
-  if (Master* m = M()) m->PlaySound(sndStep);
+  if (Master* m = M()) m->sound.PlaySound(sndStep);
 }
 
 void Boss::OnStart() {
@@ -86,17 +86,17 @@ void Boss::OnStart() {
 void Boss::OnFrame() {
   Master* m = M();
   const float dt = GetWorld().DeltaTime();
-  if (animator) animator->speed = (m ? m->streetSpeed : 0) * kAnimStreetGain + 1;
+  if (animator) animator->speed = (m ? m->run.streetSpeed : 0) * kAnimStreetGain + 1;
 
   if (move) {
     if (!roared) {
-      if (m) m->PlaySound(sndRoar);
+      if (m) m->sound.PlaySound(sndRoar);
       roared = true;
     }
     const tr::Vec3 p = Obj().Position();
     if (p.x > kStopAtX) {
       Obj().SetPosition(tr::Vec3{p.x - kWalkSpeed * dt, p.y, p.z});
-      if (m) m->bossHp = std::clamp(m->bossHp + kWalkSpeed * dt, 0.0f, 1.0f);
+      if (m) m->run.bossHp = std::clamp(m->run.bossHp + kWalkSpeed * dt, 0.0f, 1.0f);
     } else {
       move = false;
       // The turn keeps the stride: the new loop goes on from where the walk was.
@@ -106,7 +106,7 @@ void Boss::OnFrame() {
   }
 
   if (hpBar && m)
-    if (auto* r = hpBar->Obj().GetComponent<tr::UiRect>()) r->sizeDelta = {m->bossHp * kBarWidth, kBarHeight};
+    if (auto* r = hpBar->Obj().GetComponent<tr::UiRect>()) r->sizeDelta = {m->run.bossHp * kBarWidth, kBarHeight};
 }
 
 void Boss::Particle(float x, float y, float xs, float ys) {
@@ -121,15 +121,15 @@ void Boss::Particle(float x, float y, float xs, float ys) {
 
 tr::Sequence Boss::AttackPattern() {
   co_await tr::Wait(kFirstPause);
-  while (M() && M()->bossHp > 0) {
-    M()->PlaySound(sndLoad);
+  while (M() && M()->run.bossHp > 0) {
+    M()->sound.PlaySound(sndLoad);
     for (int i = 0; i < kChargeFrames; ++i) {
       const tr::Vec3 from = body ? body->Position() : Obj().Position();
       Particle(from.x + kChargeFromX, from.y + kChargeFromY, tr::Random::Range(kChargeXMin, kChargeXMax),
                tr::Random::Range(kChargeYMin, kChargeYMax));
       co_await tr::NextFrame();
     }
-    if (M()) M()->PlaySound(sndShoot);
+    if (M()) M()->sound.PlaySound(sndShoot);
     const tr::Vec3 p = Obj().Position();
     if (prefabCannonball)
       if (tr::SceneObject* o = GetWorld().Instantiate(prefabCannonball, {p.x + kMuzzleX, p.y + kMuzzleY, p.z}))
@@ -140,10 +140,10 @@ tr::Sequence Boss::AttackPattern() {
 
 void Boss::GetHurt() {
   Master* m = M();
-  if (m) m->PlaySound(sndHurt);
+  if (m) m->sound.PlaySound(sndHurt);
   if (move || dead || !m) return;
-  m->bossHp = std::clamp(m->bossHp - Damage(m->stage), 0.0f, 1.0f);
-  if (m->bossHp > 0) return;
+  m->run.bossHp = std::clamp(m->run.bossHp - Damage(m->run.stage), 0.0f, 1.0f);
+  if (m->run.bossHp > 0) return;
   dead = true;
   m->ToneDownMusic(true);
   StopSequence("AttackPattern");
@@ -161,7 +161,7 @@ void Boss::Piece(float x, float y, float yspeed, const tr::SpriteRef& sprite) {
 tr::Sequence Boss::Death() {
   for (int i = 0; i < kExplosions; ++i) {
     Master* m = M();
-    if (m) m->PlaySound(sndHurt);
+    if (m) m->sound.PlaySound(sndHurt);
     const tr::Vec3 p = Obj().Position();
     const float x = p.x + tr::Random::Range(-kExploSpreadX, kExploSpreadX);
     const float y = p.y + tr::Random::Range(0.0f, kExploRise);
@@ -172,9 +172,9 @@ tr::Sequence Boss::Death() {
 
   const tr::Vec3 p = Obj().Position();
   if (Master* m = M()) {
-    m->PlaySound(sndExplo);
+    m->sound.PlaySound(sndExplo);
     m->AddScore(kBlastPoints, p.x + kBlastPopupX, p.y + kBlastPopupY, m->scoreColorDefault);
-    m->enemiesDefeated += 1;
+    m->run.enemiesDefeated += 1;
     m->BossOver();
   }
   const tr::Vec3 from = body ? body->Position() : p;

@@ -1,7 +1,8 @@
 #include "boss/BossDead.h"
 
-#include "game/Master.h"
+#include "game/RunState.h"
 #include "game/Ticks.h"
+#include "platform/World.h"
 
 namespace {
 constexpr float kGravity = 0.12f;  // per second, on a speed in units per sixtieth
@@ -9,7 +10,7 @@ constexpr float kGravity = 0.12f;  // per second, on a speed in units per sixtie
 
 void BossDead::OnFrame() {
   const float dt = GetWorld().DeltaTime();
-  const float street = Master::instance ? Master::instance->streetSpeed : 0;
+  const float street = RunState::Live() ? RunState::Live()->streetSpeed : 0;
   yspeed -= kGravity * dt;
   tr::Vec3 p = Obj().Position();
   p.x -= PerTick(street, dt);

@@ -1,6 +1,7 @@
 #include "boss/BossFlash.h"
 
-#include "game/Master.h"
+#include "game/RunState.h"
+#include "platform/World.h"
 
 namespace {
 const tr::Color kPlain{1, 1, 1, 1};
@@ -9,11 +10,11 @@ const tr::Color kHit{1, 0.45f, 0.45f, 1};
 
 void BossFlash::OnStart() {
   if (auto* r = Obj().GetComponent<tr::SpriteRenderer>()) renderer_ = r->RefTo(r);
-  if (Master::instance) lastHp_ = Master::instance->bossHp;
+  if (const RunState* run = RunState::Live()) lastHp_ = run->bossHp;
 }
 
 void BossFlash::OnFrame() {
-  const float hp = Master::instance ? Master::instance->bossHp : 0;
+  const float hp = RunState::Live() ? RunState::Live()->bossHp : 0;
   if (hp < lastHp_) left = seconds;
   lastHp_ = hp;
   if (left > 0) left -= GetWorld().DeltaTime();

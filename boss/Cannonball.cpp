@@ -1,6 +1,7 @@
 #include "boss/Cannonball.h"
 
-#include "game/Master.h"
+#include "game/GameSound.h"
+#include "game/RunState.h"
 #include "game/Ticks.h"
 
 namespace {
@@ -40,8 +41,8 @@ void Cannonball::OnFrame() {
     o.SetPosition(p);
     if (prefabDustEffect) GetWorld().Instantiate(prefabDustEffect, p);
     yspeed = 0;
-    Master* m = Master::instance.get();
-    if (m && p.x > kSilentLeftOfX && !m->gameOver) m->PlaySound(sndBounce);
+    const RunState* run = RunState::Live();
+    if (run && p.x > kSilentLeftOfX && !run->gameOver) GameSound::Live()->PlaySound(sndBounce);
     yspeed = jumpspeed;
     onGround = false;
     p.y += kLiftOff;

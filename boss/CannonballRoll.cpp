@@ -1,10 +1,11 @@
 #include "boss/CannonballRoll.h"
 
-#include "game/Master.h"
+#include "game/RunState.h"
 #include "game/Ticks.h"
+#include "platform/World.h"
 
 void CannonballRoll::OnFrame() {
-  const float street = Master::instance ? Master::instance->streetSpeed : 0;
+  const float street = RunState::Live() ? RunState::Live()->streetSpeed : 0;
   tr::Vec3 p = Obj().Position();
   p.x -= PerTick(street + xspeed, GetWorld().DeltaTime());
   Obj().SetPosition(p);

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "game/Master.h"
+#include "game/GameSound.h"
+#include "game/RunState.h"
 #include "game/SceneNames.h"
 #include "game/Transition.h"
 
@@ -35,9 +36,10 @@ void CutsceneMaster::OnStart() {
   for (const tr::Ref<tr::SceneObject>& c : allCutscenes)
     if (c) c->SetActive(false);
 
-  const int stage = Master::instance ? Master::instance->stage : 0;
+  RunState* run = RunState::Live();
+  const int stage = run ? run->stage : 0;
   const int chosen = ComicForStage(stage);
-  if (stage == kStageBeam && Master::instance) Master::instance->beamUnlocked = true;
+  if (stage == kStageBeam && run) run->beamUnlocked = true;
   // A stage without a comic leaves no panels: the first tap then goes straight on to the run.
   if (chosen < 0 || chosen >= static_cast<int>(allCutscenes.size()) || !allCutscenes[chosen]) return;
   comicIndex = chosen;
@@ -57,7 +59,7 @@ void CutsceneMaster::OnStart() {
 
 void CutsceneMaster::OnFrame() {
   if (!GetWorld().Tap()) return;
-  if (Master::instance && Master::instance->transitionInProgress) return;
+  if (RunState::Live() && RunState::Live()->transitionInProgress) return;
 
   if (currentPanel < PanelCount() - 1) {
     ++currentPanel;
@@ -65,7 +67,7 @@ void CutsceneMaster::OnFrame() {
   } else if (Transition::instance) {
     Transition::instance->Action(kNextScene, "", false);
   }
-  if (Master::instance) Master::instance->PlaySound(sndComic);
+  if (GameSound* sound = GameSound::Live()) sound->PlaySound(sndComic);
 }
 
 void CutsceneMaster::ShowPanel(int index) {

@@ -42,6 +42,11 @@ void CameraHeight(float y, bool relative) {
 }
 }  // namespace
 
+RunState* RunState::Live() { return Master::instance ? &Master::instance->run : nullptr; }
+Options* Options::Live() { return Master::instance ? &Master::instance->options : nullptr; }
+TitleState* TitleState::Live() { return Master::instance ? &Master::instance->title : nullptr; }
+GameSound* GameSound::Live() { return Master::instance ? &Master::instance->sound : nullptr; }
+
 void Master::OnCreate() { tr::ClaimInstance(this, instance); }
 
 void Master::OnEnable() {
@@ -69,26 +74,21 @@ void Master::OnLevelFinishedLoading(const std::string& scene) {
   StopSequence("Shake");
   CameraHeight(0, false);
 
-  if (scene == names::kSceneTitle) respawnAdWatched = false;
+  if (scene == names::kSceneTitle) run.respawnAdWatched = false;
   if (scene == names::kSceneRun) {
-    move = true;
-    endTimer = 1;
-    hpWasInLevel = false;
-    inviWasInLevel = false;
-    targetSpeed = kBaseSpeed + kSpeedPerStage * static_cast<float>(stage);
-    boss = stage % 10 == 0;
+    run.move = true;
+    run.endTimer = 1;
+    run.hpWasInLevel = false;
+    run.inviWasInLevel = false;
+    run.targetSpeed = kBaseSpeed + kSpeedPerStage * static_cast<float>(run.stage);
+    run.boss = run.stage % 10 == 0;
     // Every game passes the level 3 comic that hands over the beam; a run started further on
-    // (from the command line) must not face a boss it cannot hurt.
-    if (stage >= kBeamStage) beamUnlocked = true;
+    // (from the command line) must not face a run.boss it cannot hurt.
+    if (run.stage >= kBeamStage) run.beamUnlocked = true;
     StopSequence("Tone");
-    if (asoMusic) {
-      asoMusic->SetVolume(1);
-      asoMusic->Stop();
-      asoMusic->clip = boss ? musicBoss : musicMain;
-      if (optionsMusic == 1) asoMusic->Play();
-    }
+    sound.StartLevelMusic(run.boss);
   } else {
-    move = false;
+    run.move = false;
   }
   if (scene == names::kSceneTitle) {
     ResetVars();
@@ -98,57 +98,57 @@ void Master::OnLevelFinishedLoading(const std::string& scene) {
 }
 
 void Master::ResetVars() {
-  distance = 0;
-  enemiesDefeated = 0;
-  bestCombo = 0;
-  gameOver = false;
-  hpWasInLevel = false;
-  inviWasInLevel = false;
-  beamUnlocked = false;
-  stage = 1;
-  score = 0;
-  hp = 6;
-  items = 0;
+  run.distance = 0;
+  run.enemiesDefeated = 0;
+  run.bestCombo = 0;
+  run.gameOver = false;
+  run.hpWasInLevel = false;
+  run.inviWasInLevel = false;
+  run.beamUnlocked = false;
+  run.stage = 1;
+  run.score = 0;
+  run.hp = 6;
+  run.items = 0;
 }
 
 void Master::LoadPrefs() {
   const tr::Settings& s = GetWorld().settings;
-  prefsPreviousScore = s.GetInt(kPrefBest, 0);
-  optionsSounds = s.GetInt(kPrefSounds, 1);
-  optionsMusic = s.GetInt(kPrefMusic, 1);
+  options.prefsPreviousScore = s.GetInt(Options::kPrefBest, 0);
+  options.optionsSounds = s.GetInt(Options::kPrefSounds, 1);
+  options.optionsMusic = s.GetInt(Options::kPrefMusic, 1);
 }
 
 void Master::FillMinigameList() {
-  if (!allMinigames.empty()) return;
-  for (int i = 0; i < 5; ++i) allMinigames.push_back(i);
+  if (!run.allMinigames.empty()) return;
+  for (int i = 0; i < kMinigameCount; ++i) run.allMinigames.push_back(i);
 }
 
 void Master::OnFrame() {
   const float dt = GetWorld().DeltaTime();
-  if (beamCooldown > 0) beamCooldown -= kBeamRecharge * dt;
-  if (!move) return;
-  if (endTimer <= 0) {
+  if (run.beamCooldown > 0) run.beamCooldown -= kBeamRecharge * dt;
+  if (!run.move) return;
+  if (run.endTimer <= 0) {
     LevelCompleted();
     return;
   }
-  if (!boss) endTimer -= kLevelTimerRate * dt;
+  if (!run.boss) run.endTimer -= kLevelTimerRate * dt;
 }
 
 void Master::OnLateFrame() {
   const float dt = GetWorld().DeltaTime();
-  if (move) {
-    if (streetSpeed < targetSpeed) {
-      streetSpeed += kStreetAccel * dt;
-      streetSpeed = std::clamp(streetSpeed, 0.0f, std::max(0.0f, targetSpeed));  // a target set below 0 holds at 0
+  if (run.move) {
+    if (run.streetSpeed < run.targetSpeed) {
+      run.streetSpeed += kStreetAccel * dt;
+      run.streetSpeed = std::clamp(run.streetSpeed, 0.0f, std::max(0.0f, run.targetSpeed));  // a target set below 0 holds at 0
     } else {
-      streetSpeed = std::clamp(streetSpeed, 0.0f, kStreetCap);
+      run.streetSpeed = std::clamp(run.streetSpeed, 0.0f, kStreetCap);
     }
-    distance += streetSpeed;
+    run.distance += run.streetSpeed;
   }
-  if (gameOver) {
-    streetSpeed -= kStreetAccel * dt;
+  if (run.gameOver) {
+    run.streetSpeed -= kStreetAccel * dt;
     // After a completed level the target is 0: the crawl is then the floor and the ceiling.
-    streetSpeed = std::clamp(streetSpeed, kGameOverCrawl, std::max(kGameOverCrawl, targetSpeed));
+    run.streetSpeed = std::clamp(run.streetSpeed, kGameOverCrawl, std::max(kGameOverCrawl, run.targetSpeed));
   }
 }
 
@@ -156,33 +156,33 @@ void Master::OnLateFrame() {
 
 void Master::LevelCompleted() {
   if (currentPlayer) currentPlayer->LevelEnd();
-  streetSpeed = 0;
-  targetSpeed = 0;
-  move = false;
-  bonus = false;
+  run.streetSpeed = 0;
+  run.targetSpeed = 0;
+  run.move = false;
+  run.bonus = false;
   StartSequence("GoToNextLevel", GoToNextLevel());
 }
 
 tr::Sequence Master::GoToNextLevel() {
   co_await tr::Wait(1.0f);
-  stage = tr::SaturatingAdd(stage, 1);
+  run.stage = tr::SaturatingAdd(run.stage, 1);
   if (Transition::instance) Transition::instance->Action(names::kSceneMinigame, "", true);
 }
 
 void Master::GameOver() {
-  move = false;
-  gameOver = true;
+  run.move = false;
+  run.gameOver = true;
   StartSequence("Tone", Tone(true));
-  if (stats) stats->GameOver(respawnAdWatched);
+  if (stats) stats->GameOver(run.respawnAdWatched);
   ShakeCam(0.03f);
 }
 
 void Master::Respawn() {
-  move = true;
-  gameOver = false;
+  run.move = true;
+  run.gameOver = false;
   StartSequence("Tone", Tone(false));
-  respawnAdWatched = true;
-  hp = 1;
+  run.respawnAdWatched = true;
+  run.hp = 1;
   if (stats) stats->Respawn();
   if (currentPlayer) {
     currentPlayer->Obj().SetActive(true);
@@ -199,16 +199,16 @@ void Master::Restart() {
 }
 
 void Master::BossOver() {
-  boss = false;
-  endTimer = 0.1f;
+  run.boss = false;
+  run.endTimer = 0.1f;
 }
 
-// ------------------------------------------------------------------ score, health, feedback
+// ------------------------------------------------------------------ run.score, health, feedback
 
 void Master::AddScore(int howmuch, float xx, float yy, tr::Color c) {
   // Summed wide so that a large gain saturates instead of wrapping.
-  const std::int64_t sum = static_cast<std::int64_t>(score) + howmuch;
-  score = static_cast<int>(std::clamp<std::int64_t>(sum, 0, INT_MAX));
+  const std::int64_t sum = static_cast<std::int64_t>(run.score) + howmuch;
+  run.score = static_cast<int>(std::clamp<std::int64_t>(sum, 0, INT_MAX));
   if (mainCanvas && scorePrefab) {
     tr::SceneObject* o = GetWorld().Instantiate(scorePrefab, {xx, yy, 0});
     if (o)
@@ -217,23 +217,23 @@ void Master::AddScore(int howmuch, float xx, float yy, tr::Color c) {
 }
 
 void Master::AddHp() {
-  if (hp > kMaxHpByItem) return;
+  if (run.hp > kMaxHpByItem) return;
   if (stats) stats->PlayHpAnim(1);
-  hp += 1;
+  run.hp += 1;
 }
 
 void Master::LoseHp() {
-  if (hp <= 0) return;
-  hp -= 1;
+  if (run.hp <= 0) return;
+  run.hp -= 1;
   if (stats) stats->PlayHpAnim(0);
 }
 
 void Master::IncreaseBounceTimes(int howMuch) {
-  if (bestCombo < howMuch) bestCombo = howMuch;
+  if (run.bestCombo < howMuch) run.bestCombo = howMuch;
 }
 
 void Master::ShakeCam(float howmuch) {
-  shake = howmuch;
+  run.shake = howmuch;
   StopSequence("Shake");
   CameraHeight(0, false);
   StartSequence("Shake", Shake());
@@ -241,45 +241,31 @@ void Master::ShakeCam(float howmuch) {
 
 tr::Sequence Master::Shake() {
   for (;;) {
-    if (shake <= 0) {
+    if (run.shake <= 0) {
       CameraHeight(0, false);
       co_return;
     }
-    CameraHeight(-shake, true);
-    shake = -shake;
+    CameraHeight(-run.shake, true);
+    run.shake = -run.shake;
     co_await tr::Wait(kShakeHalfSwing);
-    CameraHeight(-shake, true);
-    shake = -kShakeStep - shake;
+    CameraHeight(-run.shake, true);
+    run.shake = -kShakeStep - run.shake;
     co_await tr::Wait(kShakeHalfSwing);
   }
-}
-
-void Master::PlaySound(const tr::SoundClip& a) {
-  if (aso && optionsSounds == 1) aso->PlayOneShot(a);
-}
-
-void Master::PlaySoundStomp(int p) {
-  if (!asoStomp || optionsSounds != 1) return;
-  asoStomp->SetPitch(static_cast<float>(p) / 10.0f + 0.9f);
-  asoStomp->Play();
 }
 
 void Master::ToneDownMusic(bool down) { StartSequence("Tone", Tone(down)); }
 
 tr::Sequence Master::Tone(bool to) {
   if (to) {
-    while (asoMusic && asoMusic->Volume() > 0) {
-      asoMusic->SetVolume(asoMusic->Volume() - kToneStep);
+    while (sound.asoMusic && sound.asoMusic->Volume() > 0) {
+      sound.asoMusic->SetVolume(sound.asoMusic->Volume() - kToneStep);
       co_await tr::Wait(kToneWait);
     }
   } else {
-    while (asoMusic && asoMusic->Volume() < 1) {
-      asoMusic->SetVolume(asoMusic->Volume() + kToneStep);
+    while (sound.asoMusic && sound.asoMusic->Volume() < 1) {
+      sound.asoMusic->SetVolume(sound.asoMusic->Volume() + kToneStep);
       co_await tr::Wait(kToneWait);
     }
   }
-}
-
-void Master::StopBossMusic() {
-  if (asoMusic && asoMusic->IsPlaying() && asoMusic->clip == musicBoss) asoMusic->Stop();
 }

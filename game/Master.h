@@ -1,13 +1,19 @@
 #pragma once
-// The game master: the one persistent object holding the game in progress (stage, score, health,
-// street speed, level timer, options, the three sound sources, the minigame rotation).
-// Every other behaviour reaches it through Master::instance.
+// The game master: the one persistent object that owns the game in progress and runs its flow
+// (levels, game over, the continue, the boss's end). What it holds is split by concern, each in a
+// header of its own so that a rule includes only what it reads: the run's state (`RunState`), the
+// options (`Options`), the title's state (`TitleState`) and the music and sound (`GameSound`), each
+// reached through its `Live()`. The master itself keeps the links to the current scene and the
+// score pop-up's template. The simulator still sees every field as `Master.<field>`.
 #include <string>
 #include <vector>
 
+#include "game/GameSound.h"
 #include "game/HeroView.h"
 #include "game/HudView.h"
-#include "platform/Audio.h"
+#include "game/Options.h"
+#include "game/RunState.h"
+#include "game/TitleState.h"
 #include "platform/Behaviour.h"
 #include "platform/Reflect.h"
 #include "platform/Sprite.h"
@@ -16,57 +22,20 @@
 
 class Master : public tr::Behaviour {
  public:
-  // Fields in declaration order; `scene` values are set by the scene builder only.
-  bool IN_DEV_MODE = false;  // scene
   static tr::Ref<Master> instance;
-  int stage = 1;
-  int score = 0;
-  int hp = 5;
-  int items = 0;
-  float distance = 0;
-  float beamCooldown = 0;
-  int enemiesDefeated = 0;
-  int bestCombo = 0;
-  float bossHp = 0;
-  bool move = false;
-  bool gameOver = false;
-  bool respawnAdWatched = false;
-  bool hpWasInLevel = false;
-  bool inviWasInLevel = false;
-  bool beamUnlocked = false;
-  bool transitionInProgress = false;
-  bool bonus = false;
-  bool boss = false;
-  bool loadingScreenDone = false;
-  bool oldVersion = false;
-  float streetSpeed = 0;
-  float targetSpeed = 0.025f;
-  float endTimer = 1;
-  int previousDecoration = -1;
+  RunState run;
+  Options options;
+  TitleState title;
+  GameSound sound{options};
+
+  // The current scene's links, found on each scene load; `scene` values are set by the scene builder only.
   std::vector<tr::SpriteRef> possibleDecorSprites;  // scene
-  float shake = 0;
   tr::Ref<HudView> stats;
   tr::Ref<tr::Canvas> mainCanvas;
   tr::Ref<HeroView> currentPlayer;
-  tr::Ref<tr::AudioSource> asoMusic;               // scene
-  tr::Ref<tr::AudioSource> aso;                    // scene
-  tr::Ref<tr::AudioSource> asoStomp;               // scene
-  tr::SoundClip musicMain;                         // scene
-  tr::SoundClip musicBoss;                         // scene
   tr::TemplateRef scorePrefab;                     // scene
   tr::Color scoreColorDefault{1, 0.85f, 0.2f, 1};  // scene
   tr::Color scoreColorHurt{1, 0.25f, 0.25f, 1};    // scene
-  int prefsPreviousScore = 0;
-  int optionsSounds = 0;
-  int optionsMusic = 0;
-  bool secretWinner = false;
-  std::string secretKey;
-  std::vector<int> allMinigames;
-
-  // Stored settings keys.
-  static constexpr const char* kPrefBest = "TamuPersonalBest";
-  static constexpr const char* kPrefSounds = "TamuOptionsSounds";
-  static constexpr const char* kPrefMusic = "TamuOptionsMusic";
 
   // ---- life cycle ----
   void OnCreate() override;
@@ -97,20 +66,26 @@ class Master : public tr::Behaviour {
   void LoseHp();
   void IncreaseBounceTimes(int howMuch);
   void ShakeCam(float howmuch);
-  void PlaySound(const tr::SoundClip& a);
-  void PlaySoundStomp(int p);
   void ToneDownMusic(bool down);
-  void StopBossMusic();
+  void StopBossMusic() { sound.StopBossMusic(); }
   tr::Sequence Shake();
   tr::Sequence Tone(bool to);
 
   TR_REFLECT(Master,
-             TR_FIELDS(IN_DEV_MODE, stage, score, hp, items, distance, beamCooldown, enemiesDefeated, bestCombo, bossHp, move,
-                       gameOver, respawnAdWatched, hpWasInLevel, inviWasInLevel, beamUnlocked, transitionInProgress, bonus, boss,
-                       loadingScreenDone, oldVersion, streetSpeed, targetSpeed, endTimer, previousDecoration,
-                       possibleDecorSprites, shake, stats, mainCanvas, currentPlayer, asoMusic, aso, asoStomp, musicMain,
-                       musicBoss, scorePrefab, scoreColorDefault, scoreColorHurt, prefsPreviousScore, optionsSounds, optionsMusic,
-                       secretWinner, secretKey, allMinigames),
+             TR_FIELDS((IN_DEV_MODE, title.IN_DEV_MODE), (stage, run.stage), (score, run.score), (hp, run.hp), (items, run.items),
+                       (distance, run.distance), (beamCooldown, run.beamCooldown), (enemiesDefeated, run.enemiesDefeated),
+                       (bestCombo, run.bestCombo), (bossHp, run.bossHp), (move, run.move), (gameOver, run.gameOver),
+                       (respawnAdWatched, run.respawnAdWatched), (hpWasInLevel, run.hpWasInLevel),
+                       (inviWasInLevel, run.inviWasInLevel), (beamUnlocked, run.beamUnlocked),
+                       (transitionInProgress, run.transitionInProgress), (bonus, run.bonus), (boss, run.boss),
+                       (loadingScreenDone, title.loadingScreenDone), (oldVersion, title.oldVersion),
+                       (streetSpeed, run.streetSpeed), (targetSpeed, run.targetSpeed), (endTimer, run.endTimer),
+                       (previousDecoration, run.previousDecoration), possibleDecorSprites, (shake, run.shake), stats, mainCanvas,
+                       currentPlayer, (asoMusic, sound.asoMusic), (aso, sound.aso), (asoStomp, sound.asoStomp),
+                       (musicMain, sound.musicMain), (musicBoss, sound.musicBoss), scorePrefab, scoreColorDefault, scoreColorHurt,
+                       (prefsPreviousScore, options.prefsPreviousScore), (optionsSounds, options.optionsSounds),
+                       (optionsMusic, options.optionsMusic), (secretWinner, title.secretWinner), (secretKey, title.secretKey),
+                       (allMinigames, run.allMinigames)),
              TR_OPS(StopBossMusic, LevelCompleted, GameOver, Respawn, AdSkipped, Restart, BossOver, AddHp, LoseHp, ResetVars,
                     LoadPrefs, FillMinigameList));
 

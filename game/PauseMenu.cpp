@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "game/Master.h"
+#include "game/GameSound.h"
+#include "game/Options.h"
+#include "game/RunState.h"
 #include "game/SceneNames.h"
 #include "game/Transition.h"
 #include "platform/Singleton.h"
@@ -39,8 +41,8 @@ bool PauseMenu::CanPause() const {
   if (paused || w.Paused()) return false;  // an advertisement keeps the game still already
   const std::string& scene = w.SceneName();
   if (scene != names::kSceneRun && scene != names::kSceneMinigame) return false;
-  const Master* m = Master::instance.get();
-  return m && !m->gameOver && !m->transitionInProgress;
+  const RunState* run = RunState::Live();
+  return run && !run->gameOver && !run->transitionInProgress;
 }
 
 void PauseMenu::ButtonPause() {
@@ -76,8 +78,8 @@ void PauseMenu::OnLateFrame() {
   tr::SceneObject* o = pauseButton_.get();
   if (!o) return;
   // While the run is over the button would only sit over the end-of-game screens: it is not shown.
-  const Master* m = Master::instance.get();
-  const bool shown = paused || !(m && m->gameOver);
+  const RunState* run = RunState::Live();
+  const bool shown = paused || !(run && run->gameOver);
   if (auto* button = o->GetComponent<tr::UiButton>()) button->SetEnabled(shown);
   auto* img = o->GetComponent<tr::UiImage>();
   if (!img) return;
@@ -86,21 +88,21 @@ void PauseMenu::OnLateFrame() {
 }
 
 void PauseMenu::ButtonSound() {
-  Master* m = Master::instance.get();
-  if (!m) return;
-  m->optionsSounds = m->optionsSounds == 1 ? 0 : 1;
-  GetWorld().settings.SetInt(Master::kPrefSounds, m->optionsSounds);
+  Options* o = Options::Live();
+  if (!o) return;
+  o->optionsSounds = o->optionsSounds == 1 ? 0 : 1;
+  GetWorld().settings.SetInt(Options::kPrefSounds, o->optionsSounds);
   ShowSwitches();
 }
 
 void PauseMenu::ButtonMusic() {
-  Master* m = Master::instance.get();
-  if (!m) return;
-  m->optionsMusic = m->optionsMusic == 1 ? 0 : 1;
-  GetWorld().settings.SetInt(Master::kPrefMusic, m->optionsMusic);
-  if (m->asoMusic) {
-    if (m->optionsMusic == 1 && !m->asoMusic->IsPlaying()) m->asoMusic->Play();
-    if (m->optionsMusic != 1) m->asoMusic->Stop();
+  Options* o = Options::Live();
+  if (!o) return;
+  o->optionsMusic = o->optionsMusic == 1 ? 0 : 1;
+  GetWorld().settings.SetInt(Options::kPrefMusic, o->optionsMusic);
+  if (const tr::Ref<tr::AudioSource>& music = GameSound::Live()->asoMusic) {
+    if (o->optionsMusic == 1 && !music->IsPlaying()) music->Play();
+    if (o->optionsMusic != 1) music->Stop();
   }
   ShowSwitches();
 }
@@ -135,9 +137,9 @@ void PauseMenu::ShowMenu() {
 }
 
 void PauseMenu::ShowSwitches() {
-  const Master* m = Master::instance.get();
-  if (textSound) textSound->text = std::string("SOUND: ") + (m && m->optionsSounds == 1 ? "ON" : "OFF");
-  if (textMusic) textMusic->text = std::string("MUSIC: ") + (m && m->optionsMusic == 1 ? "ON" : "OFF");
+  const Options* o = Options::Live();
+  if (textSound) textSound->text = std::string("SOUND: ") + (o && o->optionsSounds == 1 ? "ON" : "OFF");
+  if (textMusic) textMusic->text = std::string("MUSIC: ") + (o && o->optionsMusic == 1 ? "ON" : "OFF");
 }
 
 void PauseMenu::EndPause() {

@@ -1,7 +1,7 @@
 #include "game/Transition.h"
 
 #include "game/AdView.h"
-#include "game/Master.h"
+#include "game/RunState.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
 #include "platform/Singleton.h"
@@ -41,7 +41,8 @@ void Transition::FindElements() {
 
 void Transition::Action(const std::string& where, const std::string& text, bool canAd) {
   // The master's flag is the rule; without a master the running sequence stands in for it.
-  if (Master::instance ? Master::instance->transitionInProgress : Running()) return;
+  const RunState* run = RunState::Live();
+  if (run ? run->transitionInProgress : Running()) return;
   StartSequence(kRoutine, TransitionTo(where, text, canAd));
 }
 
@@ -61,7 +62,7 @@ void Transition::SetCoverScale(float s) {
 
 tr::Sequence Transition::TransitionTo(std::string where, std::string text, bool canAd) {
   FindElements();
-  if (Master::instance) Master::instance->transitionInProgress = true;
+  if (RunState* run = RunState::Live()) run->transitionInProgress = true;
   if (img) img->SetEnabled(true);
   AnchorCover(kRightEdge);
   SetCoverScale(0);
@@ -102,5 +103,5 @@ tr::Sequence Transition::TransitionTo(std::string where, std::string text, bool 
   }
 
   if (img) img->SetEnabled(false);
-  if (Master::instance) Master::instance->transitionInProgress = false;
+  if (RunState* run = RunState::Live()) run->transitionInProgress = false;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/Master.h"
+#include "game/RunState.h"
 #include "hud/Statdrawer.h"
 #include "platform/Ui.h"
 
@@ -11,13 +11,13 @@ constexpr const char* kClear = "CLEAR!";
 }
 
 void LevelBanner::OnStart() {
-  shown = Master::instance ? "LEVEL " + std::to_string(Master::instance->stage) : "";
+  shown = RunState::Live() ? "LEVEL " + std::to_string(RunState::Live()->stage) : "";
   age = 0;
 }
 
 void LevelBanner::OnLateFrame() {
   auto* text = Obj().GetComponent<tr::UiText>();
-  const Master* m = Master::instance.get();
+  const RunState* m = RunState::Live();
   if (!text || !m) return;
   // The level is complete: the timer is out and the master has stopped the run.
   const bool cleared = m->endTimer <= 0 && !m->move && !m->gameOver;

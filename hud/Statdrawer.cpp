@@ -66,24 +66,24 @@ std::string Coloured(const std::string& hex, int value) { return "<color=#" + he
 struct BonusLine {
   tr::Ref<tr::UiText> Statdrawer::*element;
   const char* head;
-  int Master::*value;
+  int RunState::*value;
   int perUnit;
   int pitch;
 };
 
 constexpr std::array<BonusLine, 4> kBonusLines{{
-    {&Statdrawer::gameoverItems, "ITEMS COLLECTED: <color=#", &Master::items, 10, 1},
-    {&Statdrawer::gameoverEnemies, "BOGIES DEFEATED: <color=#", &Master::enemiesDefeated, 10, 2},
-    {&Statdrawer::gameoverCombo, "LONGEST COMBO: <color=#", &Master::bestCombo, 100, 3},
-    {&Statdrawer::gameoverLevel, "LEVEL REACHED: <color=#", &Master::stage, 100, 4},
+    {&Statdrawer::gameoverItems, "ITEMS COLLECTED: <color=#", &RunState::items, 10, 1},
+    {&Statdrawer::gameoverEnemies, "BOGIES DEFEATED: <color=#", &RunState::enemiesDefeated, 10, 2},
+    {&Statdrawer::gameoverCombo, "LONGEST COMBO: <color=#", &RunState::bestCombo, 100, 3},
+    {&Statdrawer::gameoverLevel, "LEVEL REACHED: <color=#", &RunState::stage, 100, 4},
 }};
 }  // namespace
 
 void Statdrawer::OnStart() {
   // Only the button: the bar's look at level start is the scene's (it sits with the button).
-  Show(buttonForBeam, Master::instance && Master::instance->beamUnlocked);
+  Show(buttonForBeam, Master::instance && Master::instance->run.beamUnlocked);
   if (hpAnimator) hpAnimator->Play(kAnimHurt, 1);
-  if (Master::instance && Master::instance->boss) StartSequence("BossIntro", BossIntro());
+  if (Master::instance && Master::instance->run.boss) StartSequence("BossIntro", BossIntro());
 }
 
 tr::Sequence Statdrawer::BossIntro() {
@@ -115,15 +115,15 @@ void Statdrawer::OnFrame() {
 
 void Statdrawer::ShowGameState(const Master& m) {
   const std::string hex = tr::ColorToHex(m.scoreColorDefault);
-  if (textScore) textScore->text = "SCORE: " + Coloured(hex, m.score);
-  if (textLevel) textLevel->text = "LEVEL: " + Coloured(hex, m.stage);
-  if (imageHealth && m.hp >= 0 && static_cast<size_t>(m.hp) < hpSprites.size())
-    imageHealth->sprite = hpSprites[static_cast<size_t>(m.hp)];
+  if (textScore) textScore->text = "SCORE: " + Coloured(hex, m.run.score);
+  if (textLevel) textLevel->text = "LEVEL: " + Coloured(hex, m.run.stage);
+  if (imageHealth && m.run.hp >= 0 && static_cast<size_t>(m.run.hp) < hpSprites.size())
+    imageHealth->sprite = hpSprites[static_cast<size_t>(m.run.hp)];
   if (beamBar)
     if (auto* r = beamBar->Obj().GetComponent<tr::UiRect>())
-      r->sizeDelta = {r->sizeDelta.x, kBeamBarHeight - kBeamBarHeight * m.beamCooldown};
-  if (over && gameoverFinalScore) gameoverFinalScore->text = kFinalScoreHead + Coloured(hex, m.score);
-  if (m.bonus && bonus) {
+      r->sizeDelta = {r->sizeDelta.x, kBeamBarHeight - kBeamBarHeight * m.run.beamCooldown};
+  if (over && gameoverFinalScore) gameoverFinalScore->text = kFinalScoreHead + Coloured(hex, m.run.score);
+  if (m.run.bonus && bonus) {
     Show(bonus, true);
     const float y = bonus->anchoredPosition.y;
     bonus->anchoredPosition = {0, y + (kBonusHeight - y) * kBonusEase};
@@ -160,7 +160,7 @@ void Statdrawer::Respawn() {
   // The same tug of war the other way round: a continue granted before the screen was dark.
   StopSequence("GameOverFading");
   StartSequence("RespawnFading", RespawnFading());
-  if (Master::instance && Master::instance->beamUnlocked) {
+  if (Master::instance && Master::instance->run.beamUnlocked) {
     Show(beamBar, true);
     Show(buttonForBeam, true);
   }
@@ -205,7 +205,7 @@ tr::Sequence Statdrawer::GameOverSequence() {
   Show(gameoverPrompt, true);
   if (Master::instance) Master::instance->ShakeCam(kHeadlineShake);
   Show(gameoverFinalScore, true);
-  if (Master::instance) Master::instance->PlaySound(sndGameOverSmall);
+  if (Master::instance) Master::instance->sound.PlaySound(sndGameOverSmall);
   co_await tr::Wait(kFirstLineDelay);
 
   for (const BonusLine& line : kBonusLines) {
@@ -213,29 +213,29 @@ tr::Sequence Statdrawer::GameOverSequence() {
     Show(element, true);
     if (Master* m = Master::instance.get()) {
       m->ShakeCam(kLineShake);
-      const int value = m->*line.value;
+      const int value = m->run.*line.value;
       if (element) element->text = line.head + tr::ColorToHex(m->scoreColorDefault) + ">" + std::to_string(value) + "</color>";
       // A wrapped total would turn a huge score negative and corrupt the stored best.
-      m->score = tr::SaturatingAdd(m->score, static_cast<std::int64_t>(value) * line.perUnit);
-      m->PlaySoundStomp(line.pitch);
+      m->run.score = tr::SaturatingAdd(m->run.score, static_cast<std::int64_t>(value) * line.perUnit);
+      m->sound.PlaySoundStomp(line.pitch);
     }
     co_await tr::Wait(kLineDelay);
   }
-  if (Master::instance && game::RunProof::current) game::RunProof::current->GameEnds(Master::instance->score);
+  if (Master::instance && game::RunProof::current) game::RunProof::current->GameEnds(Master::instance->run.score);
 
   if (Master* m = Master::instance.get()) {
-    if (!m->oldVersion) {
+    if (!m->title.oldVersion) {
       canSubmit = true;
-      if (m->score > m->prefsPreviousScore) {
-        m->PlaySound(sndHighscore);
+      if (m->run.score > m->options.prefsPreviousScore) {
+        m->sound.PlaySound(sndHighscore);
         StartSequence("NewHighscore", NewHighscore());
       } else {
-        m->PlaySoundStomp(kVerdictPitch);
+        m->sound.PlaySoundStomp(kVerdictPitch);
       }
       tr::Settings& prefs = GetWorld().settings;
-      (void)prefs.RaiseInt(Master::kPrefBest, m->score);
+      (void)prefs.RaiseInt(Options::kPrefBest, m->run.score);
     } else {
-      m->PlaySoundStomp(kVerdictPitch);
+      m->sound.PlaySoundStomp(kVerdictPitch);
     }
   }
   Show(gameoverButtonOk, true);
@@ -288,7 +288,7 @@ void Statdrawer::ButtonFinalSubmit() {
   Highscore h;
   h.id = GetWorld().device.deviceId;
   h.name = UpperCase(submitscreenInput->text);
-  h.score = Master::instance ? Master::instance->score : 0;
+  h.score = Master::instance ? Master::instance->run.score : 0;
   if (!LeaderboardView::current) {
     tr::Log::Error("No leaderboard in this game: the score was not sent.");
     HighscoreSubmitted(std::nullopt);

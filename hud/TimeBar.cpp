@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "game/Master.h"
+#include "game/RunState.h"
 
-void TimeBar::OnStart() { bossLevel = Master::instance && Master::instance->boss; }
+void TimeBar::OnStart() { bossLevel = RunState::Live() && RunState::Live()->boss; }
 
 void TimeBar::OnLateFrame() {
-  const Master* m = Master::instance.get();
+  const RunState* m = RunState::Live();
   const bool shown = m && !bossLevel && !m->gameOver;
   if (bar && bar->ActiveSelf() != shown) bar->SetActive(shown);
   if (shown && fill) {

@@ -70,14 +70,14 @@ void Bras::OnFrame() {
   o.SetPosition(p);
 
   Master* m = Master::instance.get();
-  const bool transition = m && m->transitionInProgress;
+  const bool transition = m && m->run.transitionInProgress;
   if (p.y < kDodgedBelow && yspeed <= 0 && !scored && !transition) {
     yspeed = kBounce;
     scored = true;
     canHit = false;
     if (shadow) shadow->SetActive(false);
     if (m && minigameBras) {
-      m->PlaySound(minigameBras->sndScore);
+      m->sound.PlaySound(minigameBras->sndScore);
       const tr::Vec3 h = minigameBras->Obj().Position();
       m->AddScore(kDodgePoints, h.x, h.y + kPopUpAbove, m->scoreColorDefault);
     }

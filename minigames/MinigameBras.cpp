@@ -60,7 +60,7 @@ void MinigameBras::OnContact(tr::Collider& other) {
   bra->scored = true;  // never also dodged; it keeps canHit and flies on
   Master* m = Master::instance.get();
   if (!m) return;
-  m->PlaySound(sndHurt);
+  m->sound.PlaySound(sndHurt);
   m->ShakeCam(kShake);
   const tr::Vec3 p = Obj().Position();
   m->AddScore(kHitPoints, p.x, p.y + kPopUpAbove, m->scoreColorHurt);

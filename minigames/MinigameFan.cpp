@@ -45,7 +45,7 @@ void MinigameFan::Tapped() {
   leftFor = 0;
   Master* m = Master::instance.get();
   if (!m) return;
-  m->PlaySound(sndScore);
+  m->sound.PlaySound(sndScore);
   const tr::Vec3 p = Obj().Position();
   m->AddScore(kPoints, p.x, p.y + kPopUpAbove, m->scoreColorDefault);
 }

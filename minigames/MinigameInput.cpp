@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/Master.h"
+#include "game/RunState.h"
 #include "minigames/MinigameMaster.h"
 
 namespace minigame {
@@ -21,7 +21,7 @@ tr::Collider* HitTest(const tr::World& w, tr::Vec2 screen) { return w.OverlapPoi
 
 bool Playing(const MinigameMaster* frame) {
   if (!frame || frame->over) return false;
-  return !(Master::instance && Master::instance->transitionInProgress);
+  return !(RunState::Live() && RunState::Live()->transitionInProgress);
 }
 
 float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }

@@ -16,15 +16,12 @@ constexpr float kPopScale = 5;
 constexpr float kRestScale = 4;
 constexpr float kSettleStep = 0.1f;  // per frame
 
-constexpr std::array<const char*, 5> kTitles = {
-    "GIVE AUTOGRAPHS!", "PLAY MUSIC!", "WRITE TO MANAGER!", "DODGE BRAS ON STAGE!", "SORT THE MAIL!",
-};
-
 }  // namespace
 
-const char* MinigameMaster::TitleFor(int game) {
-  if (game < 0 || game >= static_cast<int>(kTitles.size())) return nullptr;
-  return kTitles[static_cast<size_t>(game)];
+std::vector<tr::Ref<tr::SceneObject>> MinigameMaster::GameRoots() const {
+  std::vector<tr::Ref<tr::SceneObject>> roots;
+  for (const Game& g : games) roots.push_back(g.root);
+  return roots;
 }
 
 const std::vector<std::string>& MinigameMaster::PraiseTexts() {
@@ -40,7 +37,7 @@ void MinigameMaster::OnEnable() { StartSequence("ReadyGo", ReadyGo()); }
 
 void MinigameMaster::OnStart() {
   if (whichGame == -1 && Master::instance) {
-    std::vector<int>& rotation = Master::instance->allMinigames;
+    std::vector<int>& rotation = Master::instance->run.allMinigames;
     const int at = tr::Random::Range(0, static_cast<int>(rotation.size()));
     // An empty rotation (only if the master never filled it) leaves the choice open.
     if (at < static_cast<int>(rotation.size())) {
@@ -48,9 +45,10 @@ void MinigameMaster::OnStart() {
       rotation.erase(rotation.begin() + at);
     }
   }
-  if (whichGame >= 0 && whichGame < static_cast<int>(allMinigames.size()))
-    if (const tr::Ref<tr::SceneObject>& game = allMinigames[static_cast<size_t>(whichGame)]) game->SetActive(true);
-  if (const char* t = TitleFor(whichGame); t && title) title->text = t;
+  if (whichGame < 0 || whichGame >= static_cast<int>(games.size())) return;
+  const Game& game = games[static_cast<size_t>(whichGame)];
+  if (game.root) game.root->SetActive(true);
+  if (!game.title.empty() && title) title->text = game.title;
 }
 
 void MinigameMaster::OnFrame() {
@@ -83,7 +81,7 @@ void MinigameMaster::PopTimer() {
 tr::Sequence MinigameMaster::ReadyGo() {
   if (prompt) prompt->text = "READY?";
   co_await tr::Wait(kCountIn);
-  if (Master::instance) Master::instance->PlaySound(sndStart);
+  if (Master::instance) Master::instance->sound.PlaySound(sndStart);
   if (prompt) prompt->text = "GO!";
   over = false;
   PopTimer();
@@ -99,6 +97,6 @@ tr::Sequence MinigameMaster::End() {
   const std::string text = praise[static_cast<size_t>(tr::Random::Range(0, static_cast<int>(praise.size())))];
   co_await tr::Wait(kPraiseDelay);
   if (!Master::instance) co_return;
-  Master::instance->PlaySound(sndSuccess);
-  if (Transition::instance) Transition::instance->Action(NextSceneFor(Master::instance->stage), text, false);
+  Master::instance->sound.PlaySound(sndSuccess);
+  if (Transition::instance) Transition::instance->Action(NextSceneFor(Master::instance->run.stage), text, false);
 }

@@ -18,22 +18,26 @@
 
 class MinigameMaster : public tr::Behaviour {
  public:
-  float time = 1;                                      // remaining time, 1 (full) down to 0 (up)
-  float timeLoss = 0.01f;                              // scene: fraction lost per sixtieth of a second
-  bool over = true;                                    // no play accepted: before "GO!" and from the end on
-  int whichGame = -1;                                  // scene: -1 draws one from the rotation
-  std::vector<tr::Ref<tr::SceneObject>> allMinigames;  // scene: one inactive object per minigame
-  tr::Ref<tr::UiImage> timerBack;                      // scene: the timer's plate, resting at scale 4
-  tr::Ref<tr::UiImage> timerTick;                      // scene: the bar, filled by `time`
-  tr::Ref<tr::UiText> title;                           // scene
-  tr::Ref<tr::UiText> prompt;                          // scene: "READY?" and "GO!"
-  tr::SoundClip sndStart;                              // scene: played at "GO!"
-  tr::SoundClip sndSuccess;                            // scene: played when the minigame is left
+  float time = 1;          // remaining time, 1 (full) down to 0 (up)
+  float timeLoss = 0.01f;  // scene: fraction lost per sixtieth of a second
+  bool over = true;        // no play accepted: before "GO!" and from the end on
+  int whichGame = -1;      // scene: -1 draws one from the rotation
+  // One per minigame number: its inactive object tree and the title the ribbon shows for it
+  // (empty: the scene's title stays).
+  struct Game {
+    tr::Ref<tr::SceneObject> root;
+    std::string title;
+  };
+  std::vector<Game> games;         // scene
+  tr::Ref<tr::UiImage> timerBack;  // scene: the timer's plate, resting at scale 4
+  tr::Ref<tr::UiImage> timerTick;  // scene: the bar, filled by `time`
+  tr::Ref<tr::UiText> title;       // scene
+  tr::Ref<tr::UiText> prompt;      // scene: "READY?" and "GO!"
+  tr::SoundClip sndStart;          // scene: played at "GO!"
+  tr::SoundClip sndSuccess;        // scene: played when the minigame is left
 
   static constexpr const char* kObjectName = names::kMinigameMaster;
 
-  // The title shown for a minigame number; nullptr for a number without one.
-  [[nodiscard]] static const char* TitleFor(int game);
   // The praise texts, one drawn for each finished minigame.
   [[nodiscard]] static const std::vector<std::string>& PraiseTexts();
   // Where a finished minigame leads at that stage: the comic before levels 3, 6 and 10, else a run.
@@ -49,9 +53,10 @@ class MinigameMaster : public tr::Behaviour {
   tr::Sequence ReadyGo();
   tr::Sequence End();
 
-  TR_REFLECT(MinigameMaster,
-             TR_FIELDS(time, timeLoss, over, whichGame, allMinigames, timerBack, timerTick, title, prompt, sndStart, sndSuccess));
+  TR_REFLECT(MinigameMaster, TR_FIELDS(time, timeLoss, over, whichGame, (allMinigames, GameRoots()), timerBack, timerTick, title,
+                                       prompt, sndStart, sndSuccess));
 
  private:
   void PopTimer();
+  [[nodiscard]] std::vector<tr::Ref<tr::SceneObject>> GameRoots() const;
 };

@@ -58,7 +58,7 @@ void MinigamePhone::Tapped() {
   xdest = tr::Random::Range(kKeysLeft, kKeysRight);
   ydest = tr::Random::Range(kKeysBottom, kKeysTop);
   if (Master* m = Master::instance.get()) {
-    m->PlaySound(sndScore);
+    m->sound.PlaySound(sndScore);
     m->AddScore(kPoints, xdest + kPopUpDx, ydest + kPopUpDy, m->scoreColorDefault);
   }
   const tr::Vec3 p = Obj().Position();

@@ -45,7 +45,7 @@ void MinigamePlaymusic::Tapped() {
   if (hand1) hand1->Play(kAnimHand);
   if (machine) machine->SetPosition(machine->Position().x, kMachineBump);
   if (Master* m = Master::instance.get()) {
-    m->PlaySound(sndScore);
+    m->sound.PlaySound(sndScore);
     m->AddScore(kPoints, kPopUpX, kPopUpY, m->scoreColorDefault);
   }
 }

@@ -77,10 +77,10 @@ void MinigamePostcards::Settle(bool left) {
   const bool correct = (type == kLeftKind) == left;
   const float x = left ? -kPopUpX : kPopUpX;
   if (correct) {
-    m->PlaySound(sndScore);
+    m->sound.PlaySound(sndScore);
     m->AddScore(kPoints, x, kPopUpY, m->scoreColorDefault);
   } else {
-    m->PlaySound(sndHurt);
+    m->sound.PlaySound(sndHurt);
     m->AddScore(-kPoints, x, kPopUpY, m->scoreColorHurt);
     m->ShakeCam(kShake);
   }

@@ -25,7 +25,7 @@ void BackElement::OnStart() {
 }
 
 void BackElement::OnFrame() {
-  const float street = Master::instance ? Master::instance->streetSpeed : 0.0f;
+  const float street = Master::instance ? Master::instance->run.streetSpeed : 0.0f;
   if (speedLayer == 0)
     speed = street;
   else if (speedLayer == 1)
@@ -54,7 +54,7 @@ void BackElement::RandomizeSprite() {
   const int count = static_cast<int>(m->possibleDecorSprites.size());
   int d = tr::Random::Range(0, count);
   // With a single picture there is nothing else to draw; redrawing would never end.
-  while (count > 1 && d == m->previousDecoration && d != kRepeatableA && d != kRepeatableB) d = tr::Random::Range(0, count);
-  m->previousDecoration = d;
+  while (count > 1 && d == m->run.previousDecoration && d != kRepeatableA && d != kRepeatableB) d = tr::Random::Range(0, count);
+  m->run.previousDecoration = d;
   if (sr) sr->sprite = m->possibleDecorSprites[static_cast<size_t>(d)];
 }

@@ -1,6 +1,7 @@
 #include "run/BeamShooter.h"
 
-#include "game/Master.h"
+#include "game/GameSound.h"
+#include "game/RunState.h"
 #include "run/Player.h"
 
 namespace {
@@ -13,11 +14,10 @@ void BeamShooter::OnStart() {
 }
 
 void BeamShooter::ShootBeam() {
-  Master* m = Master::instance.get();
   if (parent) parent->ShootingOver();
-  if (m) {
-    if (parent) m->PlaySound(parent->sndBeam);
-    m->beamCooldown = 1;
+  if (RunState* run = RunState::Live()) {
+    if (parent) GameSound::Live()->PlaySound(parent->sndBeam);
+    run->beamCooldown = 1;
   }
   const tr::Vec3 p = Obj().Position();
   if (beamPrefab) GetWorld().Instantiate(beamPrefab, {p.x + kShotAhead, p.y + kShotAbove, p.z});

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "game/Master.h"
+#include "game/RunState.h"
 #include "platform/Random.h"
 
 namespace {
@@ -22,7 +22,7 @@ void Car::OnStart() {
   if (animator && static_cast<std::size_t>(whichCar) < allPossibleAnims.size())
     animator->Play(allPossibleAnims[static_cast<std::size_t>(whichCar)]);
 
-  const int stage = Master::instance ? Master::instance->stage : 1;
+  const int stage = RunState::Live() ? RunState::Live()->stage : 1;
   if (stage >= startForHard && tr::Random::Range(0, std::clamp(startForHard - stage + kOddsBase, kOddsLow, kOddsHigh)) == 0) {
     if (animator) animator->Play(kAnimNinjaCar);
     if (bounceCollider) {

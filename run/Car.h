@@ -10,8 +10,9 @@
 #include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
+#include "run/ObstacleFigure.h"
 
-class Car : public tr::Behaviour {
+class Car : public tr::Behaviour, public ObstacleFigure {
  public:
   std::vector<std::string> allPossibleAnims;  // scene: animation states of the car looks
   int whichCar = 0;
@@ -23,6 +24,11 @@ class Car : public tr::Behaviour {
   void OnStart() override;
   // Creates the wreck in the car's look.
   void CarEffect();
+  // A destroyed car flies off as its wreck, in place of the obstacle's death effect.
+  Destroyed ObstacleDestroyed(tr::Vec2 /*popUpAt*/) override {
+    CarEffect();
+    return Destroyed::kGoneWithOwnEffect;
+  }
 
   TR_REFLECT(Car, TR_FIELDS(allPossibleAnims, whichCar, startForHard, animator, bounceCollider, deathEffect), TR_OPS(CarEffect));
 };

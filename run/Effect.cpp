@@ -1,6 +1,6 @@
 #include "run/Effect.h"
 
-#include "game/Master.h"
+#include "game/RunState.h"
 #include "game/Ticks.h"
 #include "platform/Reflect.h"
 
@@ -15,7 +15,7 @@ void Effect::OnCreate() {
 void Effect::OnFrame() {
   const float step = TicksIn(GetWorld().DeltaTime());
   tr::Vec3 p = Obj().Position();
-  if (moveWithStreet && Master::instance) p.x -= Master::instance->streetSpeed * step;
+  if (moveWithStreet && RunState::Live()) p.x -= RunState::Live()->streetSpeed * step;
   p.x += xspeed * step;
   p.y += yspeed * step;
   Obj().SetPosition(tr::Vec3{p.x, p.y, 0});

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/GameSound.h"
 #include "game/Master.h"
 
 namespace {
@@ -9,6 +10,7 @@ constexpr float kWalkSpeed = 0.06f;  // per second, down across the street
 constexpr float kWalkFromX = 2.2f;
 constexpr float kWalkToX = -5.0f;
 constexpr const char* kAnimAngry = "Anim_granny_angry";
+constexpr int kDestroyedPenalty = -20;
 }  // namespace
 
 void Granny::OnStart() {
@@ -27,5 +29,11 @@ void Granny::GotHit() {
   if (!animator)
     if (auto* a = Obj().GetComponentInChildren<tr::SpriteAnimator>(true)) animator = a->RefTo(a);
   if (animator) animator->Play(kAnimAngry);
-  if (Master::instance) Master::instance->PlaySound(sndGranny);
+  if (GameSound* sound = GameSound::Live()) sound->PlaySound(sndGranny);
+}
+
+ObstacleFigure::Destroyed Granny::ObstacleDestroyed(tr::Vec2 popUpAt) {
+  if (Master* m = Master::instance.get()) m->AddScore(kDestroyedPenalty, popUpAt.x, popUpAt.y, m->scoreColorHurt);
+  GotHit();
+  return Destroyed::kStays;
 }

@@ -7,8 +7,9 @@
 #include "platform/Reflect.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
+#include "run/ObstacleFigure.h"
 
-class Granny : public tr::Behaviour {
+class Granny : public tr::Behaviour, public ObstacleFigure {
  public:
   bool move = true;
   tr::Ref<tr::SpriteAnimator> animator;
@@ -18,6 +19,10 @@ class Granny : public tr::Behaviour {
   void OnFrame() override;
   // Angry for good: stops, shows it and cries out.
   void GotHit();
+  // She turns angry at the hero she hurt.
+  void ObstacleHurtHero() override { GotHit(); }
+  // She is never destroyed: every such hit costs points and turns her angry again.
+  Destroyed ObstacleDestroyed(tr::Vec2 popUpAt) override;
 
   TR_REFLECT(Granny, TR_FIELDS(move, animator, sndGranny), TR_OPS(GotHit));
 };

@@ -40,14 +40,14 @@ void Item::Randomize() {
   auto play = [this](const char* state) {
     if (animator) animator->Play(state);
   };
-  if (m && !m->hpWasInLevel && m->hp <= kMaxHpForHealthItem && tr::Random::Range(0, kHealthOdds) == 0) {
+  if (m && !m->run.hpWasInLevel && m->run.hp <= kMaxHpForHealthItem && tr::Random::Range(0, kHealthOdds) == 0) {
     type = kHealth;
-    m->hpWasInLevel = true;
+    m->run.hpWasInLevel = true;
     play(kAnimHp);
-  } else if (m && !m->inviWasInLevel && m->stage >= kHeadphonesFromStage &&
-             (m->stage == kHeadphonesFromStage || tr::Random::Range(0, kHeadphonesOdds) == 0)) {
+  } else if (m && !m->run.inviWasInLevel && m->run.stage >= kHeadphonesFromStage &&
+             (m->run.stage == kHeadphonesFromStage || tr::Random::Range(0, kHeadphonesOdds) == 0)) {
     type = kHeadphones;
-    m->inviWasInLevel = true;
+    m->run.inviWasInLevel = true;
     play(kAnimHeadphones);
   } else if (tr::Random::Range(0, kGoldOdds) == 0) {
     type = kGoldDisc;
@@ -65,7 +65,7 @@ void Item::OnFrame() {
     if (std::fabs(ydir - p.y) < kBobTurn) ydir = -ydir;
   }
   if (p.x > kGoneAtX) {
-    const float street = Master::instance ? Master::instance->streetSpeed : 0.0f;
+    const float street = Master::instance ? Master::instance->run.streetSpeed : 0.0f;
     o.SetPosition(tr::Vec3{p.x - PerTick(street, dt), p.y, p.z});
   } else {
     GetWorld().Destroy(&o);
@@ -79,22 +79,22 @@ Item::Kind Item::Collected() {
   const auto kind = static_cast<Kind>(type);  // kept: outside a frame the destroy below is immediate
 
   if (m) {
-    m->items = tr::SaturatingAdd(m->items, 1);
+    m->run.items = tr::SaturatingAdd(m->run.items, 1);
     switch (kind) {
       case kDisc:
-        m->PlaySound(sndCd);
+        m->sound.PlaySound(sndCd);
         m->AddScore(kDiscPoints, p.x, p.y, m->scoreColorDefault);
         break;
       case kHealth:
-        m->PlaySound(sndHp);
+        m->sound.PlaySound(sndHp);
         m->AddHp();
         break;
       case kGoldDisc:
-        m->PlaySound(sndCdGold);
+        m->sound.PlaySound(sndCdGold);
         m->AddScore(kGoldPoints, p.x, p.y, m->scoreColorDefault);
         break;
       case kHeadphones:
-        m->PlaySound(sndHeadphones);
+        m->sound.PlaySound(sndHeadphones);
         m->AddScore(kGoldPoints, p.x, p.y, m->scoreColorDefault);
         break;
       default:

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "game/Master.h"
+#include "game/GameSound.h"
+#include "game/RunState.h"
 #include "game/Ticks.h"
 #include "platform/Random.h"
 #include "run/Obstacle.h"
@@ -27,7 +28,7 @@ constexpr const char* kAnimIdleAlt = "Anim_ninja_idle_alt";
 constexpr const char* kAnimThrow = "Anim_ninja_throw";
 constexpr const char* kAnimJump = "Anim_ninja_jump";
 
-bool GameOver() { return Master::instance && Master::instance->gameOver; }
+bool GameOver() { return RunState::Live() && RunState::Live()->gameOver; }
 
 }  // namespace
 
@@ -42,7 +43,7 @@ void Ninja::OnStart() {
     if (animator) animator->Play(kAnimIdle);
     return;
   }
-  const int stage = Master::instance ? Master::instance->stage : 1;
+  const int stage = RunState::Live() ? RunState::Live()->stage : 1;
   if (stage >= startForHard &&
       tr::Random::Range(0, std::clamp(startForHard - stage + kJumperOddsBase, kJumperOddsLow, kJumperOddsHigh)) == 0) {
     if (animator) animator->Play(kAnimIdleAlt);
@@ -96,12 +97,12 @@ void Ninja::OnFrame() {
     o.SetPosition(tr::Vec3{p.x, p.y + kLeapLift, 0});
     jumper = false;
     if (animator) animator->Play(kAnimJump);
-    if (!GameOver() && Master::instance) Master::instance->PlaySound(sndNinjaJump);
+    if (!GameOver() && GameSound::Live()) GameSound::Live()->PlaySound(sndNinjaJump);
   }
 }
 
 void Ninja::ThrowTomato() {
-  if (!GameOver() && Master::instance) Master::instance->PlaySound(sndThrowTomato);
+  if (!GameOver() && GameSound::Live()) GameSound::Live()->PlaySound(sndThrowTomato);
   // Thrown even during game over; a mirrored ninja throws from its other hand.
   const tr::SceneObject& o = Obj();
   const tr::Vec3 p = o.Position();

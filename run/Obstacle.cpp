@@ -7,8 +7,7 @@
 #include "game/Ticks.h"
 #include "platform/Reflect.h"
 #include "platform/Saturating.h"
-#include "run/Car.h"
-#include "run/Granny.h"
+#include "run/ObstacleFigure.h"
 #include "run/Player.h"
 
 namespace {
@@ -19,8 +18,8 @@ constexpr float kRemoveRight = 5.0f;
 constexpr float kPopUpAbove = 0.16f;
 constexpr float kDeathEffectAbove = 0.2f;
 constexpr int kDestroyedPoints = 10;
-constexpr int kGrannyPenalty = -20;
 
+ObstacleFigure* FigureOf(const tr::SceneObject& o) { return o.GetComponentInChildren<ObstacleFigure>(true); }
 }  // namespace
 
 void Obstacle::OnStart() {
@@ -34,7 +33,7 @@ void Obstacle::OnFrame() {
   // Held at 0: a long frame would otherwise overshoot and leave the obstacle floating.
   if (yoffset > 0) yoffset = std::max(0.0f, yoffset - kDipRecovery * dt);
 
-  speed = staticSpeed > 0 ? staticSpeed : (m ? m->streetSpeed : 0.0f) + constantSpeed;
+  speed = staticSpeed > 0 ? staticSpeed : (m ? m->run.streetSpeed : 0.0f) + constantSpeed;
 
   tr::SceneObject& o = Obj();
   const float x = o.Position().x - PerTick(speed, dt);
@@ -53,8 +52,7 @@ void Obstacle::JumpOn() { yoffset = kStompDip; }
 
 void Obstacle::GotHit() {
   usedAlready = true;
-  if (isGranny)
-    if (auto* g = Obj().GetComponentInChildren<Granny>(true)) g->GotHit();
+  if (ObstacleFigure* f = FigureOf(Obj())) f->ObstacleHurtHero();
 }
 
 void Obstacle::Donefor() {
@@ -62,23 +60,19 @@ void Obstacle::Donefor() {
   tr::SceneObject& o = Obj();
   const tr::Vec3 p = o.Position();
 
-  if (isGranny) {
-    // She is never destroyed: every such hit costs again.
-    if (m) m->AddScore(kGrannyPenalty, p.x, p.y + kPopUpAbove, m->scoreColorHurt);
-    if (auto* g = o.GetComponentInChildren<Granny>(true)) g->GotHit();
-    return;
-  }
-  if (isCar) {
-    if (auto* c = o.GetComponentInChildren<Car>(true)) c->CarEffect();
-  } else if (deathEffect) {
+  ObstacleFigure* figure = FigureOf(o);
+  const ObstacleFigure::Destroyed answer =
+      figure ? figure->ObstacleDestroyed({p.x, p.y + kPopUpAbove}) : ObstacleFigure::Destroyed::kGone;
+  if (answer == ObstacleFigure::Destroyed::kStays) return;
+  if (answer == ObstacleFigure::Destroyed::kGone && deathEffect) {
     // Shown over the figure; an obstacle without a figure shows it over itself.
     const tr::Vec3 f = o.Children().empty() ? p : o.Children().front()->Position();
     GetWorld().Instantiate(deathEffect, {f.x, f.y + kDeathEffectAbove, p.z});
   }
   if (m) {
-    m->PlaySound(sndExplo);
+    m->sound.PlaySound(sndExplo);
     if (giveScore) m->AddScore(kDestroyedPoints, p.x, p.y + kPopUpAbove, m->scoreColorDefault);
-    m->enemiesDefeated = tr::SaturatingAdd(m->enemiesDefeated, 1);
+    m->run.enemiesDefeated = tr::SaturatingAdd(m->run.enemiesDefeated, 1);
   }
   GetWorld().Destroy(&o);
 }

@@ -14,8 +14,6 @@ class Obstacle : public tr::Behaviour {
   float constantSpeed = 0;    // scene: own speed on top of the street's, to the left
   float staticSpeed = 0;      // scene: above 0, a fixed speed whatever the street does
   bool turnToPlayer = false;  // scene
-  bool isGranny = false;      // scene
-  bool isCar = false;         // scene
   bool giveScore = true;
   tr::TemplateRef deathEffect;  // scene
   bool usedAlready = false;     // stomped or has hurt the hero: does neither again
@@ -31,11 +29,12 @@ class Obstacle : public tr::Behaviour {
   void JumpOn();
   // The obstacle has hurt the hero.
   void GotHit();
-  // Destroyed by the gold hero or the beam (a granny stays, angry, and costs points instead).
+  // Destroyed by the gold hero or the beam; a figure on it (an ObstacleFigure) may answer for
+  // itself (a granny stays, angry, and costs points instead; a car shows its wreck).
   void Donefor();
 
   TR_REFLECT(Obstacle,
-             TR_FIELDS(constantSpeed, staticSpeed, turnToPlayer, isGranny, isCar, giveScore, deathEffect, usedAlready, speed,
-                       yoffset, ystart, sr, sndExplo),
+             TR_FIELDS(constantSpeed, staticSpeed, turnToPlayer, giveScore, deathEffect, usedAlready, speed, yoffset, ystart, sr,
+                       sndExplo),
              TR_OPS(JumpOn, GotHit, Donefor));
 };

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "game/Master.h"
+#include "game/RunState.h"
 #include "game/Ticks.h"
 #include "platform/Random.h"
 #include "platform/Saturating.h"
@@ -28,24 +28,8 @@ constexpr float kItemCutoff = 0.05f;    // the last 1 2/3 s bring no more items
 constexpr float kItemEvery = 180;
 constexpr float kItemLow = -0.024f;
 constexpr float kItemHigh = 0.6f;
-constexpr float kStreetY = -0.45f;
-constexpr float kFurnitureY = -0.045f;  // the tomato ninja stands on the street furniture
-constexpr float kPairGap = 1.0f;
-constexpr float kCarPairGap = 1.5f;
 
-struct SpawnRow {
-  std::size_t slot;
-  float y;
-  bool skippedInGameOver;
-};
-constexpr SpawnRow kRows[] = {
-    {3, kStreetY, false},    // granny
-    {0, kStreetY, true},     // car
-    {1, kFurnitureY, true},  // tomato ninja, never in pairs
-    {4, kStreetY, false},    // ninja
-};
-
-int Stage() { return Master::instance ? Master::instance->stage : 1; }
+int Stage() { return RunState::Live() ? RunState::Live()->stage : 1; }
 
 }  // namespace
 
@@ -54,7 +38,7 @@ void ObstacleHandler::OnStart() {
   maxSpawnIndex = stage <= 2 ? stage : kAllRowsFromStage;
   minInterval = std::clamp(static_cast<float>(kMinIntervalBase) - static_cast<float>(stage), kMinIntervalLow, kMinIntervalHigh);
   maxInterval = std::clamp(static_cast<float>(kMaxIntervalBase) - static_cast<float>(stage), kMaxIntervalLow, kMaxIntervalHigh);
-  if (Master::instance && Master::instance->boss) {
+  if (RunState::Live() && RunState::Live()->boss) {
     spawningOff_ = true;
     enemyInterval = kOff;
     itemInterval = kOff;
@@ -65,28 +49,28 @@ void ObstacleHandler::OnStart() {
 }
 
 void ObstacleHandler::OnFrame() {
-  if (spawningOff_ || !Master::instance) return;
+  if (spawningOff_ || !RunState::Live()) return;
   StepObstacles();
   StepItems();
 }
 
 void ObstacleHandler::StepObstacles() {
-  const Master& m = *Master::instance;
+  const RunState& m = *RunState::Live();
   if (enemyInterval > 0) {
     enemyInterval -= TicksIn(GetWorld().DeltaTime());
     return;
   }
   if (m.endTimer <= kEnemyCutoff) return;
 
-  const int rows = tr::SaturatingAdd(maxSpawnIndex, 1);
-  int r = tr::Random::Range(0, rows);
-  while (r != 0 && r == previousObstacle) r = tr::Random::Range(0, rows);
+  const int drawn = tr::SaturatingAdd(maxSpawnIndex, 1);
+  int r = tr::Random::Range(0, drawn);
+  while (r != 0 && r == previousObstacle) r = tr::Random::Range(0, drawn);
   previousObstacle = r;
   SpawnSwitch(r, 0);
 
-  if (r == 0 || r == 1 || r == 3) {
+  if (r < static_cast<int>(rows.size()) && rows[static_cast<size_t>(r)].pairGap > 0) {
     const int odds = std::clamp(tr::SaturatingAdd(kPairBase, -static_cast<std::int64_t>(m.stage)), kPairLow, kPairHigh) + 1;
-    if (tr::Random::Range(0, odds) == 0) SpawnSwitch(r, r == 1 ? kCarPairGap : kPairGap);
+    if (tr::Random::Range(0, odds) == 0) SpawnSwitch(r, rows[static_cast<size_t>(r)].pairGap);
   }
   enemyInterval = static_cast<float>(tr::Random::Range(static_cast<int>(minInterval), static_cast<int>(maxInterval)));
 }
@@ -96,7 +80,7 @@ void ObstacleHandler::StepItems() {
     itemInterval -= TicksIn(GetWorld().DeltaTime());
     return;
   }
-  if (Master::instance->endTimer <= kItemCutoff) return;
+  if (RunState::Live()->endTimer <= kItemCutoff) return;
   Spawn(itemScore, 0, tr::Random::Range(kItemLow, kItemHigh));
   itemInterval = kItemEvery;
 }
@@ -108,9 +92,14 @@ void ObstacleHandler::Spawn(const tr::TemplateRef& pref, float x, float y) {
 }
 
 void ObstacleHandler::SpawnSwitch(int i, float xoffset) {
-  if (i < 0 || i >= static_cast<int>(std::size(kRows))) return;
-  const SpawnRow& row = kRows[i];
-  if (row.skippedInGameOver && Master::instance && Master::instance->gameOver) return;
-  if (row.slot >= obstacles.size()) return;
-  Spawn(obstacles[row.slot], xoffset, row.y);
+  if (i < 0 || i >= static_cast<int>(rows.size())) return;
+  const SpawnRow& row = rows[static_cast<size_t>(i)];
+  if (row.skippedInGameOver && RunState::Live() && RunState::Live()->gameOver) return;
+  Spawn(row.obstacle, xoffset, row.y);
+}
+
+std::vector<tr::TemplateRef> ObstacleHandler::Templates() const {
+  std::vector<tr::TemplateRef> out;
+  for (const SpawnRow& row : rows) out.push_back(row.obstacle);
+  return out;
 }

@@ -10,8 +10,16 @@
 
 class ObstacleHandler : public tr::Behaviour {
  public:
-  std::vector<tr::TemplateRef> obstacles;  // scene: five slots, 0, 1, 3 and 4 used
-  tr::TemplateRef itemScore;               // scene
+  // One row per obstacle the spawner draws: its template, the height it stands at, whether it
+  // sits out a game over, and the gap to its twin when it comes in a pair (0: never paired).
+  struct SpawnRow {
+    tr::TemplateRef obstacle;
+    float y = 0;
+    bool skippedInGameOver = false;
+    float pairGap = 0;
+  };
+  std::vector<SpawnRow> rows;  // scene: in the order the stages bring them in
+  tr::TemplateRef itemScore;   // scene
   int maxSpawnIndex = 0;
   int previousObstacle = -1;
   float minInterval = 90;    // sixtieths of a second
@@ -24,15 +32,21 @@ class ObstacleHandler : public tr::Behaviour {
 
   // Creates `pref` at the spawner's position moved by (x, y).
   void Spawn(const tr::TemplateRef& pref, float x, float y);
-  // Creates the obstacle of spawn row `i` (0..3), unless that row sits out the game over.
+  // Where obstacles stand, relative to the spawner: on the street, or on its furniture.
+  static constexpr float kStreetY = -0.45f;
+  static constexpr float kFurnitureY = -0.045f;
+  static constexpr float kPairGap = 1.0f;
+
+  // Creates the obstacle of spawn row `i`, unless that row sits out the game over.
   void SpawnSwitch(int i, float xoffset);
 
-  TR_REFLECT(ObstacleHandler, TR_FIELDS(obstacles, itemScore, maxSpawnIndex, previousObstacle, minInterval, maxInterval,
-                                        enemyInterval, itemInterval, spawningOff_));
+  TR_REFLECT(ObstacleHandler, TR_FIELDS((obstacles, Templates()), itemScore, maxSpawnIndex, previousObstacle, minInterval,
+                                        maxInterval, enemyInterval, itemInterval, spawningOff_));
 
  private:
   void StepObstacles();
   void StepItems();
+  [[nodiscard]] std::vector<tr::TemplateRef> Templates() const;
   // Set at first activation on a boss level. Kept apart from the -1 marks so that a countdown
   // that happens to fall onto exactly -1 is not mistaken for "off".
   bool spawningOff_ = false;

@@ -14,13 +14,13 @@
 #include "run/Obstacle.h"
 
 namespace {
-// Motion. Speeds are units per sixtieth of a second; gravity is per second of frame time.
-constexpr float kGravity = 0.18f;
-constexpr float kFloatTicks = 30;
+// Motion. Speeds are units per tick; gravity changes them per second of game time.
+constexpr PerSecond kGravity{0.18f};
+constexpr Ticks kFloatTime{30};
 constexpr float kDoubleJumpDivisor = 1.1f;
 constexpr float kMaxHoverSpeed = 1;
-constexpr float kJumpHelpSeconds = 0.25f;
-constexpr int kClickWindowFrames = 20;
+constexpr Seconds kJumpHelp{0.25f};
+constexpr Frames kClickWindow{20};  // counted in frames, as the presses come in them
 constexpr int kBonusPresses = 20;
 constexpr int kBonusStage = 8;
 constexpr float kDoubleJumpPuffBelow = 0.01f;
@@ -39,12 +39,12 @@ const tr::Color kOpaque{1, 1, 1, 1};
 const tr::Color kDimmed{1, 1, 1, kDimAlpha};
 
 // Protection.
-constexpr float kAfterGoldTicks = 100;
-constexpr float kRespawnTicks = 200;
-constexpr float kGoldTicks = 600;
-constexpr float kHurtTicks = 100;
-constexpr float kOverscoreLockoutTicks = 50;
-constexpr float kBeamLockoutTicks = 50;  // no shot this soon after a hurt, unless gold
+constexpr Ticks kAfterGoldTime{100};
+constexpr Ticks kRespawnTime{200};
+constexpr Ticks kGoldTime{600};
+constexpr Ticks kHurtTime{100};
+constexpr Ticks kOverscoreLockout{50};
+constexpr Ticks kBeamLockout{50};  // no shot this soon after a hurt, unless gold
 
 // Contacts.
 constexpr int kOverscorePoints = 5;
@@ -107,10 +107,10 @@ void Player::OnFrame() {
   if (!onGround) {
     if (jumpHeld && floatTimer > 0) {
       // Rises as usual, then hovers at speed 0 until the float runs out.
-      yspeed = std::clamp(yspeed - kGravity * dt, 0.0f, kMaxHoverSpeed);
+      yspeed = std::clamp(yspeed - kGravity.Over(dt), 0.0f, kMaxHoverSpeed);
       floatTimer -= TicksIn(dt);
     } else {
-      yspeed -= kGravity * dt;
+      yspeed -= kGravity.Over(dt);
     }
     if (yspeed < 0 && animator) {
       const std::string& st = animator->CurrentState();
@@ -131,7 +131,7 @@ void Player::OnFrame() {
     PlayAnim(kRun);
     bounceCombo = 0;
     bounceTimes = 0;
-    if (m) m->PlaySound(sndLanding);
+    if (m) m->sound.PlaySound(sndLanding);
   }
 
   pos = Obj().Position();
@@ -141,7 +141,7 @@ void Player::OnFrame() {
   if (jumpHeld && jumpHelp && onGround) JumpPressed();
 
   if (animator) {
-    const float street = m ? m->streetSpeed : 0;
+    const float street = m ? m->run.streetSpeed : 0;
     animator->speed = street > kRunAnimThreshold ? 1 + kRunAnimGain * street : 1;
   }
 
@@ -167,13 +167,13 @@ void Player::OnFrame() {
     if (sr) sr->color = kOpaque;
     if (invincibility) {
       invincibility = false;
-      inviFrames = kAfterGoldTicks;
+      inviFrames = kAfterGoldTime.value;
       SwitchAnimGold(false);
     }
   }
 
   if (clickTimer > 0) {
-    clickTimer -= 1;
+    clickTimer -= 1;  // one frame
     if (clickTimer == 0) clickTimes = 0;
   }
 }
@@ -183,10 +183,10 @@ void Player::OnFrame() {
 void Player::JumpPressed() {
   Master* m = M();
   clickTimes = tr::SaturatingAdd(clickTimes, 1);
-  clickTimer = kClickWindowFrames;
-  if (m && m->stage == kBonusStage && clickTimes >= kBonusPresses && !m->bonus) {
-    m->bonus = true;
-    m->PlaySound(sndWin);
+  clickTimer = kClickWindow.value;
+  if (m && m->run.stage == kBonusStage && clickTimes >= kBonusPresses && !m->run.bonus) {
+    m->run.bonus = true;
+    m->sound.PlaySound(sndWin);
   }
 
   jumpHeld = true;
@@ -194,10 +194,10 @@ void Player::JumpPressed() {
 
   if (onGround) {
     // onGround itself stays set until the next ground test.
-    floatTimer = kFloatTicks;
+    floatTimer = kFloatTime.value;
     yspeed = jumpSpeed;
     PlayAnim(kJump);
-    if (m) m->PlaySound(sndJump);
+    if (m) m->sound.PlaySound(sndJump);
   } else if (doubleJump && yspeed <= 0) {
     const tr::Vec3 pos = Obj().Position();
     if (prefabJump) GetWorld().Instantiate(prefabJump, {pos.x, pos.y - kDoubleJumpPuffBelow, 0});
@@ -205,7 +205,7 @@ void Player::JumpPressed() {
     floatTimer = 0;
     yspeed = jumpSpeed / kDoubleJumpDivisor;
     PlayAnim(kJump);
-    if (m) m->PlaySound(sndJump2);
+    if (m) m->sound.PlaySound(sndJump2);
   }
 }
 
@@ -217,7 +217,7 @@ void Player::JumpReleased() {
 
 tr::Sequence Player::JumpHelpTimer() {
   jumpHelp = true;
-  co_await tr::Wait(kJumpHelpSeconds);
+  co_await tr::Wait(kJumpHelp.value);
   jumpHelp = false;
 }
 
@@ -249,10 +249,10 @@ void Player::SwitchAnimGold(bool toGold) {
 
 void Player::Beam() {
   Master* m = M();
-  if (!m || m->beamCooldown > 0 || shooting) return;
-  if (inviFrames >= kBeamLockoutTicks && !invincibility) return;
+  if (!m || m->run.beamCooldown > 0 || shooting) return;
+  if (inviFrames >= kBeamLockout.value && !invincibility) return;
   shooting = true;
-  m->PlaySound(sndBeamLoad);
+  m->sound.PlaySound(sndBeamLoad);
   // Straight to the pose: PlayAnim refuses while shooting.
   if (animator) animator->Play(invincibility ? std::string(kShoot) + kGoldSuffix : std::string(kShoot), 0);
 }
@@ -265,13 +265,13 @@ void Player::ShootingOver() {
 // ------------------------------------------------------------------ level flow
 
 void Player::Respawn() {
-  if (Master* m = M()) m->PlaySound(sndWin);
+  if (Master* m = M()) m->sound.PlaySound(sndWin);
   if (shadow) shadow->SetActive(true);
-  inviFrames = kRespawnTicks;
+  inviFrames = kRespawnTime.value;
 }
 
 void Player::LevelEnd() {
-  if (Master* m = M()) finalspd = m->streetSpeed;
+  if (Master* m = M()) finalspd = m->run.streetSpeed;
 }
 
 // ------------------------------------------------------------------ contacts
@@ -284,11 +284,11 @@ void Player::OnContact(tr::Collider& other) {
   if (tag == names::kTagCollectible) {
     Item* item = other.Obj().GetComponent<Item>();
     if (item && item->Collected() == Item::kHeadphones) {
-      inviFrames = kGoldTicks;
+      inviFrames = kGoldTime.value;
       invincibility = true;
       SwitchAnimGold(true);
     }
-  } else if (tag == names::kTagOverscore && inviFrames < kOverscoreLockoutTicks) {
+  } else if (tag == names::kTagOverscore && inviFrames < kOverscoreLockout.value) {
     other.SetEnabled(false);  // counts once
     if (m) m->AddScore(kOverscorePoints, kPopupX, Obj().Position().y + kPopupAbove, m->scoreColorDefault);
   } else if (tag == names::kTagBounce && obstacle && !obstacle->usedAlready && yspeed < 0 &&
@@ -311,7 +311,7 @@ void Player::Stomp(Obstacle& obstacle) {
   bounceTimes = tr::SaturatingAdd(bounceTimes, 1);
   const tr::Vec3 pos = Obj().Position();
   if (m) {
-    m->PlaySoundStomp(bounceTimes);
+    m->sound.PlaySoundStomp(bounceTimes);
     const tr::Color c{kComboRed, kComboGreenBase + kComboGreenStep * static_cast<float>(bounceCombo), 1, 1};
     m->AddScore(bounceCombo, pos.x, pos.y - kStompPopupBelow, c);
   }
@@ -322,7 +322,7 @@ void Player::Stomp(Obstacle& obstacle) {
   PlayAnim(kJump);
   if (jumpHeld) {
     yspeed = jumpSpeed;
-    floatTimer = kFloatTicks;
+    floatTimer = kFloatTime.value;
   } else {
     yspeed = kHopSpeed;
     floatTimer = 0;
@@ -333,22 +333,22 @@ void Player::Stomp(Obstacle& obstacle) {
 
 void Player::Hurt(Obstacle* obstacle) {
   Master* m = M();
-  if (inviFrames > 0 || (m && m->transitionInProgress)) return;
+  if (inviFrames > 0 || (m && m->run.transitionInProgress)) return;
   if (obstacle) obstacle->GotHit();
 
   tr::Vec3 pos = Obj().Position();
   if (m) {
     m->AddScore(kHurtPoints, kPopupX, pos.y + kPopupAbove, m->scoreColorHurt);
     m->LoseHp();
-    if (m->move) m->streetSpeed -= kStumble;
+    if (m->run.move) m->run.streetSpeed -= kStumble;
     m->ShakeCam(kHurtShake);
-    m->PlaySound(sndHurt);
+    m->sound.PlaySound(sndHurt);
   }
 
   yspeed = kKnockSpeed;
   onGround = false;
   MoveTo(pos.x, pos.y + kKnockLift);
-  inviFrames = kHurtTicks;
+  inviFrames = kHurtTime.value;
   floatTimer = 0;
   shooting = false;  // a beam being charged is dropped
   if (animator) animator->Play(kHurt, 0);
@@ -356,8 +356,8 @@ void Player::Hurt(Obstacle* obstacle) {
   pos = Obj().Position();
   Spawn(prefabHit, pos.x, pos.y + kEffectAbove);
 
-  if (m && m->hp <= 0) {
-    m->PlaySound(sndGameOver);
+  if (m && m->run.hp <= 0) {
+    m->sound.PlaySound(sndGameOver);
     m->GameOver();
     if (prefabDead) GetWorld().Instantiate(prefabDead, pos);
     Obj().SetActive(false);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/Master.h"
+#include "game/RunState.h"
 #include "game/Ticks.h"
 #include "platform/Reflect.h"
 
@@ -13,7 +13,7 @@ constexpr float kGravityPerFrame = 0.001f;
 constexpr float kStreetY = -0.45f;
 constexpr float kGoneLeftOfX = -3.0f;
 
-float StreetSpeed() { return Master::instance ? Master::instance->streetSpeed : 0.0f; }
+float StreetSpeed() { return RunState::Live() ? RunState::Live()->streetSpeed : 0.0f; }
 }  // namespace
 
 void Tomato::OnStart() {

@@ -20,7 +20,6 @@ namespace scenes {
 
 namespace {
 // The page is drawn like the run: one art pixel is four screen pixels, 320 x 180 of them.
-constexpr int kArtScale = 4;
 constexpr int kPageW = 320;
 constexpr int kPageH = 180;
 constexpr int kGutter = 4;
@@ -280,7 +279,7 @@ Lines Measure(const std::string& text) {
 // A box fitted to its words at `font` screen pixels per font pixel, in art pixels.
 tr::IntRect BoxFor(const Words& w, float font) {
   const Lines l = Measure(w.text);
-  const float px = font / kArtScale;
+  const float px = font / kCanvasPerArtPixel;
   const int tw = static_cast<int>(std::ceil((l.longest * kGlyphAdvance - 1) * px));
   const int th = static_cast<int>(std::ceil((kCapHeight + (l.count - 1) * kLinePitch) * px));
   return {w.x, w.y, tw + 2 * kBoxPad, th + 2 * kBoxPad};
@@ -420,8 +419,9 @@ tr::SpriteRef ComposePanel(const PanelDef& p, int w, int h, const std::string& n
 
 // A UI child placed by its top-left corner, in art pixels from the parent's top-left.
 tr::SceneObject& AddArtUi(tr::World& w, tr::SceneObject& parent, const std::string& name, tr::IntRect r) {
-  return AddUi(w, parent, name, {0, 1}, {static_cast<float>(r.x * kArtScale), static_cast<float>(-r.y * kArtScale)},
-               {static_cast<float>(r.w * kArtScale), static_cast<float>(r.h * kArtScale)}, {0, 1});
+  return AddUi(w, parent, name, {0, 1},
+               {static_cast<float>(r.x * kCanvasPerArtPixel), static_cast<float>(-r.y * kCanvasPerArtPixel)},
+               {static_cast<float>(r.w * kCanvasPerArtPixel), static_cast<float>(r.h * kCanvasPerArtPixel)}, {0, 1});
 }
 
 tr::UiText& AddWords(tr::World& w, tr::SceneObject& panel, const std::string& name, tr::IntRect r, const char* text, float font,

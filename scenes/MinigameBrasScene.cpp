@@ -44,10 +44,10 @@ tr::TemplateRef BraTemplate() {
   return t;
 }
 
-tr::SceneObject& BuildBrasGame(const Frame& f) {
+tr::SceneObject& BuildBrasGame(const Frame& f, const Game& game) {
   tr::World& w = f.w;
   tr::SceneObject* canvas = nullptr;
-  tr::SceneObject& root = GameRoot(f, "MinigameBras", canvas);
+  tr::SceneObject& root = GameRoot(f, game.behaviour, canvas);
 
   AddSprite(w, root, "Stage", "mg_stage_floor", {0, kStageTop}, layer::kMinigameFloor);
   for (float x : {-0.75f, 0.0f, 0.75f}) AddSprite(w, root, "Lane", "mg_stage_pool", {x, kFeet}, layer::kMinigameFloor + 1);
@@ -79,8 +79,7 @@ tr::SceneObject& BuildBrasGame(const Frame& f) {
   const tr::Vec2 left = CanvasAt({-kKeyX, -0.1f}), right = CanvasAt({kKeyX, -0.1f});
   AddSprite(w, root, "ArrowLeft", "mg_arrow_left", {-kKeyX + 0.35f, 0.3f}, layer::kMinigameFront);
   AddSprite(w, root, "ArrowRight", "mg_arrow_right", {kKeyX - 0.35f, 0.3f}, layer::kMinigameFront);
-  AddHint(f, *canvas, "HOLD LEFT OR RIGHT TO DODGE!", {tr::kCanvasWidth / 2, CanvasAt({0, -0.62f}).y}, left,
-          {right.x - left.x, 0}, true);
+  AddHint(f, *canvas, game.hint, {tr::kCanvasWidth / 2, CanvasAt({0, -0.62f}).y}, left, {right.x - left.x, 0}, true);
   return root;
 }
 

@@ -1,6 +1,5 @@
 // The autographs game: Tamu at a signing desk on the left, a fan at the desk holding out a
 // notepad, the queue of fans behind on the red carpet.
-#include "game/Master.h"
 #include "minigames/MinigameFan.h"
 #include "minigames/MinigameMaster.h"
 #include "platform/KeyTouch.h"
@@ -22,10 +21,10 @@ constexpr tr::Vec2 kFanBox{0.3f, 0.56f};
 constexpr float kTorso = 0.03f;  // above the chest: where the key taps
 }  // namespace
 
-tr::SceneObject& BuildFanGame(const Frame& f) {
+tr::SceneObject& BuildFanGame(const Frame& f, const Game& game) {
   tr::World& w = f.w;
   tr::SceneObject* canvas = nullptr;
-  tr::SceneObject& root = GameRoot(f, "MinigameFan", canvas);
+  tr::SceneObject& root = GameRoot(f, game.behaviour, canvas);
 
   AddSprite(w, root, "Carpet", "mg_fan_floor", {0, kFloorTop}, layer::kMinigameFloor);
   auto& desk = AddSprite(w, root, "Desk", "story_desk", kDeskAt, layer::kMinigameProp);
@@ -55,7 +54,7 @@ tr::SceneObject& BuildFanGame(const Frame& f) {
   AddKey(tapAt, "space", tr::KeyTouch::Gesture::Tap);
 
   const tr::Vec2 torso = CanvasAt({kFanAt.x, kFanAt.y + kTorso});
-  AddHint(f, *canvas, "TAP THE FAN TO SIGN!", {tr::kCanvasWidth / 2, kHintY}, {torso.x + 10, torso.y - 10}, {0, -18});
+  AddHint(f, *canvas, game.hint, {tr::kCanvasWidth / 2, kHintY}, {torso.x + 10, torso.y - 10}, {0, -18});
   return root;
 }
 

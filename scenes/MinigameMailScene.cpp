@@ -37,10 +37,10 @@ tr::TemplateRef LetterTemplate() {
   return t;
 }
 
-tr::SceneObject& BuildMailGame(const Frame& f) {
+tr::SceneObject& BuildMailGame(const Frame& f, const Game& game) {
   tr::World& w = f.w;
   tr::SceneObject* canvas = nullptr;
-  tr::SceneObject& root = GameRoot(f, "MinigamePostcards", canvas);
+  tr::SceneObject& root = GameRoot(f, game.behaviour, canvas);
 
   AddSprite(w, root, "Desk", "mg_mail_desk", {0, kDeskTop}, layer::kMinigameFloor);
   AddSprite(w, root, "Chute", "mg_mail_chute", {0, kChuteTop}, layer::kMinigameFront);
@@ -64,8 +64,7 @@ tr::SceneObject& BuildMailGame(const Frame& f) {
   for (const char* key : {"right", "d"}) AddKey(keys, key, tr::KeyTouch::Gesture::Swipe, {kSwipe, 0});
 
   const tr::Vec2 mid = CanvasAt({0, -0.05f});
-  AddHint(f, *canvas, "SWIPE EACH LETTER TO ITS BIN!", {tr::kCanvasWidth / 2, CanvasAt({0, -0.72f}).y}, {mid.x + 60, mid.y},
-          {-240, 0});
+  AddHint(f, *canvas, game.hint, {tr::kCanvasWidth / 2, CanvasAt({0, -0.72f}).y}, {mid.x + 60, mid.y}, {-240, 0});
   return root;
 }
 

@@ -18,10 +18,10 @@ constexpr tr::Vec2 kMeterAt{1.1f, -0.78f};  // the bar's foot
 constexpr float kSpeakerX = 1.8f, kSpeakerY = -0.5f;
 }  // namespace
 
-tr::SceneObject& BuildMusicGame(const Frame& f) {
+tr::SceneObject& BuildMusicGame(const Frame& f, const Game& game) {
   tr::World& w = f.w;
   tr::SceneObject* canvas = nullptr;
-  tr::SceneObject& root = GameRoot(f, "MinigamePlaymusic", canvas);
+  tr::SceneObject& root = GameRoot(f, game.behaviour, canvas);
   auto& mp = root.AddComponent<MinigamePlaymusic>();
   mp.minigameMaster = f.mm.RefTo(&f.mm);
   mp.sndScore = SoundFor("mg_scratch");
@@ -50,7 +50,7 @@ tr::SceneObject& BuildMusicGame(const Frame& f) {
   AddLabel(w, *canvas, "VolumeLabel", "VOLUME", label, {200, 40}, 3, {1, 1, 1, 1});
 
   const tr::Vec2 disc2 = CanvasAt(discAt);
-  AddHint(f, *canvas, "TAP FAST TO PLAY!", {tr::kCanvasWidth / 2, kHintY}, {disc2.x + 30, disc2.y - 20}, {0, -18});
+  AddHint(f, *canvas, game.hint, {tr::kCanvasWidth / 2, kHintY}, {disc2.x + 30, disc2.y - 20}, {0, -18});
   return root;
 }
 

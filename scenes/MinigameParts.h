@@ -1,8 +1,10 @@
 #pragma once
 // Pieces of "Scene_minigame", one file per minigame: each builds its game's object tree (inactive
 // until the frame picks it) with its own canvas for its texts and its what-to-do hint.
+#include <array>
 #include <string>
 
+#include "game/RunState.h"
 #include "platform/KeyTouch.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
@@ -36,11 +38,22 @@ void AddHint(const Frame& f, tr::SceneObject& canvas, const std::string& text, t
 // A canvas position from a world one, for the texts that sit on world pieces.
 [[nodiscard]] tr::Vec2 CanvasAt(tr::Vec2 world);
 
-tr::SceneObject& BuildFanGame(const Frame& f);
-tr::SceneObject& BuildMusicGame(const Frame& f);
-tr::SceneObject& BuildPhoneGame(const Frame& f);
-tr::SceneObject& BuildBrasGame(const Frame& f);
-tr::SceneObject& BuildMailGame(const Frame& f);
+// One row per minigame, in the order of the rotation's numbers: the behaviour that plays it (also
+// the name of its root object), the title on the ribbon, the what-to-do hint and the builder of
+// its object tree.
+struct Game {
+  const char* behaviour;
+  const char* title;
+  const char* hint;
+  tr::SceneObject& (*build)(const Frame& f, const Game& game);
+};
+extern const std::array<Game, kMinigameCount> kGames;
+
+tr::SceneObject& BuildFanGame(const Frame& f, const Game& game);
+tr::SceneObject& BuildMusicGame(const Frame& f, const Game& game);
+tr::SceneObject& BuildPhoneGame(const Frame& f, const Game& game);
+tr::SceneObject& BuildBrasGame(const Frame& f, const Game& game);
+tr::SceneObject& BuildMailGame(const Frame& f, const Game& game);
 
 // The templates the games make while playing.
 tr::TemplateRef BraTemplate();

@@ -18,10 +18,10 @@ constexpr float kPhoneHalfH = 68, kChatTop = 21, kChatBottom = 81, kChatW = 74, 
 constexpr float kChatFont = 3;
 }  // namespace
 
-tr::SceneObject& BuildPhoneGame(const Frame& f) {
+tr::SceneObject& BuildPhoneGame(const Frame& f, const Game& game) {
   tr::World& w = f.w;
   tr::SceneObject* canvas = nullptr;
-  tr::SceneObject& root = GameRoot(f, "MinigamePhone", canvas);
+  tr::SceneObject& root = GameRoot(f, game.behaviour, canvas);
 
   tr::SceneObject& phone = w.CreateObject("Phone", &root);
   phone.localPosition = {kPhoneAt.x, kPhoneAt.y, 0};
@@ -52,7 +52,7 @@ tr::SceneObject& BuildPhoneGame(const Frame& f) {
 
   // Anywhere will do: the finger taps beside the phone.
   const tr::Vec2 beside = CanvasAt({1.2f, -0.45f});
-  AddHint(f, *canvas, "TAP FAST TO TYPE!", {beside.x, kHintY}, beside, {0, -18});
+  AddHint(f, *canvas, game.hint, {beside.x, kHintY}, beside, {0, -18});
   return root;
 }
 

@@ -3,7 +3,8 @@
 // the frame picks one.
 #include <string>
 
-#include "game/Master.h"
+#include "game/GameSound.h"
+#include "game/Options.h"
 #include "minigames/MinigameHint.h"
 #include "minigames/MinigameMaster.h"
 #include "platform/KeyTouch.h"
@@ -15,7 +16,6 @@
 namespace scenes {
 
 namespace {
-constexpr float kArtPx = 4;          // canvas units per art pixel, as in the world
 constexpr float kTimeLoss = 0.002f;  // per sixtieth of a second: 8 1/3 s of play
 constexpr float kTimerRest = 4;      // the timer plate's resting scale, which its settling expects
 constexpr float kRibbonTop = -16;
@@ -33,7 +33,7 @@ constexpr float kTroughX = 14, kTroughY = 3, kTroughW = 106, kTroughH = 6;
 
 tr::Vec2 ArtSize(const char* piece) {
   const tr::SpriteRef s = SpriteFor(piece);
-  return {static_cast<float>(s->image.w) * kArtPx, static_cast<float>(s->image.h) * kArtPx};
+  return {static_cast<float>(s->image.w) * kCanvasPerArtPixel, static_cast<float>(s->image.h) * kCanvasPerArtPixel};
 }
 
 tr::UiImage& Image(tr::SceneObject& o, const char* piece) {
@@ -45,12 +45,12 @@ tr::UiImage& Image(tr::SceneObject& o, const char* piece) {
 // The minigame tune takes over the master's music source; the frame fades it out at the end and
 // the next run level puts its own music back.
 void StartMinigameMusic() {
-  if (!Master::instance || !Master::instance->asoMusic) return;
-  tr::AudioSource& music = *Master::instance->asoMusic;
+  if (!GameSound::Live() || !GameSound::Live()->asoMusic) return;
+  tr::AudioSource& music = *GameSound::Live()->asoMusic;
   music.Stop();
   music.clip = SoundFor("music_minigame");
   music.SetVolume(1);
-  if (Master::instance->optionsMusic == 1) music.Play();
+  if (Options::Live()->optionsMusic == 1) music.Play();
 }
 }  // namespace
 
@@ -113,6 +113,14 @@ void AddHint(const Frame& f, tr::SceneObject& canvas, const std::string& text, t
   hint.finger = hand.GetComponent<tr::UiRect>()->RefTo(hand.GetComponent<tr::UiRect>());
 }
 
+const std::array<Game, kMinigameCount> kGames = {{
+    {"MinigameFan", "GIVE AUTOGRAPHS!", "TAP THE FAN TO SIGN!", BuildFanGame},
+    {"MinigamePlaymusic", "PLAY MUSIC!", "TAP FAST TO PLAY!", BuildMusicGame},
+    {"MinigamePhone", "WRITE TO MANAGER!", "TAP FAST TO TYPE!", BuildPhoneGame},
+    {"MinigameBras", "DODGE BRAS ON STAGE!", "HOLD LEFT OR RIGHT TO DODGE!", BuildBrasGame},
+    {"MinigamePostcards", "SORT THE MAIL!", "SWIPE EACH LETTER TO ITS BIN!", BuildMailGame},
+}};
+
 tr::Vec2 CanvasAt(tr::Vec2 world) {
   constexpr float kPerUnit = tr::kCanvasHeight / 2.5f;
   return {tr::kCanvasWidth / 2 + world.x * kPerUnit, tr::kCanvasHeight / 2 + world.y * kPerUnit};
@@ -135,18 +143,16 @@ void BuildMinigameScene(tr::World& w) {
   mm.sndStart = SoundFor("start");
   mm.sndSuccess = SoundFor("success");
 
-  // In the rotation's order.
   const minigame::Frame f{w, mm};
-  for (tr::SceneObject* game : {&minigame::BuildFanGame(f), &minigame::BuildMusicGame(f), &minigame::BuildPhoneGame(f),
-                                &minigame::BuildBrasGame(f), &minigame::BuildMailGame(f)})
-    mm.allMinigames.push_back(game->RefTo());
+  for (const minigame::Game& game : minigame::kGames) mm.games.push_back({game.build(f, game).RefTo(), game.title});
 
   tr::SceneObject& canvas = AddCanvas(w);
   tr::SceneObject& ribbon =
       AddUi(w, canvas, "TitlePlate", {0.5f, 1}, {0, kRibbonTop}, ArtSize("minigame_title_plate"), {0.5f, 1});
   Image(ribbon, "minigame_title_plate");
   const tr::Vec2 ribbonSize = ArtSize("minigame_title_plate");
-  tr::SceneObject& title = AddUi(w, ribbon, "Title", {0.5f, 1}, {0, 0}, {ribbonSize.x, kRibbonBodyH * kArtPx}, {0.5f, 1});
+  tr::SceneObject& title =
+      AddUi(w, ribbon, "Title", {0.5f, 1}, {0, 0}, {ribbonSize.x, kRibbonBodyH * kCanvasPerArtPixel}, {0.5f, 1});
   auto& tt = AddText(title, kTitleFont, {1, 1, 1, 1});
   mm.title = tt.RefTo(&tt);
 

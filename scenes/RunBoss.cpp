@@ -34,7 +34,6 @@ constexpr float kBallRadius = 8 * kArtPixel;
 constexpr float kBallHitRadius = 0.095f;
 
 // The HUD: the warning in the upper middle, the bar under the top edge, both on the 1280x720 canvas.
-constexpr float kHudPixel = 4;  // canvas units per HUD art pixel
 constexpr float kWarnY = 0.64f;
 constexpr float kPlateAbove = 72;
 constexpr float kBarTop = -28;
@@ -97,21 +96,22 @@ tr::UiImage& BuildBossHud(tr::World& w, tr::SceneObject& hud, Statdrawer& sd) {
   warn.AddComponent<tr::UiImage>().color = kWarnBand;
   auto& wt = AddText(warn, 8, kWarnColour);
   wt.text = "BLAND-BOT AHEAD!";
-  tr::SceneObject& plate = AddUi(w, warn, "BossPromptPlate", {0.5f, 0.5f}, {0, kPlateAbove}, {80 * kHudPixel, 16 * kHudPixel});
+  tr::SceneObject& plate =
+      AddUi(w, warn, "BossPromptPlate", {0.5f, 0.5f}, {0, kPlateAbove}, {80 * kCanvasPerArtPixel, 16 * kCanvasPerArtPixel});
   plate.AddComponent<tr::UiImage>().sprite = SpriteFor("hud_boss_warning");
   warn.SetActive(false);
   sd.bossPrompt = wt.RefTo(&wt);
 
-  tr::SceneObject& frame =
-      AddUi(w, hud, "BossHpBar", {0.5f, 1}, {0, kBarTop}, {kFrameW * kHudPixel, kFrameH * kHudPixel}, {0.5f, 1});
+  tr::SceneObject& frame = AddUi(w, hud, "BossHpBar", {0.5f, 1}, {0, kBarTop},
+                                 {kFrameW * kCanvasPerArtPixel, kFrameH * kCanvasPerArtPixel}, {0.5f, 1});
   auto& fi = frame.AddComponent<tr::UiImage>();
   fi.sprite = SpriteFor("hud_bossbar_frame");
   frame.SetActive(false);
   sd.bossHpBar = fi.RefTo(&fi);
 
   // The fill grows from the trough's left end; scaled so a full bar fills the trough exactly.
-  tr::SceneObject& fill = AddUi(w, frame, "BossHpFill", {0, 0.5f}, {kTroughX * kHudPixel, 0}, {0, kFillH}, {0, 0.5f});
-  fill.localScale = {kTroughW * kHudPixel / kFillW, kTroughH * kHudPixel / kFillH, 1};
+  tr::SceneObject& fill = AddUi(w, frame, "BossHpFill", {0, 0.5f}, {kTroughX * kCanvasPerArtPixel, 0}, {0, kFillH}, {0, 0.5f});
+  fill.localScale = {kTroughW * kCanvasPerArtPixel / kFillW, kTroughH * kCanvasPerArtPixel / kFillH, 1};
   auto& img = fill.AddComponent<tr::UiImage>();
   img.sprite = SpriteFor("hud_bossbar_fill");
   return img;

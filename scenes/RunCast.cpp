@@ -53,7 +53,6 @@ tr::TemplateRef GrannyTemplate() {
     auto& ob = Root(root);
     ob.constantSpeed = kGrannyWalk;
     ob.turnToPlayer = true;
-    ob.isGranny = true;
     tr::SceneObject& fig = Figure(w, root, {"Anim_granny_walk", "Anim_granny_angry"});
     fig.AddComponent<Granny>().sndGranny = SoundFor("granny");
     // Her boxes go with her as she walks down across the street.
@@ -78,7 +77,6 @@ tr::TemplateRef CarTemplate() {
     tr::World& w = root.GetWorld();
     auto& ob = Root(root);
     ob.constantSpeed = kCarDrive;
-    ob.isCar = true;
     // The wheels roll on the road, a little in front of the sidewalk line.
     tr::SceneObject& fig = Figure(w, root, {"Anim_car_0", "Anim_car_1", "Anim_car_2", "Anim_car_ninja"}, -0.08f);
     auto& car = fig.AddComponent<Car>();
@@ -163,7 +161,13 @@ void BuildSpawner(tr::World& w) {
   auto& h = o.AddComponent<ObstacleHandler>();
   static const tr::TemplateRef car = CarTemplate(), tomatoNinja = NinjaTemplate(true), granny = GrannyTemplate(),
                                ninja = NinjaTemplate(false), item = ItemTemplate();
-  h.obstacles = {car, tomatoNinja, ninja, granny, ninja};
+  constexpr float kCarPairGap = 1.5f;  // a car's twin keeps clear of its bumper
+  h.rows = {
+      {granny, ObstacleHandler::kStreetY, false, ObstacleHandler::kPairGap},
+      {car, ObstacleHandler::kStreetY, true, kCarPairGap},
+      {tomatoNinja, ObstacleHandler::kFurnitureY, true, 0},  // throws from the street furniture, alone
+      {ninja, ObstacleHandler::kStreetY, false, ObstacleHandler::kPairGap},
+  };
   h.itemScore = item;
 }
 

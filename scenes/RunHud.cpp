@@ -19,7 +19,6 @@
 namespace scenes::run {
 
 namespace {
-constexpr float kArtPx = 4;  // canvas units per HUD art pixel, matching the world's pixel size
 constexpr float kButtonArt = 28;
 constexpr float kButtonScale = 6;
 constexpr float kMargin = 28;
@@ -73,7 +72,7 @@ constexpr float kFieldTop = -70;  // below the glass's top edge
 constexpr float kSubmitW = 180;
 constexpr float kSubmitH = 74;
 constexpr float kEntryGap = 24;
-constexpr float kIconSize = 16 * kArtPx;
+constexpr float kIconSize = 16 * kCanvasPerArtPixel;
 constexpr float kEntryRowW = kFieldWidth + 2 * kFieldPad + kEntryGap + kSubmitW + kEntryGap + kIconSize;
 constexpr float kFieldX = -kEntryRowW / 2 + (kFieldWidth + 2 * kFieldPad) / 2;      // the field's centre
 constexpr float kSubmitX = kFieldWidth / 2 + kFieldPad + kEntryGap + kSubmitW / 2;  // from the field's centre
@@ -296,13 +295,13 @@ void BuildHud(tr::World& w) {
   }
 
   // The time left, where a boss level shows the boss bar.
-  tr::SceneObject& timer =
-      AddUi(w, root, "TimeBar", {0.5f, 1}, {0, -kTimeBarTop}, {kTimeBarArtW * kArtPx, kTimeBarArtH * kArtPx}, {0.5f, 1});
-  tr::SceneObject& timeFrame =
-      AddUi(w, timer, "TimeBarFrame", {0.5f, 0.5f}, {0, 0}, {kTimeBarArtW * kArtPx, kTimeBarArtH * kArtPx});
+  tr::SceneObject& timer = AddUi(w, root, "TimeBar", {0.5f, 1}, {0, -kTimeBarTop},
+                                 {kTimeBarArtW * kCanvasPerArtPixel, kTimeBarArtH * kCanvasPerArtPixel}, {0.5f, 1});
+  tr::SceneObject& timeFrame = AddUi(w, timer, "TimeBarFrame", {0.5f, 0.5f}, {0, 0},
+                                     {kTimeBarArtW * kCanvasPerArtPixel, kTimeBarArtH * kCanvasPerArtPixel});
   Image(timeFrame, "hud_timebar_frame");
-  tr::SceneObject& timeFill = AddUi(w, timeFrame, "TimeBarFill", {0, 0.5f}, {kTimeTroughX * kArtPx, 0},
-                                    {kTimeTroughW * kArtPx, kTimeTroughH * kArtPx}, {0, 0.5f});
+  tr::SceneObject& timeFill = AddUi(w, timeFrame, "TimeBarFill", {0, 0.5f}, {kTimeTroughX * kCanvasPerArtPixel, 0},
+                                    {kTimeTroughW * kCanvasPerArtPixel, kTimeTroughH * kCanvasPerArtPixel}, {0, 0.5f});
   auto& tf = Image(timeFill, "hud_timebar_fill");
   auto& tb = timer.AddComponent<TimeBar>();
   tb.bar = timeFrame.RefTo();
@@ -322,27 +321,29 @@ void BuildHud(tr::World& w) {
   bannerBacking.padY = 14;
   bannerBacking.strength = kBannerBacking;
 
-  tr::SceneObject& hp = AddUi(w, root, "ImageHealth", {1, 1}, {-kMargin, -kMargin}, {68 * kArtPx, 11 * kArtPx}, {1, 1});
+  tr::SceneObject& hp =
+      AddUi(w, root, "ImageHealth", {1, 1}, {-kMargin, -kMargin}, {68 * kCanvasPerArtPixel, 11 * kCanvasPerArtPixel}, {1, 1});
   auto& hpi = Image(hp, "hud_hp_6");
   sd.imageHealth = hpi.RefTo(&hpi);
   // Left of the hearts, on the canvas itself: the game-over screens leave it alone (it greys out).
-  AddPauseButton(w, canvas, {1, 1}, {-kMargin - 68 * kArtPx - 60, -kMargin - 22});
+  AddPauseButton(w, canvas, {1, 1}, {-kMargin - 68 * kCanvasPerArtPixel - 60, -kMargin - 22});
   for (int i = 0; i <= 6; ++i) sd.hpSprites.push_back(SpriteFor("hud_hp_" + std::to_string(i)));
   // The flash covers one heart's cell and moves to the heart that changes.
-  tr::SceneObject& flash = AddUi(w, hp, "HealthFlash", {0.5f, 0.5f}, {0, 0}, {kHeartCell * kArtPx, 11 * kArtPx});
+  tr::SceneObject& flash =
+      AddUi(w, hp, "HealthFlash", {0.5f, 0.5f}, {0, 0}, {kHeartCell * kCanvasPerArtPixel, 11 * kCanvasPerArtPixel});
   flash.AddComponent<tr::UiImage>();
   auto& fa = flash.AddComponent<UiImageAnimator>();
   for (const char* s : {Statdrawer::kAnimHurt, Statdrawer::kAnimHealed})
     if (auto st = AnimFor(s)) fa.states.push_back(st);
   sd.hpAnimator = fa.RefTo(&fa);
   auto& place = flash.AddComponent<HeartFlash>();
-  place.firstHeartX = kFirstHeartX * kArtPx;
-  place.heartStep = kHeartStep * kArtPx;
+  place.firstHeartX = kFirstHeartX * kCanvasPerArtPixel;
+  place.heartStep = kHeartStep * kCanvasPerArtPixel;
 
   // The badge's code eases it to anchored (0, 64): from below the bottom edge it slides up to sit
   // between the two buttons, over the road where nothing needs watching.
-  tr::SceneObject& bonus =
-      AddUi(w, root, "Bonus", {0.5f, 0}, {0, -kBonusArtH * kArtPx}, {kBonusArtW * kArtPx, kBonusArtH * kArtPx}, {0.5f, 0});
+  tr::SceneObject& bonus = AddUi(w, root, "Bonus", {0.5f, 0}, {0, -kBonusArtH * kCanvasPerArtPixel},
+                                 {kBonusArtW * kCanvasPerArtPixel, kBonusArtH * kCanvasPerArtPixel}, {0.5f, 0});
   Image(bonus, "hud_bonus");
   bonus.SetActive(false);
   sd.bonus = bonus.GetComponent<tr::UiRect>()->RefTo(bonus.GetComponent<tr::UiRect>());

@@ -1,7 +1,6 @@
 // The scrolling layers of the run: sky, three skylines, the street, and the decorations.
 #include <cmath>
 
-#include "game/Master.h"
 #include "run/BackElement.h"
 #include "scenes/Content.h"
 #include "scenes/Layers.h"

@@ -6,6 +6,10 @@
 
 namespace scenes {
 
+// Canvas units per art pixel: every picture on a canvas is drawn at the world's pixel size
+// (the 720-unit-high canvas over 2.5 world units of 72 art pixels each).
+inline constexpr float kCanvasPerArtPixel = 4;
+
 // Registers the four scenes and the keyboard bindings of the on-screen buttons.
 void RegisterScenes(tr::World& world);
 // The keys that press the on-screen buttons (part of RegisterScenes).

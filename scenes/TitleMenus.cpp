@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/CanvasZoom.h"
-#include "game/Master.h"
 #include "hud/UiImageAnimator.h"
 #include "scenes/Content.h"
 #include "scenes/Scenes.h"
@@ -23,7 +22,6 @@ namespace scenes {
 
 namespace {
 
-constexpr float kPx = 4;  // canvas units per art pixel
 constexpr float kLogoPx = 8;
 // Tamu stands on the title's street as he does in the run: at the run's pixel size, his feet 7 art
 // pixels below the street's top edge (the bottom row of his picture one further), with his shadow.
@@ -66,7 +64,7 @@ tr::UiText& Txt(tr::World& w, tr::SceneObject& parent, const std::string& name, 
 
 // A picture at its own size, in art pixels times `px`.
 tr::SceneObject& Pic(tr::World& w, tr::SceneObject& parent, const std::string& name, const std::string& sprite, tr::Vec2 pos,
-                     float px = kPx) {
+                     float px = kCanvasPerArtPixel) {
   const tr::SpriteRef s = SpriteFor(sprite);
   tr::SceneObject& o =
       AddUi(w, parent, name, {0.5f, 0.5f}, pos, {static_cast<float>(s->image.w) * px, static_cast<float>(s->image.h) * px});
@@ -87,12 +85,13 @@ constexpr Size kSquare{"square", 22, 16, 5};
 // A push button named after its operation, with its label over the face (above the lip).
 tr::UiButton& Button(tr::World& w, tr::SceneObject& parent, const char* name, const char* look, const Size& size, tr::Vec2 pos,
                      const std::string& label, std::function<void()> onClick) {
-  tr::SceneObject& o = AddUi(w, parent, name, {0.5f, 0.5f}, pos, {size.w * kPx, size.h * kPx});
+  tr::SceneObject& o = AddUi(w, parent, name, {0.5f, 0.5f}, pos, {size.w * kCanvasPerArtPixel, size.h * kCanvasPerArtPixel});
   Img(o, std::string("title_button_") + look + "_" + size.art);
   auto& b = o.AddComponent<tr::UiButton>();
   b.onClick = std::move(onClick);
   if (!label.empty()) {
-    tr::SceneObject& l = AddUi(w, o, "Label", {0.5f, 0.5f}, {0, kPx}, {size.w * kPx, (size.h - 2) * kPx});
+    tr::SceneObject& l = AddUi(w, o, "Label", {0.5f, 0.5f}, {0, kCanvasPerArtPixel},
+                               {size.w * kCanvasPerArtPixel, (size.h - 2) * kCanvasPerArtPixel});
     auto& t = l.AddComponent<tr::UiText>();
     t.fontPixel = size.font;
     t.color = kWhite;
@@ -106,7 +105,8 @@ std::function<void()> Call(const TitleRef& t, void (Title::*op)()) {
     if (t) (t.get()->*op)();
   };
 }
-std::function<void()> Call(const TitleRef& t, void (Title::*op)(int), int arg) {
+template <class Arg>
+std::function<void()> Call(const TitleRef& t, void (Title::*op)(Arg), Arg arg) {
   return [t, op, arg] {
     if (t) (t.get()->*op)(arg);
   };
@@ -116,11 +116,11 @@ std::function<void()> Call(const TitleRef& t, void (Title::*op)(int), int arg) {
 tr::SceneObject& Page(tr::World& w, tr::SceneObject& parent, const char* name, const TitleRef& t, const char* headline,
                       tr::SceneObject*& panel) {
   tr::SceneObject& page = AddUi(w, parent, name, {0.5f, 0.5f}, {0, 0}, {tr::kCanvasWidth, tr::kCanvasHeight});
-  tr::SceneObject& p = AddUi(w, page, "Panel", {0.5f, 0.5f}, {0, 0}, {270 * kPx, 160 * kPx});
+  tr::SceneObject& p = AddUi(w, page, "Panel", {0.5f, 0.5f}, {0, 0}, {270 * kCanvasPerArtPixel, 160 * kCanvasPerArtPixel});
   Img(p, "title_glass_page");
   p.AddComponent<MenuBlock>();
   Txt(w, p, "Headline", {0, 272}, 8, headline, kGold);
-  Button(w, p, "ButtonMenu0", "grey", kSmall, {-410, -272}, "BACK", Call(t, &Title::ButtonMenu, 0));
+  Button(w, p, "ButtonMenu0", "grey", kSmall, {-410, -272}, "BACK", Call(t, &Title::ShowPage, Title::Page::kMain));
   panel = &p;
   return page;
 }
@@ -160,15 +160,16 @@ void AddStreet(tr::World& w) {
 }
 
 tr::SceneObject& AddHero(tr::World& w, tr::SceneObject& parent, const char* name, float x, bool running) {
-  const float feetY = (180 - kStreetTop - kFeetBelowStreetTop) * kPx;
-  const float pivotX = x + (kHeroPivotX - kHeroArtW / 2) * kPx;
-  tr::SceneObject& hero = AddUi(w, parent, name, {0.5f, 0}, {x, feetY - kPx}, {kHeroArtW * kPx, kHeroArtH * kPx}, {0.5f, 0});
+  const float feetY = (180 - kStreetTop - kFeetBelowStreetTop) * kCanvasPerArtPixel;
+  const float pivotX = x + (kHeroPivotX - kHeroArtW / 2) * kCanvasPerArtPixel;
+  tr::SceneObject& hero = AddUi(w, parent, name, {0.5f, 0}, {x, feetY - kCanvasPerArtPixel},
+                                {kHeroArtW * kCanvasPerArtPixel, kHeroArtH * kCanvasPerArtPixel}, {0.5f, 0});
   Img(hero, "tamu_run_0");
   // His shadow lies on the street in the world, under every canvas, and comes and goes with him.
   tr::SceneObject& shadow = w.CreateObject(std::string(name) + "Shadow", &hero);
-  const float toWorld = kPx * tr::kPixelsPerUnit;
-  shadow.localPosition = {(pivotX - kShadowBehind * kPx) / toWorld,
-                          (feetY + kShadowAboveFeet * kPx - tr::kCanvasHeight / 2) / toWorld, 0};
+  const float toWorld = kCanvasPerArtPixel * tr::kPixelsPerUnit;
+  shadow.localPosition = {(pivotX - kShadowBehind * kCanvasPerArtPixel) / toWorld,
+                          (feetY + kShadowAboveFeet * kCanvasPerArtPixel - tr::kCanvasHeight / 2) / toWorld, 0};
   auto& sr = shadow.AddComponent<tr::SpriteRenderer>();
   sr.sprite = SpriteWithPivot("shadow", kShadowArtW / 2, 0);
   sr.sortingOrder = layer::kShadow;
@@ -191,7 +192,8 @@ void AddLoading(tr::World& w, tr::SceneObject& canvas, Title& t) {
   text.Obj().GetComponent<tr::UiRect>()->sizeDelta.x = 7 * 6 * 8 + 3 * 6 * 8;  // room for three dots
   t.loadingString = text.RefTo(&text);
   // The update request on its glass: one object, the glass drawn first.
-  tr::SceneObject& request = AddUi(w, loading, "OldversionString", {0.5f, 0.5f}, {0, 110}, {260 * kPx, 86 * kPx});
+  tr::SceneObject& request =
+      AddUi(w, loading, "OldversionString", {0.5f, 0.5f}, {0, 110}, {260 * kCanvasPerArtPixel, 86 * kCanvasPerArtPixel});
   Img(request, "title_glass_request");
   auto& old = request.AddComponent<tr::UiText>();
   old.fontPixel = 5;
@@ -209,7 +211,7 @@ void AddLoading(tr::World& w, tr::SceneObject& canvas, Title& t) {
 
 void AddMainPage(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr_) {
   tr::SceneObject& page = AddUi(w, normal, "PageMain", {0.5f, 0.5f}, {0, 0}, {tr::kCanvasWidth, tr::kCanvasHeight});
-  t.allMenus.push_back(page.RefTo());
+  t.Menu(Title::Page::kMain) = page.RefTo();
   AddHero(w, page, "Tamu", kHeroX, false);
   tr::SceneObject& logo = Pic(w, page, "Logo", "title_logo", {0, 250}, kLogoPx);
   auto* logoImg = logo.GetComponent<tr::UiImage>();
@@ -218,16 +220,18 @@ void AddMainPage(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef
   t.textPersonalBest = best.RefTo(&best);
 
   // The panel slides to its holder's place.
-  tr::SceneObject& holder = AddUi(w, page, "PanelPlace", {0.5f, 0.5f}, {0, -110}, {124 * kPx, 74 * kPx});
-  tr::SceneObject& panel = AddUi(w, holder, "Panel", {0.5f, 0.5f}, {0, 0}, {124 * kPx, 74 * kPx});
+  tr::SceneObject& holder =
+      AddUi(w, page, "PanelPlace", {0.5f, 0.5f}, {0, -110}, {124 * kCanvasPerArtPixel, 74 * kCanvasPerArtPixel});
+  tr::SceneObject& panel = AddUi(w, holder, "Panel", {0.5f, 0.5f}, {0, 0}, {124 * kCanvasPerArtPixel, 74 * kCanvasPerArtPixel});
   Img(panel, "title_glass_main");
   panel.AddComponent<MenuBlock>();
   Button(w, panel, "ButtonGo", "green", kBig, {0, 74}, "GO!", Call(tr_, &Title::ButtonGo));
   Button(w, panel, "ButtonMinigames", "orange", kSmall, {-116, -38}, "MINIGAME", Call(tr_, &Title::ButtonMinigames));
-  Button(w, panel, "ButtonMenu1", "blue", kSmall, {116, -38}, "SCORES", Call(tr_, &Title::ButtonMenu, 1));
-  Button(w, panel, "ButtonMenu2", "blue", kSmall, {-116, -106}, "OPTIONS", Call(tr_, &Title::ButtonMenu, 2));
-  Button(w, panel, "ButtonMenu3", "blue", kSmall, {116, -106}, "HOW TO", Call(tr_, &Title::ButtonMenu, 3));
-  auto& secret = Button(w, page, "ButtonMenu4", "gold", kWide, {0, -298}, "SECRET CODE", Call(tr_, &Title::ButtonMenu, 4));
+  Button(w, panel, "ButtonMenu1", "blue", kSmall, {116, -38}, "SCORES", Call(tr_, &Title::ShowPage, Title::Page::kLeaderboard));
+  Button(w, panel, "ButtonMenu2", "blue", kSmall, {-116, -106}, "OPTIONS", Call(tr_, &Title::ShowPage, Title::Page::kOptions));
+  Button(w, panel, "ButtonMenu3", "blue", kSmall, {116, -106}, "HOW TO", Call(tr_, &Title::ShowPage, Title::Page::kHowTo));
+  auto& secret =
+      Button(w, page, "ButtonMenu4", "gold", kWide, {0, -298}, "SECRET CODE", Call(tr_, &Title::ShowPage, Title::Page::kSecret));
   auto* secretLabel = secret.Obj().GetComponentInChildren<tr::UiText>();
   secretLabel->color = {0.5f, 0.3f, 0.1f, 1};
   secretLabel->fontPixel = 4;  // eleven letters: the wide button's own size would not fit them
@@ -269,7 +273,7 @@ void AddMainPage(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef
 void AddLeaderboard(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr_) {
   tr::SceneObject* panel = nullptr;
   tr::SceneObject& page = Page(w, normal, "PageLeaderboard", tr_, "LEADERBOARD", panel);
-  t.allMenus.push_back(page.RefTo());
+  t.Menu(Title::Page::kLeaderboard) = page.RefTo();
   auto& all =
       Button(w, *panel, "ButtonSwitchScores1", "blue", kTab, {-150, 196}, "ALL TIME", Call(tr_, &Title::ButtonSwitchScores, 1));
   auto& week =
@@ -279,9 +283,9 @@ void AddLeaderboard(tr::World& w, tr::SceneObject& normal, Title& t, const Title
   t.buttonBlue = SpriteFor("title_button_blue_tab");
   t.buttonRed = SpriteFor("title_button_red_tab");
   auto& up = Button(w, *panel, "ButtonScrollUp", "grey", kSquare, {470, 60}, "", {});
-  Pic(w, up.Obj(), "Arrow", "title_arrow_up", {0, kPx});
+  Pic(w, up.Obj(), "Arrow", "title_arrow_up", {0, kCanvasPerArtPixel});
   auto& down = Button(w, *panel, "ButtonScrollDown", "grey", kSquare, {470, -140}, "", {});
-  Pic(w, down.Obj(), "Arrow", "title_arrow_down", {0, kPx});
+  Pic(w, down.Obj(), "Arrow", "title_arrow_down", {0, kCanvasPerArtPixel});
 
   tr::SceneObject& zoom = ZoomCanvas(w, *panel, "ScoresCanvas");
   tr::SceneObject& ref = AddUi(w, zoom, "ScoreRefPos", {0.5f, 0.5f}, {0, -40}, {10, 10});
@@ -333,13 +337,13 @@ void AddLeaderboard(tr::World& w, tr::SceneObject& normal, Title& t, const Title
 void AddOptions(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr_) {
   tr::SceneObject* panel = nullptr;
   tr::SceneObject& page = Page(w, normal, "PageOptions", tr_, "OPTIONS", panel);
-  t.allMenus.push_back(page.RefTo());
+  t.Menu(Title::Page::kOptions) = page.RefTo();
   auto option = [&](const char* name, const char* icon, const char* label, float y, void (Title::*op)(),
                     tr::Ref<tr::UiImage>& tick) {
     Pic(w, *panel, std::string(icon) + "Icon", std::string("title_") + icon, {-200, y});
     auto& l = Txt(w, *panel, std::string(label) + "Label", {-20, y}, 5, label, kWhite, 300);
     l.align = tr::draw::Align::Left;
-    tr::SceneObject& o = AddUi(w, *panel, name, {0.5f, 0.5f}, {220, y}, {12 * kPx, 12 * kPx});
+    tr::SceneObject& o = AddUi(w, *panel, name, {0.5f, 0.5f}, {220, y}, {12 * kCanvasPerArtPixel, 12 * kCanvasPerArtPixel});
     auto& img = Img(o, "title_tick_on");
     o.AddComponent<tr::UiButton>().onClick = Call(tr_, op);
     tick = img.RefTo(&img);
@@ -364,7 +368,7 @@ struct InfoPage {
 void AddInfo(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr_) {
   tr::SceneObject* panel = nullptr;
   tr::SceneObject& page = Page(w, normal, "PageInfo", tr_, "HOW TO PLAY", panel);
-  t.allMenus.push_back(page.RefTo());
+  t.Menu(Title::Page::kHowTo) = page.RefTo();
   Button(w, *panel, "ButtonInfoNext", "blue", kSmall, {410, -272}, "NEXT >", Call(tr_, &Title::ButtonInfoNext));
   tr::SceneObject& zoom = ZoomCanvas(w, *panel, "InfoCanvas");
   const std::vector<InfoPage> pages = {
@@ -407,8 +411,9 @@ void AddInfo(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr
           sameSize = sameSize && f->image.w == s->image.w && f->image.h == s->image.h;
           if (f->image.w * f->image.h > s->image.w * s->image.h) s = f;
         }
-        tr::SceneObject& pic = AddUi(w, o, state, {0.5f, 0.5f}, {x, 60},
-                                     {static_cast<float>(s->image.w) * kPx, static_cast<float>(s->image.h) * kPx});
+        tr::SceneObject& pic =
+            AddUi(w, o, state, {0.5f, 0.5f}, {x, 60},
+                  {static_cast<float>(s->image.w) * kCanvasPerArtPixel, static_cast<float>(s->image.h) * kCanvasPerArtPixel});
         pic.AddComponent<tr::UiImage>().sprite = s;
         if (sameSize) {
           auto& a = pic.AddComponent<UiImageAnimator>();
@@ -427,7 +432,7 @@ void AddInfo(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr
 void AddSecret(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr_) {
   tr::SceneObject* panel = nullptr;
   tr::SceneObject& page = Page(w, normal, "PageSecret", tr_, "YOU WON!", panel);
-  t.allMenus.push_back(page.RefTo());
+  t.Menu(Title::Page::kSecret) = page.RefTo();
   Pic(w, *panel, "Trophy", "title_trophy", {0, 170}, kLogoPx);
   Txt(w, *panel, "SecretIntro", {0, 90}, 4, "YOU TOPPED THE LEADERBOARD!\nHERE IS YOUR SECRET CODE:", kWhite)
       .Obj()
@@ -462,7 +467,7 @@ void AddKeys(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr
   auto& mr = marker.AddComponent<tr::UiRect>();
   mr.anchorMin = {0, 0};
   mr.anchorMax = {1, 1};
-  mr.sizeDelta = {4 * kPx, 4 * kPx};
+  mr.sizeDelta = {4 * kCanvasPerArtPixel, 4 * kCanvasPerArtPixel};
   auto bar = [&](tr::Vec2 a0, tr::Vec2 a1, tr::Vec2 pivot, tr::Vec2 size) {
     tr::SceneObject& b = w.CreateObject("FocusBar", &marker);
     auto& r = b.AddComponent<tr::UiRect>();
@@ -472,10 +477,10 @@ void AddKeys(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr
     r.sizeDelta = size;
     b.AddComponent<tr::UiImage>().color = kFocus;
   };
-  bar({0, 1}, {1, 1}, {0.5f, 1}, {0, kPx});
-  bar({0, 0}, {1, 0}, {0.5f, 0}, {0, kPx});
-  bar({0, 0}, {0, 1}, {0, 0.5f}, {kPx, 0});
-  bar({1, 0}, {1, 1}, {1, 0.5f}, {kPx, 0});
+  bar({0, 1}, {1, 1}, {0.5f, 1}, {0, kCanvasPerArtPixel});
+  bar({0, 0}, {1, 0}, {0.5f, 0}, {0, kCanvasPerArtPixel});
+  bar({0, 0}, {0, 1}, {0, 0.5f}, {kCanvasPerArtPixel, 0});
+  bar({1, 0}, {1, 1}, {1, 0.5f}, {kCanvasPerArtPixel, 0});
   marker.SetActive(false);
   keys.marker = marker.RefTo();
   static_cast<void>(t);
@@ -501,7 +506,8 @@ void AddTitle(tr::World& w) {
   AddOptions(w, normal, t, tr_);
   AddInfo(w, normal, t, tr_);
   AddSecret(w, normal, t, tr_);
-  for (size_t i = 1; i < t.allMenus.size(); ++i) t.allMenus[i]->SetActive(false);
+  for (const Title::Page p : {Title::Page::kLeaderboard, Title::Page::kOptions, Title::Page::kHowTo, Title::Page::kSecret})
+    t.Menu(p)->SetActive(false);
   auto& dev = Txt(w, normal, "TextDevBuild", {-400, 342}, 4, "DEVELOPMENT BUILD", kRed, 400);
   dev.align = tr::draw::Align::Left;
   t.textDevBuild = dev.Obj().RefTo();

@@ -32,16 +32,16 @@ void AddMaster(tr::World& w) {
   fx.SetVolume(kFxVolume);
   stomp.SetVolume(kFxVolume);
   stomp.clip = SoundFor("stomp");
-  m.asoMusic = music.RefTo(&music);
-  m.aso = fx.RefTo(&fx);
-  m.asoStomp = stomp.RefTo(&stomp);
-  m.musicMain = SoundFor("music_main");
-  m.musicBoss = SoundFor("music_boss");
+  m.sound.asoMusic = music.RefTo(&music);
+  m.sound.aso = fx.RefTo(&fx);
+  m.sound.asoStomp = stomp.RefTo(&stomp);
+  m.sound.musicMain = SoundFor("music_main");
+  m.sound.musicBoss = SoundFor("music_boss");
   m.scorePrefab = ScorePopupTemplate();
   m.scoreColorDefault = {1.0f, 0.86f, 0.27f, 1};
   m.scoreColorHurt = {1.0f, 0.3f, 0.3f, 1};
 #ifdef TR_DEV_MODE
-  m.IN_DEV_MODE = true;
+  m.title.IN_DEV_MODE = true;
 #endif
   for (const char* d :
        {"decor_hydrant", "decor_bin", "decor_lamp", "decor_bench", "decor_mailbox", "decor_plant", "decor_sign", "decor_crate"})

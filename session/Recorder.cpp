@@ -20,13 +20,12 @@ Recorder::~Recorder() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool Recorder::Open(const std::string& path, std::uint64_t seed, const std::vector<std::pair<std::string, std::string>>& sets,
-                    const std::optional<std::string>& scene, std::string& error) {
+std::string Recorder::Open(const std::string& path, std::uint64_t seed,
+                           const std::vector<std::pair<std::string, std::string>>& sets,
+                           const std::optional<std::string>& scene) {
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
-  if (fd_ < 0) {
-    error = "cannot write the recording " + path + ": " + std::strerror(errno) + " (check the folder exists and is writable)";
-    return false;
-  }
+  if (fd_ < 0)
+    return "cannot write the recording " + path + ": " + std::strerror(errno) + " (check the folder exists and is writable)";
   path_ = path;
   Line(nlohmann::json{{"recording", kRecordingVersion}});
   Line(nlohmann::json{{"seed", seed}});
@@ -40,11 +39,7 @@ bool Recorder::Open(const std::string& path, std::uint64_t seed, const std::vect
     Line(nlohmann::json{{"boot", boot}});
   }
   Flush();
-  if (!error_.empty()) {
-    error = error_;
-    return false;
-  }
-  return true;
+  return error_;
 }
 
 void Recorder::FrameTime(std::uint64_t frame, std::int64_t ns) {
@@ -78,16 +73,15 @@ void Recorder::Flush() {
   pending_.clear();
 }
 
-bool Recorder::Close(std::string& error) {
-  if (fd_ < 0) return true;
+std::string Recorder::Close() {
+  if (fd_ < 0) return {};
   Line(nlohmann::json{{"end", {{"frames", frames_}, {"checksum", hash_.Hex()}}}});
   Flush();
   if (error_.empty() && ::fsync(fd_) != 0 && errno != EINVAL)
     error_ = "cannot write the recording " + path_ + ": " + std::strerror(errno);
   if (::close(fd_) != 0 && error_.empty()) error_ = "cannot write the recording " + path_ + ": " + std::strerror(errno);
   fd_ = -1;
-  error = error_;
-  return error_.empty();
+  return error_;
 }
 
 void Recorder::Event(const tr::World& w, const tr::InputEvent& e) {

@@ -25,15 +25,16 @@ class Recorder {
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
-  // Opens `path`; false (with a message in `error`) when it cannot be written.
+  // Opens `path`; the message when it cannot be written ("" when it can).
   // The start-up options go in too, so the script alone replays the session.
-  bool Open(const std::string& path, std::uint64_t seed, const std::vector<std::pair<std::string, std::string>>& sets,
-            const std::optional<std::string>& scene, std::string& error);
+  [[nodiscard]] std::string Open(const std::string& path, std::uint64_t seed,
+                                 const std::vector<std::pair<std::string, std::string>>& sets,
+                                 const std::optional<std::string>& scene);
   void Event(const tr::World& w, const tr::InputEvent& e);  // an input event as it arrives
   void FrameTime(std::uint64_t frame, std::int64_t ns);
   void Flush();  // writes what is pending now (the game pauses, or a second has passed)
-  // Writes the closing line and closes; false with the reason when this or any earlier write failed.
-  bool Close(std::string& error);
+  // Writes the closing line and closes; the reason when this or any earlier write failed ("" when none did).
+  [[nodiscard]] std::string Close();
   [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
   // The first write that failed ("" while all went through).
   [[nodiscard]] const std::string& Error() const { return error_; }

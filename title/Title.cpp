@@ -68,14 +68,14 @@ void Title::OnStart() {
   Show(canvasLoading, true);
   Show(canvasNormal, false);
   Master* m = M();
-  const bool dev = m && m->IN_DEV_MODE;
-  if (m && m->loadingScreenDone) {
+  const bool dev = m && m->title.IN_DEV_MODE;
+  if (m && m->title.loadingScreenDone) {
     Show(canvasLoading, false);
     Show(canvasNormal, true);
   } else {
     StartSequence(kSeqLoading, LoadingScreen());
     if (dev) {
-      if (m) m->loadingScreenDone = true;
+      if (m) m->title.loadingScreenDone = true;
       Show(buttonSecret, false);
       StopSequence(kSeqLoading);
       Show(canvasLoading, false);
@@ -99,8 +99,8 @@ void Title::WinnerInfoReceived(const std::optional<LambdaResponse>& reply) {
   const bool usable = reply && reply->message.is_string();
   if (usable && reply->message.get<std::string>() == kOldVersion) {
     if (m) {
-      m->oldVersion = true;
-      m->loadingScreenDone = true;
+      m->title.oldVersion = true;
+      m->title.loadingScreenDone = true;
     }
     Show(buttonSecret, false);
     SetShown(runningTamu, false);
@@ -111,14 +111,14 @@ void Title::WinnerInfoReceived(const std::optional<LambdaResponse>& reply) {
   }
   if (usable && reply->succeed) {
     if (m) {
-      m->secretKey = reply->message.get<std::string>();
-      m->secretWinner = true;
+      m->title.secretKey = reply->message.get<std::string>();
+      m->title.secretWinner = true;
     }
-    ButtonMenu(kPageSecret);
+    ShowPage(Page::kSecret);
   } else {
     Show(buttonSecret, false);
   }
-  if (m) m->loadingScreenDone = true;
+  if (m) m->title.loadingScreenDone = true;
   StopSequence(kSeqLoading);
   ShowMenus();
 }
@@ -166,17 +166,17 @@ void Title::OnFrame() {
   if (!m) return;
   if (textPersonalBest)
     textPersonalBest->text = "PERSONAL BEST: <color=#" + tr::ColorToHex(m->scoreColorDefault) + ">" +
-                             std::to_string(m->prefsPreviousScore) + "</color>";
+                             std::to_string(m->options.prefsPreviousScore) + "</color>";
   auto icon = [this](int value) {
     return value >= 0 && static_cast<std::size_t>(value) < optionsIcons.size() ? optionsIcons[static_cast<std::size_t>(value)]
                                                                                : tr::SpriteRef();
   };
-  if (optionsTickSounds) optionsTickSounds->sprite = icon(m->optionsSounds);
-  if (optionsTickMusic) optionsTickMusic->sprite = icon(m->optionsMusic);
+  if (optionsTickSounds) optionsTickSounds->sprite = icon(m->options.optionsSounds);
+  if (optionsTickMusic) optionsTickMusic->sprite = icon(m->options.optionsMusic);
   if (textVersion) textVersion->text = "VER. " + GetWorld().device.appVersion;
-  if (m->secretWinner) {
+  if (m->title.secretWinner) {
     Show(buttonSecret, true);
-    if (secretText) secretText->text = m->secretKey;
+    if (secretText) secretText->text = m->title.secretKey;
   } else {
     Show(buttonSecret, false);
   }
@@ -184,28 +184,23 @@ void Title::OnFrame() {
 
 // ------------------------------------------------------------------ menu buttons
 
-void Title::ButtonMenu(int which) {
+void Title::ShowPage(Page which) {
   if (credits) credits->Obj().SetActive(false);
   SetShown(logo, true);
   StopSequence(kSeqLoading);
   StopSequence(kSeqWaitForClick);
   StopSequence(kSeqCredits);
-  if (Master* m = M()) m->PlaySound(sndButton);
-  if (which < 0 || static_cast<std::size_t>(which) >= allMenus.size()) {
-    tr::Log::Error("Title: no menu page " + std::to_string(which) + "; the scene wires only pages 0 to " +
-                   std::to_string(static_cast<int>(allMenus.size()) - 1));
-    return;
-  }
+  if (Master* m = M()) m->sound.PlaySound(sndButton);
   for (auto& page : allMenus) Show(page, false);
-  Show(allMenus[static_cast<std::size_t>(which)], true);
-  if (which == kPageLeaderboard && !highscoresLoaded) {
+  Show(Menu(which), true);
+  if (which == Page::kLeaderboard && !highscoresLoaded) {
     highscoresLoaded = true;
     LoadHighscores();
   }
 }
 
 void Title::ButtonGo() {
-  if (Master* m = M()) m->PlaySound(sndButton);
+  if (Master* m = M()) m->sound.PlaySound(sndButton);
   if (!Transition::instance) return;
   // A GO while a transition runs is dropped, and starts no game.
   const bool was = Transition::instance->Running();
@@ -214,14 +209,14 @@ void Title::ButtonGo() {
 }
 
 void Title::ButtonMinigames() {
-  if (Master* m = M()) m->PlaySound(sndButton);
+  if (Master* m = M()) m->sound.PlaySound(sndButton);
   if (Transition::instance) Transition::instance->Action(names::kSceneMinigame, "", false);
 }
 
 void Title::ButtonResetData() {
   Master* m = M();
-  if (m) m->PlaySound(sndReset);
-  GetWorld().settings.DeleteKey(Master::kPrefBest);
+  if (m) m->sound.PlaySound(sndReset);
+  GetWorld().settings.DeleteKey(Options::kPrefBest);
   if (m) m->LoadPrefs();
   if (optionsButtonReset) {
     optionsButtonReset->interactable = false;
@@ -232,18 +227,18 @@ void Title::ButtonResetData() {
   }
 }
 
-void Title::ButtonOptionsSounds() { ToggleOption(&Master::optionsSounds, Master::kPrefSounds); }
+void Title::ButtonOptionsSounds() { ToggleOption(&Options::optionsSounds, Options::kPrefSounds); }
 
-void Title::ButtonOptionsMusic() { ToggleOption(&Master::optionsMusic, Master::kPrefMusic); }
+void Title::ButtonOptionsMusic() { ToggleOption(&Options::optionsMusic, Options::kPrefMusic); }
 
 // 1 becomes 0, anything else 1, stored at once; the click after it is heard only with sounds on.
-void Title::ToggleOption(int Master::*option, const char* key) {
+void Title::ToggleOption(int Options::*option, const char* key) {
   Master* m = M();
   if (!m) return;
-  int& value = m->*option;
+  int& value = m->options.*option;
   value = value == 1 ? 0 : 1;
   GetWorld().settings.SetInt(key, value);
-  m->PlaySound(sndButton);
+  m->sound.PlaySound(sndButton);
 }
 
 void Title::ButtonInfoNext() {
@@ -252,11 +247,11 @@ void Title::ButtonInfoNext() {
   if (infoIndex >= 0 && infoIndex < count) Show(allInfos[static_cast<std::size_t>(infoIndex)], false);
   infoIndex = infoIndex + 1 < count && infoIndex >= 0 ? infoIndex + 1 : 0;
   Show(allInfos[static_cast<std::size_t>(infoIndex)], true);
-  if (Master* m = M()) m->PlaySound(sndInfopage);
+  if (Master* m = M()) m->sound.PlaySound(sndInfopage);
 }
 
 void Title::ButtonSendCode() {
-  const std::string code = M() ? M()->secretKey : std::string();
+  const std::string code = M() ? M()->title.secretKey : std::string();
   if (GetWorld().device.share) GetWorld().device.share(kShareTitle, kShareSubject, code);
 }
 
@@ -264,7 +259,7 @@ void Title::ButtonSendCode() {
 
 void Title::LoadHighscores() {
   Master* m = M();
-  if (m && m->oldVersion) {
+  if (m && m->title.oldVersion) {
     Show(loadingIcon, false);
     Show(scoresAlltime, false);
     Show(scoresWeekly, false);
@@ -340,7 +335,7 @@ void Title::HighscoresReceived(const std::optional<LambdaResponse>& reply) {
 
 void Title::ButtonSwitchScores(int to) {
   if (to != 0 && to != 1) return;
-  if (Master* m = M()) m->PlaySound(sndButton);
+  if (Master* m = M()) m->sound.PlaySound(sndButton);
   auto look = [](const tr::Ref<tr::UiButton>& b, const tr::SpriteRef& s) {
     if (!b) return;
     if (auto* img = b->Obj().GetComponent<tr::UiImage>()) img->sprite = s;

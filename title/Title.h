@@ -8,6 +8,8 @@
 // secretKey, the options and the personal best). The winner is asked once per app launch and the
 // top lists once per title visit, through LeaderboardView::current; a request that gets no reply
 // leads to the plain menus, and the leaderboard page then says the lists could not be loaded.
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,8 +26,9 @@
 
 class Title : public tr::Behaviour {
  public:
-  static constexpr int kPageLeaderboard = 1;
-  static constexpr int kPageSecret = 4;
+  // The menu pages by name; `menuShown` traces a page by its number in this order.
+  enum class Page { kMain, kLeaderboard, kOptions, kHowTo, kSecret };
+  static constexpr int kPageCount = 5;
   static constexpr int kRowsPerList = 100;
   static constexpr const char* kOldVersion = "oldversion";
   static constexpr const char* kShareTitle = "SEND THE CODE WITH AN EMAIL APP OF CHOICE";
@@ -39,7 +42,7 @@ class Title : public tr::Behaviour {
   tr::Ref<tr::UiText> loadingString;
   tr::Ref<tr::UiText> oldversionString;
   tr::Ref<tr::UiText> textPersonalBest;
-  std::vector<tr::Ref<tr::SceneObject>> allMenus;  // [1] the leaderboard, [4] the secret code page
+  std::array<tr::Ref<tr::SceneObject>, kPageCount> allMenus;  // scene: by Page, through Menu()
   tr::Ref<tr::UiRect> credits;
   tr::Ref<tr::UiImage> logo;
   tr::Ref<tr::SceneObject> buttonSecret;
@@ -70,7 +73,9 @@ class Title : public tr::Behaviour {
   void OnStart() override;
   void OnFrame() override;
 
-  void ButtonMenu(int which);
+  [[nodiscard]] tr::Ref<tr::SceneObject>& Menu(Page p) { return allMenus[static_cast<std::size_t>(p)]; }
+  // Shows that page alone (the first visit to the leaderboard asks for its lists).
+  void ShowPage(Page which);
   void ButtonGo();
   void ButtonMinigames();
   void ButtonResetData();
@@ -97,27 +102,29 @@ class Title : public tr::Behaviour {
   [[nodiscard]] static std::optional<std::vector<Entry>> ReadList(const nlohmann::json& list);
   // The text of the row of rank n (from 1): with an entry, its name and score; without, the rank alone.
   [[nodiscard]] static std::string RowText(int rank, tr::Color rankColour, const Entry* entry, tr::Color scoreColour);
-  // The index of the menu page shown (-1: none), for traces.
+  // The number of the menu page shown (-1: none), for traces.
   [[nodiscard]] int MenuShown() const;
   // The store page the update request opens (a build setting).
   [[nodiscard]] static const char* StorePage();
 
   TR_REFLECT(Title,
-             TR_FIELDS(canvasLoading, canvasNormal, runningTamu, loadingString, oldversionString, textPersonalBest, allMenus,
-                       credits, logo, buttonSecret, textDevBuild, secretText, loadingIcon, textUpdatePrompt, prefabHighscore,
-                       scoreRefPos, scoresAlltime, scoresWeekly, scoresAlltimeParent, scoresWeeklyParent, buttonAlltime,
-                       buttonWeekly, buttonBlue, buttonRed, (highscoreColours, tr::Joined(highscoreColours, ",", tr::ColorToHex)),
+             TR_FIELDS(canvasLoading, canvasNormal, runningTamu, loadingString, oldversionString, textPersonalBest,
+                       (allMenus, std::vector<tr::Ref<tr::SceneObject>>(allMenus.begin(), allMenus.end())), credits, logo,
+                       buttonSecret, textDevBuild, secretText, loadingIcon, textUpdatePrompt, prefabHighscore, scoreRefPos,
+                       scoresAlltime, scoresWeekly, scoresAlltimeParent, scoresWeeklyParent, buttonAlltime, buttonWeekly,
+                       buttonBlue, buttonRed, (highscoreColours, tr::Joined(highscoreColours, ",", tr::ColorToHex)),
                        optionsTickSounds, optionsTickMusic, optionsIcons, optionsButtonReset, textVersion, allInfos, infoIndex,
                        sndButton, sndReset, sndInfopage, highscoresLoaded, textScoresStatus,
                        (menuShown, std::to_string(MenuShown()))),
              TR_OPS(ButtonGo, ButtonMinigames, ButtonResetData, ButtonOptionsSounds, ButtonOptionsMusic, ButtonInfoNext,
-                    ButtonSendCode, LoadHighscores, (ButtonMenu0, ButtonMenu(0)), (ButtonMenu1, ButtonMenu(1)),
-                    (ButtonMenu2, ButtonMenu(2)), (ButtonMenu3, ButtonMenu(3)), (ButtonMenu4, ButtonMenu(4)),
+                    ButtonSendCode, LoadHighscores, (ShowMainPage, ShowPage(Page::kMain)),
+                    (ShowLeaderboardPage, ShowPage(Page::kLeaderboard)), (ShowOptionsPage, ShowPage(Page::kOptions)),
+                    (ShowHowToPage, ShowPage(Page::kHowTo)), (ShowSecretPage, ShowPage(Page::kSecret)),
                     (ButtonSwitchScores0, ButtonSwitchScores(0)), (ButtonSwitchScores1, ButtonSwitchScores(1))));
 
  private:
   void ShowMenus();
   void Show(const tr::Ref<tr::SceneObject>& o, bool on);
   void ListFailed();
-  void ToggleOption(int Master::*option, const char* key);
+  void ToggleOption(int Options::*option, const char* key);
 };

@@ -554,8 +554,9 @@ void AddMinigameArt(std::vector<ArtPiece>& art, std::vector<AnimDef>& /*anims*/)
   art.push_back(TimerPlate());
   art.push_back(TimerFill());
   // The hero and the mailbox come from the sets added before this one.
+  // One card per minigame, named by its number in the rotation.
   const Grid cards[] = {AutographsPicture(art), MusicPicture(art), PhonePicture(), BrasPicture(art), MailPicture(art)};
-  for (int i = 0; i < 5; ++i) art.push_back(Centred("minigame_title_" + std::to_string(i), Card(cards[i])));
+  for (size_t i = 0; i < std::size(cards); ++i) art.push_back(Centred("minigame_title_" + std::to_string(i), Card(cards[i])));
 }
 
 }  // namespace tr::art

@@ -34,7 +34,8 @@ std::string GameScript() {
   std::string s = "{\"frame\": 1, \"ticket\": {\"id\": \"bench\", \"seed\": 4242}}\n";
   s += "{\"frame\": " + std::to_string(kGo) + ", \"click\": \"ButtonGo\"}\n";
   auto touch = [&](int f, const char* phase) {
-    s += "{\"frame\": " + std::to_string(f) + ", \"touch\": [{\"id\": 0, \"phase\": \"" + phase + "\", \"x\": 0.5, \"y\": 0.9}]}\n";
+    s += "{\"frame\": " + std::to_string(f) + ", \"touch\": [{\"id\": 0, \"phase\": \"" + phase +
+         "\", \"x\": 0.5, \"y\": 0.9}]}\n";
   };
   auto key = [&](int f, bool down) {
     s += "{\"frame\": " + std::to_string(f) + ", \"key\": \"space\", \"down\": " + (down ? "true" : "false") + "}\n";
@@ -75,12 +76,10 @@ double Rate(int port, const std::function<bool(lb::testkit::LoopbackClient&, int
 
 int main() {
   lb::testkit::TempDir dir("tamurun-proof-bench", ".");
-  {
-    std::ofstream(dir / "game.jsonl") << GameScript();
-  }
-  const lb::testkit::CommandResult sim = lb::testkit::RunCommand(
-      TR_TAMURUN_EXE, {"sim", "--data-dir", dir / "data", "--server", "http://127.0.0.1:9", "--script", dir / "game.jsonl",
-                       "--frames", "5300", "--game-record", dir / "game.rec"});
+  { std::ofstream(dir / "game.jsonl") << GameScript(); }
+  const lb::testkit::CommandResult sim =
+      lb::testkit::RunCommand(TR_TAMURUN_EXE, {"sim", "--data-dir", dir / "data", "--server", "http://127.0.0.1:9", "--script",
+                                               dir / "game.jsonl", "--frames", "5300", "--game-record", dir / "game.rec"});
   std::ifstream in(dir / "game.rec", std::ios::binary);
   const std::string recording((std::istreambuf_iterator<char>(in)), {});
   if (sim.exitCode != 0 || recording.empty()) {
@@ -105,20 +104,21 @@ int main() {
   const double share = cpu / played;
   std::printf("proofs: a whole game from the title, %.1f s played, %llu frames, %zu bytes of recording\n", played,
               static_cast<unsigned long long>(v.frames), recording.size());
-  std::printf("  one replay, CPU                 %7.3f s = 1/%.0f of its playing time (target <= 1/100) %s\n", cpu,
-              1 / share, share <= 0.01 ? "ok" : "MISSED");
+  std::printf("  one replay, CPU                 %7.3f s = 1/%.0f of its playing time (target <= 1/100) %s\n", cpu, 1 / share,
+              share <= 0.01 ? "ok" : "MISSED");
 
   const unsigned workers = std::max(2u, std::thread::hardware_concurrency());
-  lb::testkit::ServerProcess server(TR_SERVER_EXE,
-                                    {"--database", dir / "server.db", "--no-rate-limits", "--verifier", TR_VERIFY_EXE,
-                                     "--verify-workers", std::to_string(workers), "--time-slack-ms", "86400000"});
+  lb::testkit::ServerProcess server(
+      TR_SERVER_EXE, {"--database", dir / "server.db", "--no-rate-limits", "--verifier", TR_VERIFY_EXE, "--verify-workers",
+                      std::to_string(workers), "--time-slack-ms", "86400000"});
   const int port = server.Port();
   long pushErrors = 0, proofErrors = 0;
   const double pushes = Rate(
       port,
       [](lb::testkit::LoopbackClient& c, int i) {
-        const std::string body = "{\"id\":\"bench-device-" + std::to_string(i % 997) + "\",\"name\":\"B\",\"score\":" +
-                                 std::to_string(i % 5000) + ",\"version\":\"" TR_GAME_VERSION "\"}";
+        const std::string body = "{\"id\":\"bench-device-" + std::to_string(i % 997) +
+                                 "\",\"name\":\"B\",\"score\":" + std::to_string(i % 5000) +
+                                 ",\"version\":\"" TR_GAME_VERSION "\"}";
         return c.Post("/functions/tamurun_pushscore", body).status == 200;
       },
       pushErrors);
@@ -130,8 +130,9 @@ int main() {
             c.Post("/functions/tamurun_startrun", nlohmann::json{{"id", device}, {"version", TR_GAME_VERSION}}.dump()).body,
             nullptr, false);
         if (!t.is_object() || t["succeed"] != true) return false;
-        const nlohmann::json proof = {{"ticket", t["message"]["ticket"]}, {"id", device},        {"name", "B"},
-                                      {"score", v.score},                {"version", TR_GAME_VERSION}, {"recording", recording}};
+        const nlohmann::json proof = {
+            {"ticket", t["message"]["ticket"]}, {"id", device},          {"name", "B"}, {"score", v.score},
+            {"version", TR_GAME_VERSION},       {"recording", recording}};
         const lb::testkit::HttpReply r = c.Post("/functions/tamurun_pushrun", proof.dump());
         // Replayed in full, then refused for its seed: anything else did not cost a replay.
         return r.status == 200 && r.body.find("ticket's seed") != std::string::npos;

@@ -39,10 +39,9 @@ class RecordingTest : public ::testing::Test {
   // A whole recording of `frames` frames.
   std::string Record(int frames) {
     app::Recorder rec;
-    std::string error;
-    EXPECT_TRUE(rec.Open((dir / "rec.jsonl").string(), 3, {{"Master.stage", "5"}}, "Scene_run", error)) << error;
+    EXPECT_EQ(rec.Open((dir / "rec.jsonl").string(), 3, {{"Master.stage", "5"}}, "Scene_run"), "");
     for (int f = 1; f <= frames; ++f) rec.FrameTime(static_cast<std::uint64_t>(f), 16666667 + f);
-    EXPECT_TRUE(rec.Close(error)) << error;
+    EXPECT_EQ(rec.Close(), "");
     return Slurp(dir / "rec.jsonl");
   }
   fs::path dir;
@@ -101,7 +100,7 @@ TEST_F(RecordingTest, FailedWritesFailTheRecording) {
   std::string error;
   {
     app::Recorder rec;  // a full disk at once
-    EXPECT_FALSE(rec.Open("/dev/full", 3, {}, std::nullopt, error));
+    error = rec.Open("/dev/full", 3, {}, std::nullopt);
     EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
   }
   // The disk fills during the session: the failure shows while playing and at the end.
@@ -112,14 +111,14 @@ TEST_F(RecordingTest, FailedWritesFailTheRecording) {
     rlimit r{4096, 4096};
     ::setrlimit(RLIMIT_FSIZE, &r);
     app::Recorder rec;
-    std::string e;
-    if (!rec.Open(path, 3, {}, std::nullopt, e)) ::_exit(1);
+    if (!rec.Open(path, 3, {}, std::nullopt).empty()) ::_exit(1);
     bool seen = false;
     for (int f = 1; f <= 5000; ++f) {
       rec.FrameTime(static_cast<std::uint64_t>(f), 16666667);
       seen = seen || !rec.Error().empty();
     }
-    ::_exit(seen && !rec.Close(e) && e.find("rec.jsonl") != std::string::npos ? 0 : 2);
+    const std::string e = rec.Close();
+    ::_exit(seen && e.find("rec.jsonl") != std::string::npos ? 0 : 2);
   }
   int st = 0;
   ::waitpid(pid, &st, 0);
@@ -131,9 +130,8 @@ TEST_F(RecordingTest, FailedWritesFailTheRecording) {
 // A killed session loses at most about a second: lines reach the file while it is still open.
 TEST_F(RecordingTest, LinesReachTheFileWithinASecond) {
   app::Recorder rec;
-  std::string error;
   const fs::path path = dir / "rec.jsonl";
-  ASSERT_TRUE(rec.Open(path.string(), 3, {}, std::nullopt, error));
+  ASSERT_EQ(rec.Open(path.string(), 3, {}, std::nullopt), "");
   const size_t header = fs::file_size(path);
   EXPECT_GT(header, 0u);  // the start is on disk at once
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -157,7 +157,7 @@ struct ScriptedPlayer {
     if (!p || !p->Obj().ActiveInHierarchy()) return;
     if (holdLeft > 0 && --holdLeft == 0) Act(frame, "release", "ButtonJump");
     if (beamRelease == frame) Act(frame, "release", "ButtonBeam");
-    const float street = m->streetSpeed;
+    const float street = m->run.streetSpeed;
     const std::vector<BallView> balls = Balls();
 
     if (p->onGround && holdLeft <= 0) {
@@ -181,7 +181,7 @@ struct ScriptedPlayer {
     for (tr::Component* c : w.AllComponents())
       if (auto* b = dynamic_cast<Boss*>(c)) boss = b;
     const bool fighting = boss && boss->Obj().ActiveInHierarchy() && !boss->move && !boss->dead;
-    if (fighting && m->beamCooldown <= 0 && !p->shooting && p->inviFrames < 50 && p->onGround && holdLeft <= 0 &&
+    if (fighting && m->run.beamCooldown <= 0 && !p->shooting && p->inviFrames < 50 && p->onGround && holdLeft <= 0 &&
         FirstHit(*p, balls, street, -1, 20) > 20 && ShotClear(*p, balls, street, boss->Obj().Position().x)) {
       Act(frame, "press", "ButtonBeam");
       beamRelease = frame + 2;
@@ -225,21 +225,21 @@ TEST(BossFight, APlayerWhoJumpsTheBallsAndShootsBetweenThemBeatsLevelTenAndGoesO
     backend.Step(world);
     frames = f;
     const Master& m = *Master::instance;
-    if (m.bossHp < lastHp - 0.001f) ++hits;
-    lastHp = m.bossHp;
-    if (!bossOver && !m.boss) bossOver = f;
-    if (!completed && world.SceneName() == "Scene_run" && !m.move && !m.gameOver) completed = f;
+    if (m.run.bossHp < lastHp - 0.001f) ++hits;
+    lastHp = m.run.bossHp;
+    if (!bossOver && !m.run.boss) bossOver = f;
+    if (!completed && world.SceneName() == "Scene_run" && !m.run.move && !m.run.gameOver) completed = f;
   }
   ASSERT_EQ(world.SceneName(), "Scene_minigame") << "the boss still stands after " << frames << " frames";
-  EXPECT_EQ(Master::instance->stage, 11);
+  EXPECT_EQ(Master::instance->run.stage, 11);
   EXPECT_EQ(hits, 7);
-  EXPECT_EQ(Master::instance->enemiesDefeated, 1);
+  EXPECT_EQ(Master::instance->run.enemiesDefeated, 1);
   // 400 from the death chain, less 5 for each hit the hero took.
-  EXPECT_EQ(Master::instance->score, 400 - 5 * (6 - Master::instance->hp));
+  EXPECT_EQ(Master::instance->run.score, 400 - 5 * (6 - Master::instance->run.hp));
   // The level completes about 3.3 s after the final blast (the timer runs again from 0.1).
   EXPECT_NEAR(completed - bossOver, 200, 2);
-  EXPECT_GT(Master::instance->hp, 1) << "a careful player wins with health to spare";
-  const int inProcessHp = Master::instance->hp;
+  EXPECT_GT(Master::instance->run.hp, 1) << "a careful player wins with health to spare";
+  const int inProcessHp = Master::instance->run.hp;
 
   const std::string script = dir + "/fight.jsonl";
   {

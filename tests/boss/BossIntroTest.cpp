@@ -27,7 +27,7 @@ struct IntroRig : bosstest::BossRig {
     hud->bossPrompt = prompt->RefTo(prompt);
     hud->bossHpBar = frame->RefTo(frame);
     hud->bossItself = boss->RefTo(boss);
-    master().boss = bossLevel;
+    master().run.boss = bossLevel;
   }
 };
 

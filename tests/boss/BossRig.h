@@ -83,8 +83,8 @@ struct BossRig {
         }) {
     tw.world.mixer = &mixer;
     Master& m = *tw.master;
-    m.optionsSounds = 1;
-    m.stage = 10;
+    m.options.optionsSounds = 1;
+    m.run.stage = 10;
     m.scorePrefab = Counted("Score", [](tr::SceneObject& r) { r.AddComponent<ScorePrefab>(); });
   }
 

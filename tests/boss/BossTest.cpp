@@ -23,7 +23,7 @@ TEST(BossTest, TheEntranceWalksInAtPointSixAndFillsTheBarByAsMuch) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "from " << c.startX << " with " << c.hpBefore);
     BossRig rig(c.startX);
-    rig.master().bossHp = c.hpBefore;
+    rig.master().run.bossHp = c.hpBefore;
     rig.boss->Activate();
     EXPECT_TRUE(rig.boss->Obj().ActiveSelf());
     rig.Step();
@@ -36,12 +36,12 @@ TEST(BossTest, TheEntranceWalksInAtPointSixAndFillsTheBarByAsMuch) {
     }
     EXPECT_LE(rig.X(), 1.2f);
     EXPECT_GT(rig.X(), 1.19f);
-    EXPECT_NEAR(rig.master().bossHp, c.hpAfter, 0.011f);
+    EXPECT_NEAR(rig.master().run.bossHp, c.hpAfter, 0.011f);
     EXPECT_EQ(rig.Sounds(), 1);  // roared once
     // The turn keeps the stride; the bar is (hp x 181, 9).
     EXPECT_EQ(rig.boss->animator->CurrentState(), "Anim_boss_back");
     EXPECT_NEAR(rig.boss->animator->NormalizedTime(), walkTime + 1.0f / 60 / 0.8f, 0.03f);
-    EXPECT_NEAR(rig.fill->Obj().GetComponent<tr::UiRect>()->sizeDelta.x, rig.master().bossHp * 181, 1e-3f);
+    EXPECT_NEAR(rig.fill->Obj().GetComponent<tr::UiRect>()->sizeDelta.x, rig.master().run.bossHp * 181, 1e-3f);
     EXPECT_EQ(rig.fill->Obj().GetComponent<tr::UiRect>()->sizeDelta.y, 9);
   }
 }
@@ -50,20 +50,20 @@ TEST(BossTest, HitsWhileItWalksInOrOnceItIsBeatenOnlyMakeTheSound) {
   BossRig rig;
   rig.boss->Activate();
   rig.Step(10);
-  const float hp = rig.master().bossHp;
+  const float hp = rig.master().run.bossHp;
   const int sounds = rig.Sounds();
   rig.boss->GetHurt();
-  EXPECT_EQ(rig.master().bossHp, hp);
+  EXPECT_EQ(rig.master().run.bossHp, hp);
   EXPECT_EQ(rig.Sounds(), sounds + 1);
 
   rig.Step(300);
   ASSERT_FALSE(rig.boss->move);
-  rig.master().bossHp = 0.01f;
+  rig.master().run.bossHp = 0.01f;
   rig.boss->GetHurt();
   ASSERT_TRUE(rig.boss->dead);
-  rig.master().bossHp = 0.5f;  // whatever it holds, a beaten boss takes nothing
+  rig.master().run.bossHp = 0.5f;  // whatever it holds, a beaten boss takes nothing
   rig.boss->GetHurt();
-  EXPECT_EQ(rig.master().bossHp, 0.5f);
+  EXPECT_EQ(rig.master().run.bossHp, 0.5f);
 }
 
 TEST(BossTest, HitsFromAFullBarByStageInSinglePrecision) {
@@ -75,13 +75,13 @@ TEST(BossTest, HitsFromAFullBarByStageInSinglePrecision) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
     BossRig rig(1.2f);
-    rig.master().stage = c.stage;
+    rig.master().run.stage = c.stage;
     rig.Arrive();
-    rig.master().bossHp = 1;
+    rig.master().run.bossHp = 1;
     int hits = 0;
     while (!rig.boss->dead && hits < 50) rig.boss->GetHurt(), ++hits;
     EXPECT_EQ(hits, c.hits);
-    EXPECT_EQ(rig.master().bossHp, 0);
+    EXPECT_EQ(rig.master().run.bossHp, 0);
   }
   EXPECT_FLOAT_EQ(Boss::Damage(10), 0.15f);
   EXPECT_FLOAT_EQ(Boss::Damage(100), 0.06f);
@@ -90,7 +90,7 @@ TEST(BossTest, HitsFromAFullBarByStageInSinglePrecision) {
 TEST(BossTest, ItFiresABallEveryTwoAndAHalfSecondsAfterACharge) {
   tr::Random::Seed(7);
   BossRig rig(1.2f);
-  rig.master().bossHp = 1;
+  rig.master().run.bossHp = 1;
   rig.Arrive();  // arrives at once
   std::vector<int> fired;
   std::set<float> speeds;
@@ -119,7 +119,7 @@ TEST(BossTest, ItFiresABallEveryTwoAndAHalfSecondsAfterACharge) {
   EXPECT_EQ(speeds, (std::set<float>{0.02f, 0.032f, 0.06f}));
 
   // With the bar emptied outside a hit, the cycle under way ends and no other begins.
-  rig.master().bossHp = 0;
+  rig.master().run.bossHp = 0;
   const size_t now = rig.Named("Ball").size();
   rig.Step(400);
   EXPECT_LE(rig.Named("Ball").size(), now + 1);
@@ -129,13 +129,13 @@ TEST(BossTest, ItFiresABallEveryTwoAndAHalfSecondsAfterACharge) {
 TEST(BossTest, TheFatalHitStartsThirtyExplosionsThenTheBlastThePiecesAndTheEndOfTheBossPhase) {
   BossRig rig(1.2f);
   Master& m = rig.master();
-  m.boss = true;
-  m.endTimer = 1;
-  m.score = 0;
-  m.enemiesDefeated = 5;
+  m.run.boss = true;
+  m.run.endTimer = 1;
+  m.run.score = 0;
+  m.run.enemiesDefeated = 5;
   rig.Arrive();
   rig.Step(70);  // charging
-  m.bossHp = 0.1f;
+  m.run.bossHp = 0.1f;
   const size_t balls = rig.Named("Ball").size();
   rig.boss->GetHurt();
   ASSERT_TRUE(rig.boss->dead);
@@ -144,18 +144,18 @@ TEST(BossTest, TheFatalHitStartsThirtyExplosionsThenTheBlastThePiecesAndTheEndOf
 
   rig.Step(6 * 29);
   EXPECT_EQ(rig.Named("Explo").size(), 30u);
-  EXPECT_EQ(m.score, 300);
-  EXPECT_TRUE(m.boss);
+  EXPECT_EQ(m.run.score, 300);
+  EXPECT_TRUE(m.run.boss);
   rig.Step(6);
-  EXPECT_EQ(m.score, 400);
-  EXPECT_EQ(m.enemiesDefeated, 6);
-  EXPECT_FALSE(m.boss);
-  EXPECT_FLOAT_EQ(m.endTimer, 0.1f);
+  EXPECT_EQ(m.run.score, 400);
+  EXPECT_EQ(m.run.enemiesDefeated, 6);
+  EXPECT_FALSE(m.run.boss);
+  EXPECT_FLOAT_EQ(m.run.endTimer, 0.1f);
   EXPECT_EQ(rig.Named("Particle").size(), particlesBefore + 10);
   EXPECT_EQ(rig.Named("Ball").size(), balls) << "the attack stopped with the fatal hit";
   EXPECT_FALSE(rig.boss->Obj().ActiveSelf());
   EXPECT_EQ(rig.fill->Obj().GetComponent<tr::UiRect>()->sizeDelta.x, 0);
-  EXPECT_EQ(m.asoMusic->Volume(), 0) << "the music faded with the fatal hit";
+  EXPECT_EQ(m.sound.asoMusic->Volume(), 0) << "the music faded with the fatal hit";
 
   const auto pieces = rig.Named("Piece");
   ASSERT_EQ(pieces.size(), 5u);
@@ -238,7 +238,7 @@ TEST(CannonballTest, ItBouncesSilentlyLeftOfMinusTwoOrOnceTheGameIsOver) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << (c.gameOver ? " after the game" : ""));
     BallRig b(0.06f, c.x);
-    b.rig.master().gameOver = c.gameOver;
+    b.rig.master().run.gameOver = c.gameOver;
     b.rig.Step(40);  // the first landing
     EXPECT_EQ(b.rig.Named("Dust").size(), 1u);
     EXPECT_EQ(b.rig.Sounds(), c.heard ? 1 : 0);
@@ -258,7 +258,7 @@ TEST(CannonballTest, TheShadowFollowsAndShrinksWithHeight) {
 
 TEST(CannonballTest, ItsTemplateRollsItAtTheHeroFasterThanTheStreetAndRemovesItOffTheLeftEdge) {
   BossRig rig;
-  rig.master().streetSpeed = 0.03f;
+  rig.master().run.streetSpeed = 0.03f;
   tr::SceneObject& root = rig.tw.world.CreateObject("Rolling");
   root.localPosition = {-2.0f, 0, 0};
   auto& roll = root.AddComponent<CannonballRoll>();
@@ -273,7 +273,7 @@ TEST(CannonballTest, ItsTemplateRollsItAtTheHeroFasterThanTheStreetAndRemovesItO
 
 TEST(BossDeadTest, APieceIsThrownUpFallsAndDriftsWithTheStreet) {
   BossRig rig;
-  rig.master().streetSpeed = 0.03f;
+  rig.master().run.streetSpeed = 0.03f;
   tr::SceneObject& o = rig.tw.world.CreateObject("Piece");
   o.localPosition = {1, 0, 0};
   auto& d = o.AddComponent<BossDead>();
@@ -289,7 +289,7 @@ TEST(BossFlashTest, APictureFlushesRedForAMomentWhenTheBarFalls) {
   BossRig rig(1.2f);
   auto& flash = rig.boss->Obj().AddComponent<BossFlash>();
   const tr::SpriteRenderer* r = rig.boss->Obj().GetComponent<tr::SpriteRenderer>();
-  rig.master().bossHp = 1;
+  rig.master().run.bossHp = 1;
   rig.Arrive();
   rig.Step();
   EXPECT_EQ(r->color.g, 1);
@@ -298,7 +298,7 @@ TEST(BossFlashTest, APictureFlushesRedForAMomentWhenTheBarFalls) {
   EXPECT_LT(r->color.g, 1);
   rig.Step(static_cast<int>(flash.seconds * 60));
   EXPECT_EQ(r->color.g, 1);
-  rig.master().bossHp = 0.9f;  // the entrance refilling it is no hit
+  rig.master().run.bossHp = 0.9f;  // the entrance refilling it is no hit
   rig.Step();
   EXPECT_EQ(r->color.g, 1);
 }

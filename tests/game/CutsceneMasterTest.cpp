@@ -57,8 +57,8 @@ struct CutsceneFixture {
         cm->allCutscenes.push_back(comic.RefTo());
       }
     });
-    tw.master->stage = stage;
-    tw.master->optionsSounds = 1;
+    tw.master->run.stage = stage;
+    tw.master->options.optionsSounds = 1;
     w.LoadScene("Scene_cutscene");
     tw.Step(1);  // first activation
   }
@@ -81,7 +81,7 @@ struct CutsceneFixture {
     return n;
   }
   [[nodiscard]] int Sounds() const { return mixer.ActiveVoices(); }
-  [[nodiscard]] bool Leaving() const { return tw.master->transitionInProgress; }
+  [[nodiscard]] bool Leaving() const { return tw.master->run.transitionInProgress; }
 };
 
 TEST(CutsceneMaster, StageChoosesTheComic) {
@@ -96,7 +96,7 @@ TEST(CutsceneMaster, StageChoosesTheComic) {
     CutsceneFixture f(c.stage, {3, 3, 3, 3});
     EXPECT_EQ(f.cm->ComicIndex(), c.comic);
     // The beam comes with the level 3 comic at once, before any tap.
-    EXPECT_EQ(f.tw.master->beamUnlocked, c.beam);
+    EXPECT_EQ(f.tw.master->run.beamUnlocked, c.beam);
     for (int i = 0; i < kComics; ++i) {
       EXPECT_EQ(f.comics[i]->ActiveSelf(), i == c.comic) << "comic " << i;
       if (i == c.comic) {
@@ -130,11 +130,11 @@ TEST(CutsceneMaster, OneTapPerPanelThenOneToLeave) {
 
 TEST(CutsceneMaster, TapsDuringTheTransitionDoNothing) {
   CutsceneFixture f(6, {2, 2, 4, 2});
-  f.tw.master->transitionInProgress = true;  // still uncovering the cutscene
+  f.tw.master->run.transitionInProgress = true;  // still uncovering the cutscene
   f.Tap();
   EXPECT_EQ(f.Shown(2), 2);
   EXPECT_EQ(f.Sounds(), 0);
-  f.tw.master->transitionInProgress = false;
+  f.tw.master->run.transitionInProgress = false;
 
   f.Tap();
   f.Tap();
@@ -172,7 +172,7 @@ TEST(CutsceneMaster, PanelsAreActiveImagesInHierarchyOrder) {
   last.AddComponent<tr::UiImage>();
 
   // Replay the first activation on a fresh master for stage 1.
-  f.tw.master->stage = 1;
+  f.tw.master->run.stage = 1;
   CutsceneMaster& cm = w.CreateObject("Again").AddComponent<CutsceneMaster>();
   cm.allCutscenes.push_back(comic.RefTo());
   f.tw.Step(1);

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float kArtScale = 4;  // screen pixels per art pixel, as the run draws
 constexpr float kSlack = 0.5f;
 
 bool Inside(const tr::UiRect::Box& in, const tr::UiRect::Box& out) {
@@ -28,7 +27,7 @@ struct Built {
   trtest::TestWorld tw{"Scene_cutscene", scenes::BuildCutsceneScene};
   CutsceneMaster* cm = nullptr;
   explicit Built(int stage) {
-    tw.master->stage = stage;
+    tw.master->run.stage = stage;
     tw.world.LoadScene("Scene_cutscene");
     tw.Step(1);
     cm = tw.world.FindFirst<CutsceneMaster>();
@@ -46,7 +45,7 @@ TEST(CutsceneScene, EachStoryStageShowsItsComic) {
     int active = 0;
     for (const auto& c : b.cm->allCutscenes) active += c->ActiveSelf() ? 1 : 0;
     EXPECT_EQ(active, 1);
-    EXPECT_EQ(b.tw.master->beamUnlocked, stage == 3);
+    EXPECT_EQ(b.tw.master->run.beamUnlocked, stage == 3);
   }
 }
 
@@ -73,8 +72,8 @@ TEST(CutsceneScene, PagesAreLaidOutAndWordsFitTheirBoxes) {
       for (const tr::UiRect::Box& other : boxes) EXPECT_FALSE(Overlap(box, other)) << panel.name;
       boxes.push_back(box);
       ASSERT_TRUE(img->sprite);
-      EXPECT_FLOAT_EQ(box.w, img->sprite->image.w * kArtScale) << panel.name;
-      EXPECT_FLOAT_EQ(box.h, img->sprite->image.h * kArtScale) << panel.name;
+      EXPECT_FLOAT_EQ(box.w, img->sprite->image.w * scenes::kCanvasPerArtPixel) << panel.name;
+      EXPECT_FLOAT_EQ(box.h, img->sprite->image.h * scenes::kCanvasPerArtPixel) << panel.name;
     }
     for (size_t i = 0; i < images.size(); ++i) {
       std::vector<tr::UiText*> words;

@@ -12,13 +12,13 @@ using trtest::TestWorld;
 
 TEST(MasterTest, TitleSetUpRunsAtAppStartBeforeAnyFrame) {
   tr::World w;
-  w.settings.SetInt(Master::kPrefBest, 777);
-  w.settings.SetInt(Master::kPrefMusic, 0);
+  w.settings.SetInt(Options::kPrefBest, 777);
+  w.settings.SetInt(Options::kPrefMusic, 0);
   bool sawSetUp = false;
   w.RegisterScene("Scene_title", [&](tr::World& w) {
     struct Check : tr::Behaviour {
       bool* saw = nullptr;
-      void OnStart() override { *saw = Master::instance && Master::instance->hp == 6 && Master::instance->stage == 1; }
+      void OnStart() override { *saw = Master::instance && Master::instance->run.hp == 6 && Master::instance->run.stage == 1; }
       const char* ClassName() const override { return "Check"; }
     };
     w.CreateObject("Master").AddComponent<Master>();
@@ -26,13 +26,13 @@ TEST(MasterTest, TitleSetUpRunsAtAppStartBeforeAnyFrame) {
   });
   w.LoadScene("Scene_title");
   Master& m = *Master::instance;
-  EXPECT_EQ(m.hp, 6);
-  EXPECT_EQ(m.stage, 1);
-  EXPECT_EQ(m.prefsPreviousScore, 777);
-  EXPECT_EQ(m.optionsMusic, 0);
-  EXPECT_EQ(m.optionsSounds, 1);
-  EXPECT_EQ(m.allMinigames, (std::vector<int>{0, 1, 2, 3, 4}));
-  EXPECT_FALSE(m.move);
+  EXPECT_EQ(m.run.hp, 6);
+  EXPECT_EQ(m.run.stage, 1);
+  EXPECT_EQ(m.options.prefsPreviousScore, 777);
+  EXPECT_EQ(m.options.optionsMusic, 0);
+  EXPECT_EQ(m.options.optionsSounds, 1);
+  EXPECT_EQ(m.run.allMinigames, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_FALSE(m.run.move);
   w.Frame(trtest::kFrame60);
   EXPECT_TRUE(sawSetUp);
   EXPECT_EQ(w.targetFrameRate, 60);
@@ -43,18 +43,18 @@ TEST(MasterTest, SecondMasterDestroysItselfAndTheFirstKeepsItsState) {
   TestWorld t("Scene_run");
   Master* first = t.master;
   t.Step(10);
-  first->score = 50;
-  first->stage = 4;
-  first->optionsMusic = 0;
+  first->run.score = 50;
+  first->run.stage = 4;
+  first->options.optionsMusic = 0;
   t.world.LoadScene("Scene_title");  // builds another Master
   t.Step();
   int masters = 0;
   for (tr::Component* c : t.world.AllComponents()) masters += std::string(c->ClassName()) == "Master";
   EXPECT_EQ(masters, 1);
   EXPECT_EQ(Master::instance.get(), first);
-  EXPECT_EQ(first->score, 0);  // a new game
-  EXPECT_EQ(first->stage, 1);
-  EXPECT_TRUE(first->asoMusic);
+  EXPECT_EQ(first->run.score, 0);  // a new game
+  EXPECT_EQ(first->run.stage, 1);
+  EXPECT_TRUE(first->sound.asoMusic);
 }
 
 TEST(MasterTest, NamedObjectWithoutItsComponentLeavesTheFieldAbsent) {
@@ -79,13 +79,13 @@ TEST(MasterTest, TargetSpeedAndBossByStage) {
   for (Case c : {Case{1, 0.0245f, false}, Case{2, 0.025f, false}, Case{10, 0.029f, true}, Case{20, 0.034f, true},
                  Case{50, 0.049f, true}, Case{51, 0.0495f, false}, Case{100, 0.074f, true}}) {
     TestWorld t("Scene_title");
-    t.master->stage = c.stage;
+    t.master->run.stage = c.stage;
     t.world.RegisterScene("Scene_run", [](tr::World&) {});
     t.world.LoadScene("Scene_run");
-    EXPECT_NEAR(t.master->targetSpeed, c.target, 1e-6) << c.stage;
-    EXPECT_EQ(t.master->boss, c.boss) << c.stage;
-    EXPECT_TRUE(t.master->move);
-    EXPECT_EQ(t.master->endTimer, 1.0f);
+    EXPECT_NEAR(t.master->run.targetSpeed, c.target, 1e-6) << c.stage;
+    EXPECT_EQ(t.master->run.boss, c.boss) << c.stage;
+    EXPECT_TRUE(t.master->run.move);
+    EXPECT_EQ(t.master->run.endTimer, 1.0f);
   }
 }
 
@@ -94,10 +94,10 @@ TEST(MasterTest, ARunFromLevelThreeOnHasTheBeamEvenWhenStartedThere) {
   // its boss could never be hurt.
   for (auto [stage, beam] : {std::pair{1, false}, std::pair{2, false}, std::pair{3, true}, std::pair{10, true}}) {
     TestWorld t("Scene_title");
-    t.master->stage = stage;
+    t.master->run.stage = stage;
     t.world.RegisterScene("Scene_run", [](tr::World&) {});
     t.world.LoadScene("Scene_run");
-    EXPECT_EQ(t.master->beamUnlocked, beam) << stage;
+    EXPECT_EQ(t.master->run.beamUnlocked, beam) << stage;
   }
 }
 
@@ -105,60 +105,60 @@ TEST(MasterTest, StreetAcceleratesToTargetAndIsHeldAtZeroAfterAStumble) {
   TestWorld t("Scene_run");
   Master& m = *t.master;
   int frames = 0;
-  while (m.streetSpeed < m.targetSpeed && frames < 100) {
+  while (m.run.streetSpeed < m.run.targetSpeed && frames < 100) {
     t.Step();
     ++frames;
   }
   EXPECT_EQ(frames, 25);
-  EXPECT_FLOAT_EQ(m.streetSpeed, 0.0245f);
-  m.streetSpeed = 0.01f - 0.02f;  // a hurt below zero
+  EXPECT_FLOAT_EQ(m.run.streetSpeed, 0.0245f);
+  m.run.streetSpeed = 0.01f - 0.02f;  // a hurt below zero
   t.Step();
-  EXPECT_EQ(m.streetSpeed, 0.0f);  // still below zero after one step of acceleration: held at 0
+  EXPECT_EQ(m.run.streetSpeed, 0.0f);  // still below zero after one step of acceleration: held at 0
   t.Step();
-  EXPECT_NEAR(m.streetSpeed, 0.001f, 1e-6);
+  EXPECT_NEAR(m.run.streetSpeed, 0.001f, 1e-6);
 }
 
 TEST(MasterTest, SpeedAboveTheCapAlternatesBetweenCapAndTarget) {
   TestWorld t("Scene_title");
-  t.master->stage = 152;
+  t.master->run.stage = 152;
   t.world.RegisterScene("Scene_run", [](tr::World&) {});
   t.world.LoadScene("Scene_run");
   Master& m = *t.master;
-  EXPECT_GT(m.targetSpeed, 0.1f);
-  m.streetSpeed = m.targetSpeed;
+  EXPECT_GT(m.run.targetSpeed, 0.1f);
+  m.run.streetSpeed = m.run.targetSpeed;
   t.Step();
-  EXPECT_FLOAT_EQ(m.streetSpeed, 0.1f);  // cut back
+  EXPECT_FLOAT_EQ(m.run.streetSpeed, 0.1f);  // cut back
   t.Step();
-  EXPECT_GT(m.streetSpeed, 0.1f);  // rises again
+  EXPECT_GT(m.run.streetSpeed, 0.1f);  // rises again
   t.Step();
-  EXPECT_FLOAT_EQ(m.streetSpeed, m.streetSpeed < m.targetSpeed ? m.streetSpeed : 0.1f);
+  EXPECT_FLOAT_EQ(m.run.streetSpeed, m.run.streetSpeed < m.run.targetSpeed ? m.run.streetSpeed : 0.1f);
 }
 
 TEST(MasterTest, LevelTimerIsTestedBeforeItIsLowered) {
   TestWorld t("Scene_run");
   Master& m = *t.master;
-  m.endTimer = 0.0003f;
+  m.run.endTimer = 0.0003f;
   t.Step();  // lowered below 0 in this frame
-  EXPECT_LT(m.endTimer, 0);
-  EXPECT_TRUE(m.move);
+  EXPECT_LT(m.run.endTimer, 0);
+  EXPECT_TRUE(m.run.move);
   t.Step();  // completed in the next
-  EXPECT_FALSE(m.move);
-  EXPECT_EQ(m.streetSpeed, 0);
-  EXPECT_EQ(m.targetSpeed, 0);
+  EXPECT_FALSE(m.run.move);
+  EXPECT_EQ(m.run.streetSpeed, 0);
+  EXPECT_EQ(m.run.targetSpeed, 0);
   EXPECT_TRUE(m.SequenceRunning("GoToNextLevel"));
 }
 
 TEST(MasterTest, BossLevelTimerStandsStillUntilBossOver) {
   TestWorld t("Scene_run");
   Master& m = *t.master;
-  m.boss = true;
+  m.run.boss = true;
   t.Step(100);
-  EXPECT_EQ(m.endTimer, 1.0f);
+  EXPECT_EQ(m.run.endTimer, 1.0f);
   m.BossOver();
-  EXPECT_FALSE(m.boss);
-  EXPECT_FLOAT_EQ(m.endTimer, 0.1f);
+  EXPECT_FALSE(m.run.boss);
+  EXPECT_FLOAT_EQ(m.run.endTimer, 0.1f);
   int frames = 0;
-  while (m.move && frames < 400) {
+  while (m.run.move && frames < 400) {
     t.Step();
     ++frames;
   }
@@ -169,40 +169,40 @@ TEST(MasterTest, GameOverSlowsTheStreetToACrawl) {
   TestWorld t("Scene_run");
   Master& m = *t.master;
   t.Step(40);
-  m.gameOver = true;
-  m.move = false;
+  m.run.gameOver = true;
+  m.run.move = false;
   t.Step(60);
-  EXPECT_FLOAT_EQ(m.streetSpeed, 0.02f);
-  EXPECT_EQ(m.endTimer, m.endTimer);  // frozen
+  EXPECT_FLOAT_EQ(m.run.streetSpeed, 0.02f);
+  EXPECT_EQ(m.run.endTimer, m.run.endTimer);  // frozen
 }
 
 TEST(MasterTest, ScoreAndHealthStayInRange) {
   TestWorld t("Scene_title");
   Master& m = *t.master;
-  m.score = 3;
+  m.run.score = 3;
   m.AddScore(-5, 0, 0, m.scoreColorHurt);
-  EXPECT_EQ(m.score, 0);
-  m.score = 2147483000;
+  EXPECT_EQ(m.run.score, 0);
+  m.run.score = 2147483000;
   m.AddScore(5000, 0, 0, m.scoreColorDefault);
-  EXPECT_EQ(m.score, 2147483647);  // saturates, never wraps
+  EXPECT_EQ(m.run.score, 2147483647);  // saturates, never wraps
   struct Case {
     int before;
     bool add;
     int after;
   };
   for (Case c : {Case{6, true, 6}, Case{5, true, 5}, Case{4, true, 5}, Case{1, false, 0}, Case{0, false, 0}}) {
-    m.hp = c.before;
+    m.run.hp = c.before;
     if (c.add)
       m.AddHp();
     else
       m.LoseHp();
-    EXPECT_EQ(m.hp, c.after) << c.before;
+    EXPECT_EQ(m.run.hp, c.after) << c.before;
   }
-  m.bestCombo = 8;
+  m.run.bestCombo = 8;
   m.IncreaseBounceTimes(4);
-  EXPECT_EQ(m.bestCombo, 8);
+  EXPECT_EQ(m.run.bestCombo, 8);
   m.IncreaseBounceTimes(16);
-  EXPECT_EQ(m.bestCombo, 16);
+  EXPECT_EQ(m.run.bestCombo, 16);
 }
 
 TEST(MasterTest, ShakeDipsAndReturnsWithinItsTime) {
@@ -226,10 +226,10 @@ TEST(MasterTest, ShakeDipsAndReturnsWithinItsTime) {
 TEST(MasterTest, ToneFadesInTwentySteps) {
   TestWorld t("Scene_run");
   Master& m = *t.master;
-  m.asoMusic->SetVolume(0);
+  m.sound.asoMusic->SetVolume(0);
   m.ToneDownMusic(false);
   int frames = 0;
-  while (m.asoMusic->Volume() < 1 && frames < 100) {
+  while (m.sound.asoMusic->Volume() < 1 && frames < 100) {
     t.Step();
     ++frames;
   }
@@ -237,17 +237,17 @@ TEST(MasterTest, ToneFadesInTwentySteps) {
   t.Step();               // the fade-in sees 1 and ends; a fade-out started before would be undone step by step
   m.ToneDownMusic(true);
   t.Step(25);
-  EXPECT_EQ(m.asoMusic->Volume(), 0);
+  EXPECT_EQ(m.sound.asoMusic->Volume(), 0);
 }
 
 TEST(MasterTest, StompPitchSteps) {
   TestWorld t("Scene_title");
   Master& m = *t.master;
-  m.optionsSounds = 1;
-  m.PlaySoundStomp(1);
-  EXPECT_FLOAT_EQ(m.asoStomp->Pitch(), 1.0f);
-  m.PlaySoundStomp(10);
-  EXPECT_FLOAT_EQ(m.asoStomp->Pitch(), 1.9f);
+  m.options.optionsSounds = 1;
+  m.sound.PlaySoundStomp(1);
+  EXPECT_FLOAT_EQ(m.sound.asoStomp->Pitch(), 1.0f);
+  m.sound.PlaySoundStomp(10);
+  EXPECT_FLOAT_EQ(m.sound.asoStomp->Pitch(), 1.9f);
 }
 
 }  // namespace

@@ -74,10 +74,10 @@ class PauseMenuTest : public ::testing::Test {
     app::Prepare(w, dir_);
     tr::Random::Seed(11);
     w.LoadScene("Scene_title");
-    Master::instance->stage = kStage;
-    Master::instance->optionsSounds = 0;
+    Master::instance->run.stage = kStage;
+    Master::instance->options.optionsSounds = 0;
     w.LoadScene("Scene_run");
-    Master::instance->endTimer = endTimer;
+    Master::instance->run.endTimer = endTimer;
   }
   static void Step(tr::World& w, int frames) {
     for (int i = 0; i < frames; ++i) w.Frame(kFrameNs);
@@ -205,19 +205,19 @@ TEST_F(PauseMenuTest, FocusLostDuringTheCountShowsTheMenuAgainAndGivingUpReaches
   EXPECT_TRUE(PauseMenu::instance->paused);
   EXPECT_FALSE(PauseMenu::instance->counting);
 
-  const float distance = Master::instance->distance;
+  const float distance = Master::instance->run.distance;
   w.PushInput(Click("ButtonGiveUp"));
   for (int i = 0; i < 600 && w.SceneName() != "Scene_title"; ++i) {
     Step(w, 1);
     if (w.SceneName() == "Scene_run") {
-      EXPECT_EQ(Master::instance->distance, distance) << "the run moved under the cover";
+      EXPECT_EQ(Master::instance->run.distance, distance) << "the run moved under the cover";
     }
   }
   EXPECT_EQ(w.SceneName(), "Scene_title");
   Step(w, 120);
   EXPECT_FALSE(w.Paused());
   EXPECT_FALSE(PauseMenu::instance->paused);
-  EXPECT_FALSE(Master::instance->transitionInProgress);
+  EXPECT_FALSE(Master::instance->run.transitionInProgress);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ struct TransitionTest : ::testing::Test {
   }
 
   [[nodiscard]] float Scale() const { return cover->Obj().localScale.x; }
-  [[nodiscard]] bool Flag() const { return tw.master->transitionInProgress; }
+  [[nodiscard]] bool Flag() const { return tw.master->run.transitionInProgress; }
   void Ask(const std::string& where, const std::string& line = "", bool canAd = false) {
     requester->pending.push_back({where, line, canAd});
   }

@@ -46,8 +46,8 @@ std::map<std::string, std::string> Screen(const trtest::TestWorld& w) {
     out[n] = !o ? "hidden" : t ? t->text : "shown";
   }
   if (auto* fade = w.world.FindFirst<Statdrawer>()->gameoverFade.get()) out["darkness"] = std::to_string(fade->color.a);
-  out["score"] = std::to_string(w.master->score);
-  out["best"] = std::to_string(w.world.settings.GetInt(Master::kPrefBest, 0));
+  out["score"] = std::to_string(w.master->run.score);
+  out["best"] = std::to_string(w.world.settings.GetInt(Options::kPrefBest, 0));
   return out;
 }
 
@@ -84,7 +84,7 @@ struct GameoverTest : ::testing::Test {
 };
 
 TEST_F(GameoverTest, FirstGameOverDarkensAndOffersTheContinue) {
-  m->beamUnlocked = true;
+  m->run.beamUnlocked = true;
   hud->GameOver(false);
   EXPECT_TRUE(hud->Over());
   EXPECT_FALSE(Shown("ButtonJump"));
@@ -137,7 +137,7 @@ TEST(GameoverRunTest, AdResultDecidesBetweenContinuingAndTheStatistics) {
     trtest::TestWorld w("Scene_run", BuildScene);
     auto* sd = w.world.FindFirst<Statdrawer>();
     w.Step(1);
-    w.master->hp = 0;
+    w.master->run.hp = 0;
     w.master->GameOver();
     w.Step(static_cast<int>(kAdLoaded * 60));
     PushClick(w.world, "ButtonAdButton");
@@ -146,8 +146,8 @@ TEST(GameoverRunTest, AdResultDecidesBetweenContinuingAndTheStatistics) {
     EXPECT_TRUE(AdStandIn::Report(w.world, c.result));
     w.Step(1);
     EXPECT_EQ(sd->Over(), !c.continues);
-    EXPECT_EQ(w.master->hp, c.continues ? 1 : 0);
-    EXPECT_EQ(w.master->respawnAdWatched, c.continues);
+    EXPECT_EQ(w.master->run.hp, c.continues ? 1 : 0);
+    EXPECT_EQ(w.master->run.respawnAdWatched, c.continues);
     EXPECT_FALSE(w.world.Find("GameoverAdScreen"));
     EXPECT_EQ(w.world.Find("ButtonJump") != nullptr, c.continues);
     w.Step(40);
@@ -158,7 +158,7 @@ TEST(GameoverRunTest, AdResultDecidesBetweenContinuingAndTheStatistics) {
 TEST_F(GameoverTest, ContinueGivesBackTheControlsAndClearsTheScreen) {
   for (bool beam : {false, true}) {
     SCOPED_TRACE(beam);
-    m->beamUnlocked = beam;
+    m->run.beamUnlocked = beam;
     m->GameOver();
     Seconds(kAdLoaded);
     WatchAd("finished");
@@ -172,7 +172,7 @@ TEST_F(GameoverTest, ContinueGivesBackTheControlsAndClearsTheScreen) {
     Seconds(0.2f);  // 50 steps of 0.01 s, one a frame
     EXPECT_FALSE(Shown("GameoverFade"));
     EXPECT_LE(Darkness(), 0);
-    m->respawnAdWatched = false;
+    m->run.respawnAdWatched = false;
   }
 }
 
@@ -186,7 +186,7 @@ TEST_F(GameoverTest, ContinueGrantedBeforeTheScreenWasDarkStillClears) {
 }
 
 TEST_F(GameoverTest, GameOverAfterAContinueGoesStraightToTheStatistics) {
-  m->respawnAdWatched = true;
+  m->run.respawnAdWatched = true;
   m->GameOver();
   Seconds(0.55f);
   EXPECT_FALSE(Shown("GameoverAdScreen"));
@@ -197,16 +197,16 @@ TEST_F(GameoverTest, GameOverAfterAContinueGoesStraightToTheStatistics) {
 }
 
 TEST_F(GameoverTest, BonusLinesCountInOneByOne) {
-  m->optionsSounds = 1;
-  m->score = 1000;
-  m->items = 12;
-  m->enemiesDefeated = 30;
-  m->bestCombo = 8;
-  m->stage = 9;
+  m->options.optionsSounds = 1;
+  m->run.score = 1000;
+  m->run.items = 12;
+  m->run.enemiesDefeated = 30;
+  m->run.bestCombo = 8;
+  m->run.stage = 9;
   hud->GameOver(true);
   Seconds(1.2f);
   EXPECT_FALSE(Shown("GameoverItems"));
-  EXPECT_EQ(m->score, 1000);
+  EXPECT_EQ(m->run.score, 1000);
   struct Line {
     const char* element;
     const char* text;
@@ -224,17 +224,17 @@ TEST_F(GameoverTest, BonusLinesCountInOneByOne) {
     SCOPED_TRACE(l.element);
     EXPECT_TRUE(Shown(l.element));
     EXPECT_EQ(tw.world.Find(l.element)->GetComponent<tr::UiText>()->text, l.text);
-    EXPECT_EQ(m->score, l.scoreAfter);
+    EXPECT_EQ(m->run.score, l.scoreAfter);
     EXPECT_EQ(hud->gameoverFinalScore->text,
               "<color=#ffd800>FINAL SCORE: </color><color=#FFFFFF>" + std::to_string(l.scoreAfter) + "</color>");
-    EXPECT_FLOAT_EQ(m->asoStomp->Pitch(), l.pitch);
+    EXPECT_FLOAT_EQ(m->sound.asoStomp->Pitch(), l.pitch);
     EXPECT_FALSE(Shown("ButtonOk"));
     Seconds(0.5f);
   }
   // 3.3 s: the verdict has been given and OK offered; nothing more is added.
   EXPECT_TRUE(Shown("ButtonOk"));
   Seconds(2);
-  EXPECT_EQ(m->score, 3120);
+  EXPECT_EQ(m->run.score, 3120);
 }
 
 // One world at a time: each run below brings its own.
@@ -250,17 +250,17 @@ TEST(GameoverRunTest, BonusesStopAtTheLargestScore) {
     SCOPED_TRACE(c.what);
     trtest::TestWorld w("Scene_run", BuildScene);
     auto* sd = w.world.FindFirst<Statdrawer>();
-    w.master->score = c.score;
-    w.master->items = c.items;
-    w.master->bestCombo = c.combo;
-    w.master->stage = 3;
+    w.master->run.score = c.score;
+    w.master->run.items = c.items;
+    w.master->run.bestCombo = c.combo;
+    w.master->run.stage = 3;
     w.master->scoreColorDefault = {1, 1, 1, 1};
     w.Step(1);
     sd->GameOver(true);
     w.Step(210);
-    EXPECT_EQ(w.master->score, INT_MAX);
+    EXPECT_EQ(w.master->run.score, INT_MAX);
     EXPECT_EQ(sd->gameoverFinalScore->text, "<color=#ffd800>FINAL SCORE: </color><color=#FFFFFF>2147483647</color>");
-    EXPECT_EQ(w.world.settings.GetInt(Master::kPrefBest, 0), INT_MAX);
+    EXPECT_EQ(w.world.settings.GetInt(Options::kPrefBest, 0), INT_MAX);
     EXPECT_TRUE(w.world.Find("GameoverNewHighscore"));
   }
 }
@@ -270,11 +270,11 @@ TEST(GameoverRunTest, SkippedVideoEndsTheGameLikeDeclining) {
   // of the statistics' steps (the skip reaches the HUD a frame later than a click).
   auto ending = [](bool viaAd) {
     trtest::TestWorld w("Scene_run", BuildScene);
-    w.master->score = 700;
-    w.master->items = 3;
-    w.master->enemiesDefeated = 4;
-    w.master->bestCombo = 2;
-    w.master->stage = 5;
+    w.master->run.score = 700;
+    w.master->run.items = 3;
+    w.master->run.enemiesDefeated = 4;
+    w.master->run.bestCombo = 2;
+    w.master->run.stage = 5;
     w.Step(1);
     w.master->GameOver();
     w.Step(static_cast<int>(kAdLoaded * 60));
@@ -323,30 +323,30 @@ TEST(GameoverRunTest, PersonalBestIsStoredOnlyWhenBeaten) {
     SCOPED_TRACE(c.what);
     trtest::TestWorld w("Scene_run", BuildScene);
     auto* sd = w.world.FindFirst<Statdrawer>();
-    w.world.settings.SetInt(Master::kPrefBest, c.stored);
-    w.master->prefsPreviousScore = c.previous;
-    w.master->score = c.score;
-    w.master->stage = 0;
+    w.world.settings.SetInt(Options::kPrefBest, c.stored);
+    w.master->options.prefsPreviousScore = c.previous;
+    w.master->run.score = c.score;
+    w.master->run.stage = 0;
     w.Step(1);
     sd->GameOver(true);
     w.Step(190);  // just before the verdict at 3.25 s
-    EXPECT_EQ(w.world.settings.GetInt(Master::kPrefBest, 0), c.stored);
+    EXPECT_EQ(w.world.settings.GetInt(Options::kPrefBest, 0), c.stored);
     EXPECT_FALSE(w.world.Find("ButtonOk"));
     w.Step(10);
-    EXPECT_EQ(w.world.settings.GetInt(Master::kPrefBest, 0), c.storedAfter);
+    EXPECT_EQ(w.world.settings.GetInt(Options::kPrefBest, 0), c.storedAfter);
     EXPECT_EQ(w.world.Find("GameoverNewHighscore") != nullptr, c.banner);
     EXPECT_TRUE(w.world.Find("ButtonOk"));
     EXPECT_TRUE(sd->CanSubmit());
     // Written at the verdict and never again.
-    w.world.settings.SetInt(Master::kPrefBest, -1);
+    w.world.settings.SetInt(Options::kPrefBest, -1);
     w.Step(120);
-    EXPECT_EQ(w.world.settings.GetInt(Master::kPrefBest, 0), -1);
+    EXPECT_EQ(w.world.settings.GetInt(Options::kPrefBest, 0), -1);
   }
 }
 
 TEST_F(GameoverTest, NewBestBannerCyclesItsColours) {
-  m->score = 10;
-  m->stage = 0;
+  m->run.score = 10;
+  m->run.stage = 0;
   RunFinalStatistics();
   ASSERT_TRUE(Shown("GameoverNewHighscore"));
   const tr::Color cycle[] = {{1, 0, 0, 1}, {1, 235 / 255.0f, 4 / 255.0f, 1}, {0, 1, 0, 1}, {0, 1, 1, 1}, {0, 0, 1, 1},
@@ -364,16 +364,16 @@ TEST_F(GameoverTest, NewBestBannerCyclesItsColours) {
 }
 
 TEST_F(GameoverTest, OutdatedAppKeepsNoBestAndOkLeavesForTheTitle) {
-  m->oldVersion = true;
-  m->score = 5000;
+  m->title.oldVersion = true;
+  m->run.score = 5000;
   RunFinalStatistics();
-  EXPECT_EQ(m->score, 5100);  // the level bonus still counts
-  EXPECT_FALSE(tw.world.settings.HasKey(Master::kPrefBest));
+  EXPECT_EQ(m->run.score, 5100);  // the level bonus still counts
+  EXPECT_FALSE(tw.world.settings.HasKey(Options::kPrefBest));
   EXPECT_FALSE(Shown("GameoverNewHighscore"));
   EXPECT_FALSE(hud->CanSubmit());
-  EXPECT_FALSE(m->transitionInProgress);
+  EXPECT_FALSE(m->run.transitionInProgress);
   Click("ButtonOk");
-  EXPECT_TRUE(m->transitionInProgress);  // Master.Restart: off to the title
+  EXPECT_TRUE(m->run.transitionInProgress);  // Master.Restart: off to the title
   EXPECT_FALSE(Shown("SubmitscreenPrompt"));
 }
 
@@ -381,14 +381,14 @@ TEST_F(GameoverTest, OkAfterTheStatisticsOpensTheNameEntry) {
   RunFinalStatistics();
   ASSERT_TRUE(hud->CanSubmit());
   Click("ButtonOk");
-  EXPECT_FALSE(m->transitionInProgress);
+  EXPECT_FALSE(m->run.transitionInProgress);
   for (const char* gone : {"GameoverPrompt", "GameoverItems", "GameoverEnemies", "GameoverCombo", "GameoverLevel", "ButtonOk",
                            "GameoverNewHighscore"})
     EXPECT_FALSE(Shown(gone)) << gone;
   for (const char* up : {"SubmitscreenPrompt", "SubmitscreenInput", "ButtonNah", "GameoverFinalScore"})
     EXPECT_TRUE(Shown(up)) << up;
   Click("ButtonNah");
-  EXPECT_TRUE(m->transitionInProgress);
+  EXPECT_TRUE(m->run.transitionInProgress);
 }
 
 }  // namespace

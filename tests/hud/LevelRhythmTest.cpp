@@ -37,7 +37,7 @@ void BuildBanner(tr::World& w) {
 struct BannerTest : ::testing::Test {
   // A run scene of the banner alone, loaded at `stage` as the master loads a level.
   static void LoadLevel(trtest::TestWorld& tw, int stage) {
-    tw.master->stage = stage;
+    tw.master->run.stage = stage;
     tw.world.RegisterScene("Scene_run", [](tr::World& w) {
       w.CreateObject("Main Camera").AddComponent<tr::Camera>();
       BuildBanner(w);
@@ -50,7 +50,7 @@ struct BannerTest : ::testing::Test {
 TEST_F(BannerTest, NamesTheLevelForAMomentThenSaysClearAsTheLevelEnds) {
   trtest::TestWorld tw("Scene_title");
   LoadLevel(tw, 4);
-  tw.master->move = true;
+  tw.master->run.move = true;
   tw.Step(1);
   tr::UiText& t = Words(tw);
   EXPECT_EQ(t.text, "LEVEL 4");
@@ -65,8 +65,8 @@ TEST_F(BannerTest, NamesTheLevelForAMomentThenSaysClearAsTheLevelEnds) {
   EXPECT_EQ(t.text, "") << "gone after its moment";
 
   // The timer ran out and the master stopped the run: the hero runs off.
-  tw.master->endTimer = 0;
-  tw.master->move = false;
+  tw.master->run.endTimer = 0;
+  tw.master->run.move = false;
   tw.Step(120);
   EXPECT_EQ(t.text, "CLEAR!") << "stays until the scene changes";
   EXPECT_FLOAT_EQ(t.color.a, 1);
@@ -85,9 +85,9 @@ TEST_F(BannerTest, SaysNothingWhileTheGameIsOverAndWaitsForTheBossWarning) {
   EXPECT_EQ(t.text, "LEVEL 10");
   EXPECT_FLOAT_EQ(t.color.a, 1);
 
-  tw.master->gameOver = true;
-  tw.master->move = false;
-  tw.master->endTimer = 0;  // even with the timer out: an ended game is not a cleared level
+  tw.master->run.gameOver = true;
+  tw.master->run.move = false;
+  tw.master->run.endTimer = 0;  // even with the timer out: an ended game is not a cleared level
   tw.Step(1);
   EXPECT_EQ(t.text, "");
 }
@@ -96,7 +96,7 @@ TEST(TimeBar, ShowsTheTimeLeftExceptOnABossLevelOrAfterTheGameEnds) {
   for (bool boss : {false, true}) {
     SCOPED_TRACE(boss);
     trtest::TestWorld tw("Scene_title");
-    tw.master->boss = boss;
+    tw.master->run.boss = boss;
     tw.world.RegisterScene("Scene_run", [](tr::World& w) {
       w.CreateObject("Main Camera").AddComponent<tr::Camera>();
       tr::SceneObject& canvas = w.CreateObject("Canvas");
@@ -110,10 +110,10 @@ TEST(TimeBar, ShowsTheTimeLeftExceptOnABossLevelOrAfterTheGameEnds) {
       tb.fill = img.RefTo(&img);
     });
     tw.world.LoadScene("Scene_run");
-    tw.master->boss = boss;
+    tw.master->run.boss = boss;
     const TimeBar& bar = *tw.world.FindFirst<TimeBar>();
     for (float left : {1.0f, 0.5f, 0.0f, -0.01f}) {
-      tw.master->endTimer = left;
+      tw.master->run.endTimer = left;
       tw.Step(1);
       EXPECT_EQ(bar.bar->ActiveSelf(), !boss);
       // The master's own frame step has counted this frame off already.
@@ -121,10 +121,10 @@ TEST(TimeBar, ShowsTheTimeLeftExceptOnABossLevelOrAfterTheGameEnds) {
         EXPECT_NEAR(bar.fill->fillAmount, left < 0 ? 0 : left, 0.001f);
       }
     }
-    tw.master->boss = false;  // the boss beaten: its bar stays, this one does not come back
+    tw.master->run.boss = false;  // the boss beaten: its bar stays, this one does not come back
     tw.Step(1);
     EXPECT_EQ(bar.bar->ActiveSelf(), !boss);
-    tw.master->gameOver = true;
+    tw.master->run.gameOver = true;
     tw.Step(1);
     EXPECT_FALSE(bar.bar->ActiveSelf());
   }

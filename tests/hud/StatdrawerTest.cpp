@@ -67,7 +67,7 @@ void BuildHud(tr::World& w) {
 struct HudTest : ::testing::Test {
   explicit HudTest(bool beam = false) : tw("Scene_test", BuildHud) {
     hud = tw.world.FindFirst<Statdrawer>();
-    tw.master->beamUnlocked = beam;
+    tw.master->run.beamUnlocked = beam;
   }
   trtest::TestWorld tw;
   Statdrawer* hud = nullptr;
@@ -96,8 +96,8 @@ TEST_F(HudTest, LinesCarryTheScoreColourCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scoreLine);
     tw.master->scoreColorDefault = c.colour;
-    tw.master->score = c.score;
-    tw.master->stage = c.stage;
+    tw.master->run.score = c.score;
+    tw.master->run.stage = c.stage;
     tw.Step(1);  // the same frame shows the new values
     EXPECT_EQ(hud->textScore->text, c.scoreLine);
     EXPECT_EQ(hud->textLevel->text, c.levelLine);
@@ -106,12 +106,12 @@ TEST_F(HudTest, LinesCarryTheScoreColourCode) {
 
 TEST_F(HudTest, HealthPictureFollowsTheHealthValue) {
   for (int hp = 0; hp <= 6; ++hp) {
-    tw.master->hp = hp;
+    tw.master->run.hp = hp;
     tw.Step(1);
     EXPECT_EQ(hud->imageHealth->sprite, hud->hpSprites[static_cast<size_t>(hp)]) << hp;
   }
   // A value without a picture leaves the last one up.
-  tw.master->hp = 7;
+  tw.master->run.hp = 7;
   tw.Step(1);
   EXPECT_EQ(hud->imageHealth->sprite, hud->hpSprites[6]);
 }
@@ -149,7 +149,7 @@ TEST_F(HudTest, FlashSitsOnTheHeartThatChanges) {
   tr::UiRect& rect = *Flasher().Obj().GetComponent<tr::UiRect>();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hpBefore);
-    tw.master->hp = c.hpBefore;
+    tw.master->run.hp = c.hpBefore;
     if (c.heal)
       tw.master->AddHp();
     else
@@ -169,18 +169,18 @@ TEST_F(HudTest, BeamButtonHiddenUntilUnlocked) {
 }
 
 TEST_F(HudBeamTest, BeamBarGrowsAsTheBeamRecharges) {
-  tw.master->beamCooldown = 1;  // right after a shot
+  tw.master->run.beamCooldown = 1;  // right after a shot
   tw.Step(1);
   EXPECT_TRUE(hud->buttonForBeam->Obj().ActiveSelf());
   EXPECT_TRUE(hud->beamBar->Obj().ActiveSelf());
   auto* bar = hud->beamBar->Obj().GetComponent<tr::UiRect>();
   EXPECT_NEAR(bar->sizeDelta.y, 0, 0.3);  // the master has recharged one frame's worth
   EXPECT_FLOAT_EQ(bar->sizeDelta.x, 12);
-  tw.master->beamCooldown = 0.5f;
+  tw.master->run.beamCooldown = 0.5f;
   tw.Step(1);
   EXPECT_NEAR(bar->sizeDelta.y, 16.5f, 0.3);
-  EXPECT_NEAR(bar->sizeDelta.y, 33 - 33 * tw.master->beamCooldown, 1e-4);
-  tw.master->beamCooldown = 0;
+  EXPECT_NEAR(bar->sizeDelta.y, 33 - 33 * tw.master->run.beamCooldown, 1e-4);
+  tw.master->run.beamCooldown = 0;
   tw.Step(1);
   EXPECT_FLOAT_EQ(bar->sizeDelta.y, 33);
 }
@@ -188,7 +188,7 @@ TEST_F(HudBeamTest, BeamBarGrowsAsTheBeamRecharges) {
 TEST_F(HudTest, BonusBadgeEasesInOnlyWithTheBonus) {
   tw.Step(3);
   EXPECT_FALSE(hud->bonus->Obj().ActiveSelf());
-  tw.master->bonus = true;
+  tw.master->run.bonus = true;
   tw.Step(1);
   EXPECT_TRUE(hud->bonus->Obj().ActiveSelf());
   EXPECT_NEAR(hud->bonus->anchoredPosition.y, 6.4f, 1e-4);
@@ -200,7 +200,7 @@ TEST_F(HudTest, BonusBadgeEasesInOnlyWithTheBonus) {
 }
 
 TEST_F(HudBeamTest, GameOverTakesTheControlsAndRespawnGivesThemBack) {
-  tw.master->score = 42;
+  tw.master->run.score = 42;
   tw.master->scoreColorDefault = {1, 1, 1, 1};
   tw.Step(1);
   EXPECT_TRUE(hud->gameoverFinalScore->text.empty());

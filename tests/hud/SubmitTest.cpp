@@ -38,9 +38,9 @@ struct SubmitTest : ::testing::Test {
     aws->deadlineMs = 1500;
     scenes::BindGameKeys(tw.world);
     hud = tw.world.FindFirst<Statdrawer>();
-    tw.master->score = 1000;
-    tw.master->items = 3;
-    tw.master->stage = 2;
+    tw.master->run.score = 1000;
+    tw.master->run.items = 3;
+    tw.master->run.stage = 2;
     tw.Step();
   }
   void Push(tr::InputEvent e) {

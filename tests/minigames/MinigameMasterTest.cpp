@@ -1,15 +1,19 @@
 // The minigame frame: the rotation, the count-in, the timer and its plate, the praise and where
 // a finished minigame leads.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "game/Transition.h"
 #include "minigames/MinigameMaster.h"
 #include "platform/Random.h"
+#include "scenes/MinigameParts.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -30,7 +34,7 @@ void BuildFrame(tr::World& w, const FrameSetup& s) {
   for (int i = 0; i < s.games; ++i) {
     tr::SceneObject& g = w.CreateObject("Game" + std::to_string(i));
     g.SetActive(false);
-    mm.allMinigames.push_back(g.RefTo());
+    mm.games.push_back({g.RefTo(), i < 5 ? "TITLE " + std::to_string(i) : ""});
   }
   tr::SceneObject& canvas = w.CreateObject("Canvas");
   canvas.AddComponent<tr::Canvas>();
@@ -83,10 +87,10 @@ struct MinigameMasterTest : ::testing::Test {
     tw.Step(1);
     return *tw.world.FindFirst<MinigameMaster>();
   }
-  [[nodiscard]] std::vector<int>& Rotation() const { return tw.master->allMinigames; }
+  [[nodiscard]] std::vector<int>& Rotation() const { return tw.master->run.allMinigames; }
   [[nodiscard]] int ActiveGames(const MinigameMaster& mm) const {
-    return static_cast<int>(std::count_if(mm.allMinigames.begin(), mm.allMinigames.end(),
-                                          [](const tr::Ref<tr::SceneObject>& g) { return g && g->ActiveSelf(); }));
+    return static_cast<int>(std::count_if(mm.games.begin(), mm.games.end(),
+                                          [](const MinigameMaster::Game& g) { return g.root && g.root->ActiveSelf(); }));
   }
   [[nodiscard]] static float PlateScale(const MinigameMaster& mm) { return mm.timerBack->Obj().localScale.x; }
   // Steps until `over` clears ("GO!"); returns the frames taken.
@@ -120,9 +124,9 @@ TEST_F(MinigameMasterTest, FiveScenesShowTheFiveOnceEachThenTheRotationRefills) 
       ASSERT_GE(mm.whichGame, 0);
       ASSERT_LT(mm.whichGame, 5);
       seen.insert(mm.whichGame);
-      EXPECT_TRUE(mm.allMinigames[static_cast<size_t>(mm.whichGame)]->ActiveSelf());
+      EXPECT_TRUE(mm.games[static_cast<size_t>(mm.whichGame)].root->ActiveSelf());
       EXPECT_EQ(ActiveGames(mm), 1);
-      EXPECT_EQ(mm.title->text, MinigameMaster::TitleFor(mm.whichGame));
+      EXPECT_EQ(mm.title->text, "TITLE " + std::to_string(mm.whichGame));
       EXPECT_EQ(Rotation().size(), static_cast<size_t>(4 - round));
     }
     EXPECT_EQ(seen.size(), 5u) << "seed " << seed;
@@ -135,11 +139,31 @@ TEST_F(MinigameMasterTest, FiveScenesShowTheFiveOnceEachThenTheRotationRefills) 
   }
 }
 
-TEST_F(MinigameMasterTest, TitlesFollowTheMinigameNumbers) {
-  const char* titles[] = {"GIVE AUTOGRAPHS!", "PLAY MUSIC!", "WRITE TO MANAGER!", "DODGE BRAS ON STAGE!", "SORT THE MAIL!"};
-  for (int i = 0; i < 5; ++i) EXPECT_STREQ(MinigameMaster::TitleFor(i), titles[i]);
-  EXPECT_EQ(MinigameMaster::TitleFor(-1), nullptr);
-  EXPECT_EQ(MinigameMaster::TitleFor(5), nullptr);
+// The real scene: each number drawn from the rotation plays its row of the table, its behaviour
+// under its root and its title on the ribbon.
+TEST(MinigameScene, EachNumberPlaysItsRowOfTheTable) {
+  const std::string dir = ::testing::TempDir() + "minigame-scene-" + std::to_string(::getpid());
+  for (int n = 0; n < kMinigameCount; ++n) {
+    const scenes::minigame::Game& row = scenes::minigame::kGames[static_cast<size_t>(n)];
+    tr::World w;
+    app::Prepare(w, dir);
+    w.LoadScene("Scene_title");
+    Master::instance->run.allMinigames = {n};
+    w.LoadScene("Scene_minigame");
+    w.Frame(trtest::kFrame60);
+    const MinigameMaster* mm = w.FindFirst<MinigameMaster>();
+    ASSERT_TRUE(mm);
+    ASSERT_EQ(mm->whichGame, n);
+    const tr::SceneObject* root = w.Find(row.behaviour);
+    ASSERT_TRUE(root) << row.behaviour;
+    EXPECT_TRUE(root->ActiveSelf());
+    std::vector<tr::Behaviour*> parts;
+    root->GetComponentsInChildren(parts, true);
+    EXPECT_TRUE(std::ranges::any_of(parts, [&](const tr::Behaviour* b) { return std::string(b->ClassName()) == row.behaviour; }))
+        << row.behaviour;
+    EXPECT_EQ(mm->title->text, row.title);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(MinigameMasterTest, PresetGamePlaysThatOneAndLeavesTheRotationAlone) {
@@ -147,9 +171,9 @@ TEST_F(MinigameMasterTest, PresetGamePlaysThatOneAndLeavesTheRotationAlone) {
     setup.whichGame = preset;
     MinigameMaster& mm = Enter();
     EXPECT_EQ(mm.whichGame, preset);
-    EXPECT_TRUE(mm.allMinigames[static_cast<size_t>(preset)]->ActiveSelf());
+    EXPECT_TRUE(mm.games[static_cast<size_t>(preset)].root->ActiveSelf());
     EXPECT_EQ(ActiveGames(mm), 1);
-    EXPECT_EQ(mm.title->text, MinigameMaster::TitleFor(preset));
+    EXPECT_EQ(mm.title->text, "TITLE " + std::to_string(preset));
     EXPECT_EQ(Rotation(), (std::vector<int>{0, 1, 2, 3, 4}));
   }
 }
@@ -159,7 +183,7 @@ TEST_F(MinigameMasterTest, GameWithoutANumberKeepsTheScenesTitle) {
   setup.games = 6;
   setup.whichGame = 5;
   MinigameMaster& mm = Enter();
-  EXPECT_TRUE(mm.allMinigames[5]->ActiveSelf());
+  EXPECT_TRUE(mm.games[5].root->ActiveSelf());
   EXPECT_EQ(mm.title->text, kSceneTitle);
   EXPECT_EQ(Rotation().size(), 5u);
   // A number with no object at all shows nothing and still runs the frame.
@@ -217,7 +241,7 @@ TEST_F(MinigameMasterTest, TimerRunsPerSecondAndEndsOnce) {
   EXPECT_TRUE(mm.over);
   EXPECT_FLOAT_EQ(mm.time, 0);
   EXPECT_FLOAT_EQ(PlateScale(mm), 4);
-  EXPECT_LE(tw.master->asoMusic->Volume(), 0);
+  EXPECT_LE(tw.master->sound.asoMusic->Volume(), 0);
   const size_t before = loads.size();
   StepToLeave();
   tw.Step(120);
@@ -232,12 +256,12 @@ TEST_F(MinigameMasterTest, ComicFollowsStagesThreeSixAndTenOnly) {
                {4, "Scene_run"},      {13, "Scene_run"},     {16, "Scene_run"},      {20, "Scene_run"}};
   for (const auto& c : cases) {
     EXPECT_STREQ(MinigameMaster::NextSceneFor(c.stage), c.next);
-    tw.master->stage = c.stage;
+    tw.master->run.stage = c.stage;
     Enter();
     StepToLeave();
     EXPECT_EQ(loads.back(), c.next) << "stage " << c.stage;
     tw.Step(30);  // let the uncover finish
-    EXPECT_FALSE(tw.master->transitionInProgress);
+    EXPECT_FALSE(tw.master->run.transitionInProgress);
   }
 }
 

@@ -116,7 +116,7 @@ TEST(MinigameBras, ABraThatHitsIsNotAlsoDodgedAndOnlyHitsWhilePlaying) {
       r.rig.Go();
     else
       r.rig.End();
-    r.rig.tw.master->score = 100;
+    r.rig.tw.master->run.score = 100;
     // A bra at the top of its flight, about to fall.
     Bras* made = r.rig.W().Instantiate(r.bra, {c.x, 0.77f, 0})->GetComponent<Bras>();
     const tr::Ref<Bras> b = made->RefTo(made);
@@ -183,7 +183,7 @@ TEST(MinigamePostcards, ASwipeOnAnArrivedLetterSendsItToItsSide) {
     SCOPED_TRACE(c.name);
     MailRig r;
     r.rig.Go();
-    r.rig.tw.master->score = 50;
+    r.rig.tw.master->run.score = 50;
     r.Arrive();
     r.Letter().type = c.kind;
     r.rig.Swipe({0, 0}, {c.dx, 0});
@@ -199,7 +199,7 @@ TEST(MinigamePostcards, ASwipeOnAnArrivedLetterSendsItToItsSide) {
 TEST(MinigamePostcards, ALetterStillDroppingInReadsNoSwipe) {
   MailRig r;
   r.rig.Go();
-  r.rig.tw.master->score = 50;
+  r.rig.tw.master->run.score = 50;
   MinigamePostcards& l = r.Letter();
   // Far up, so that it is still dropping in when the swipe's three frames are over.
   l.Obj().localPosition.y = 50;
@@ -240,7 +240,7 @@ TEST(MinigamePostcards, ASwipedLetterIsDoneAndTheNextComesOnlyOnceItHasFlownOut)
 TEST(MinigamePostcards, ATouchEndingWithoutAMoveIsJudgedByTheLastMoveTheLetterRead) {
   MailRig r;
   r.rig.Go();
-  r.rig.tw.master->score = 50;
+  r.rig.tw.master->run.score = 50;
   r.Arrive();
   MinigamePostcards& l = r.Letter();
   l.type = 1;

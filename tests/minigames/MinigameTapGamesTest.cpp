@@ -64,11 +64,11 @@ TEST(MinigameFan, OnlyATapOnTheWaitingFanWhilePlayingSignsIt) {
     FanRig r;
     r.WaitForFan();
     if (c.playing) r.rig.Go();
-    r.rig.tw.master->transitionInProgress = c.transition;
+    r.rig.tw.master->run.transitionInProgress = c.transition;
     if (c.signedAlready) {
       r.rig.Tap(FanRig::kOn);
       ASSERT_EQ(r.rig.Score(), 5);
-      r.rig.tw.master->score = 0;
+      r.rig.tw.master->run.score = 0;
     }
     if (c.twoFingers) r.rig.Finger(7, tr::TouchPhase::Began, {100, 100});
     r.rig.Tap(c.at);
@@ -171,7 +171,7 @@ TEST(MinigamePhone, TapsDuringReadyOrATransitionOrWithTwoFingersTypeNothing) {
     SCOPED_TRACE(c);
     PhoneRig r;
     if (c > 0) r.rig.Go();
-    r.rig.tw.master->transitionInProgress = c == 1;
+    r.rig.tw.master->run.transitionInProgress = c == 1;
     if (c == 2) r.rig.Finger(5, tr::TouchPhase::Began, {10, 10});
     r.rig.Tap({0, 0});
     EXPECT_EQ(r.text->text, "");

@@ -137,8 +137,8 @@ TEST_F(AdMasterTest, TransitionsShowTheInterstitialOneTimeInTenOnlyWhenAllowed) 
     client->shown.clear();
     for (int i = 0; i < transitions; ++i) {
       Transition::instance->Action(i % 2 ? "Scene_a" : "Scene_b", "", canAd);
-      for (int f = 0; f < 200 && tw.master->transitionInProgress; ++f) tw.Step(1);
-      EXPECT_FALSE(tw.master->transitionInProgress);
+      for (int f = 0; f < 200 && tw.master->run.transitionInProgress; ++f) tw.Step(1);
+      EXPECT_FALSE(tw.master->run.transitionInProgress);
     }
     return client->shown;
   };

@@ -54,7 +54,7 @@ struct AdGame {
   void OfferContinue() {
     Step(kLoadFrames);
     ASSERT_TRUE(AdMaster::instance->rewardedAdIsReady);
-    master->hp = 0;
+    master->run.hp = 0;
     master->GameOver();
     Step(1);
   }
@@ -73,16 +73,16 @@ struct AdGame {
   }
   [[nodiscard]] bool ScreenUp() const { return ads->screen && ads->screen->ActiveInHierarchy(); }
   void ExpectContinued() const {
-    EXPECT_EQ(master->hp, 1);
-    EXPECT_TRUE(master->respawnAdWatched);
-    EXPECT_TRUE(master->move);
-    EXPECT_FALSE(master->gameOver);
+    EXPECT_EQ(master->run.hp, 1);
+    EXPECT_TRUE(master->run.respawnAdWatched);
+    EXPECT_TRUE(master->run.move);
+    EXPECT_FALSE(master->run.gameOver);
     EXPECT_FALSE(stats->Over());
   }
   void ExpectFinalStatistics() const {
-    EXPECT_EQ(master->hp, 0);
-    EXPECT_FALSE(master->respawnAdWatched);
-    EXPECT_TRUE(master->gameOver);
+    EXPECT_EQ(master->run.hp, 0);
+    EXPECT_FALSE(master->run.respawnAdWatched);
+    EXPECT_TRUE(master->run.gameOver);
     EXPECT_TRUE(stats->Over());
     EXPECT_TRUE(stats->SequenceRunning("GameOverSequence"));
   }
@@ -113,7 +113,7 @@ TEST(AdStandInTest, PlacementsLoadTwoSecondsAfterStartAndAfterEachShow) {
 
 TEST(AdStandInTest, ARewardedVideoNotReadyShowsNothingAndReportsNothing) {
   AdGame g;
-  g.master->hp = 0;
+  g.master->run.hp = 0;
   g.master->GameOver();
   g.Step(10);
   AdMaster::instance->ShowAdRewarded();
@@ -121,8 +121,8 @@ TEST(AdStandInTest, ARewardedVideoNotReadyShowsNothingAndReportsNothing) {
   g.Step(kLoadFrames);
   EXPECT_FALSE(g.ads->showing);
   EXPECT_FALSE(g.ScreenUp());
-  EXPECT_EQ(g.master->hp, 0);
-  EXPECT_FALSE(g.master->respawnAdWatched);
+  EXPECT_EQ(g.master->run.hp, 0);
+  EXPECT_FALSE(g.master->run.respawnAdWatched);
   EXPECT_FALSE(g.stats->SequenceRunning("GameOverSequence"));  // the offer stays up
 }
 
@@ -145,7 +145,7 @@ TEST(AdStandInTest, WatchedToTheEndContinuesClosedEarlyOrFailedEndsTheGame) {
     g.ads->failNextLoad = c.failLoad;
     AdMaster::instance->ShowAdRewarded();
     // Results come in a frame, never from within the call that showed it.
-    EXPECT_EQ(g.master->hp, 0);
+    EXPECT_EQ(g.master->run.hp, 0);
     EXPECT_EQ(g.ScreenUp(), !c.failLoad);
     c.end(g);
     EXPECT_FALSE(g.ads->showing);
@@ -164,7 +164,7 @@ TEST(AdStandInTest, TheRewardedVideoEndsOnItsLastFrameAndNotBefore) {
   g.Step(kRewardedFrames - 1);
   EXPECT_TRUE(g.ads->showing);
   EXPECT_EQ(g.ads->textCountdown->text, "1");
-  EXPECT_EQ(g.master->hp, 0);
+  EXPECT_EQ(g.master->run.hp, 0);
   g.Step(1);
   g.ExpectContinued();
 }
@@ -175,7 +175,7 @@ TEST(AdStandInTest, ScriptLinesSetReadinessAndEndTheAdvertisementOnScreen) {
   ASSERT_EQ(app::ParseScriptLine(R"({"frame": 1, "set": {"AdStandIn.rewardedReady": true}})", 1, script), "");
   ASSERT_EQ(app::ParseScriptLine(R"({"frame": 2, "ad": "skipped"})", 2, script), "");
   ASSERT_EQ(app::ParseScriptLine(R"({"frame": 3, "ad": "finished"})", 3, script), "");
-  g.master->hp = 0;
+  g.master->run.hp = 0;
   g.master->GameOver();
   EXPECT_EQ(app::ApplyStep(g.w, script.steps[0]), "");
   g.Step(1);
@@ -184,14 +184,14 @@ TEST(AdStandInTest, ScriptLinesSetReadinessAndEndTheAdvertisementOnScreen) {
   // A verdict with nothing on screen changes nothing.
   EXPECT_EQ(app::ApplyStep(g.w, script.steps[1]), "");
   g.Step(1);
-  EXPECT_FALSE(g.master->respawnAdWatched);
+  EXPECT_FALSE(g.master->run.respawnAdWatched);
   EXPECT_FALSE(g.stats->SequenceRunning("GameOverSequence"));
 
   AdMaster::instance->ShowAdRewarded();
   g.Step(30);
   EXPECT_EQ(app::ApplyStep(g.w, script.steps[2]), "");
   EXPECT_FALSE(g.ScreenUp());  // gone at once; the result follows in the frame
-  EXPECT_EQ(g.master->hp, 0);
+  EXPECT_EQ(g.master->run.hp, 0);
   g.Step(1);
   g.ExpectContinued();
 
@@ -206,7 +206,7 @@ TEST(AdStandInTest, TheInterstitialSitsAboveTheTransitionAndEndsByItselfTellingN
   g.Step(kLoadFrames);
   const int transitionOrder = Transition::instance->Obj().GetComponent<tr::Canvas>()->sortingOrder;
   EXPECT_GT(g.ads->Obj().GetComponent<tr::Canvas>()->sortingOrder, transitionOrder);
-  g.master->hp = 0;
+  g.master->run.hp = 0;
   g.master->GameOver();
   AdMaster::instance->ShowAdSingle();
   g.Step(60);
@@ -221,8 +221,8 @@ TEST(AdStandInTest, TheInterstitialSitsAboveTheTransitionAndEndsByItselfTellingN
   AdMaster::instance->ShowAdSingle();
   g.Step(3 * 60);
   EXPECT_FALSE(g.ads->showing);
-  EXPECT_EQ(g.master->hp, 0);
-  EXPECT_FALSE(g.master->respawnAdWatched);
+  EXPECT_EQ(g.master->run.hp, 0);
+  EXPECT_FALSE(g.master->run.respawnAdWatched);
   EXPECT_FALSE(g.stats->SequenceRunning("GameOverSequence"));
 }
 

@@ -41,7 +41,7 @@ struct BeamRig : playertest::Rig {
 
   BeamRig() {
     world().mixer = &mixer;
-    master().optionsSounds = 1;
+    master().options.optionsSounds = 1;
     p->sndBeamLoad = Clip("beamload");
     p->sndBeam = Clip("beam");
     // The shooting poses of the game: the shot leaves on their last frame.
@@ -98,7 +98,7 @@ TEST(BeamTest, APressIsRefusedWhileRechargingProtectedOrChargingAndMakesNoSound)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     BeamRig rig;
-    rig.master().beamCooldown = c.cooldown;
+    rig.master().run.beamCooldown = c.cooldown;
     rig.p->inviFrames = c.inviFrames;
     rig.p->invincibility = c.gold;
     rig.p->shooting = c.shooting;
@@ -124,10 +124,10 @@ TEST(BeamTest, ThePoseReleasesOneShotAheadOfTheHeroAndTheBeamRechargesInAbout238
   const tr::Vec3 at = rig.Shot()->Obj().Position();
   EXPECT_FLOAT_EQ(at.x, kHeroX + 0.16f);
   EXPECT_FLOAT_EQ(at.y, rig.Y() + 0.16f);
-  EXPECT_EQ(rig.master().beamCooldown, 1);
+  EXPECT_EQ(rig.master().run.beamCooldown, 1);
 
   int ready = 0;
-  while (rig.master().beamCooldown > 0) rig.Step(), ++ready;
+  while (rig.master().run.beamCooldown > 0) rig.Step(), ++ready;
   EXPECT_EQ(ready, 143);  // 1 / 0.42 s = 142.9 frames
   rig.p->Beam();
   EXPECT_TRUE(rig.p->shooting);
@@ -169,7 +169,7 @@ TEST(BeamTest, AShotDestroysWhatHurtsHurtsTheBossAndFliesThroughTheRest) {
   stomped.obstacle->usedAlready = true;
   stomped.obstacle->giveScore = true;
   const tr::Ref<tr::SceneObject> stompedObj = stomped.obstacle->Obj().RefTo();
-  rig.master().score = 100;
+  rig.master().run.score = 100;
 
   auto fly = [&](float y) {
     Beam& b = rig.FireAt(0.1f, y);
@@ -184,7 +184,7 @@ TEST(BeamTest, AShotDestroysWhatHurtsHurtsTheBossAndFliesThroughTheRest) {
   EXPECT_TRUE(gone);
   EXPECT_GE(made, 10);
   EXPECT_FALSE(stompedObj);
-  EXPECT_EQ(rig.master().score, 110);
+  EXPECT_EQ(rig.master().run.score, 110);
 
   // A hurting thing of no obstacle (a ball) is left alone but still stops the shot.
   tr::Collider* ball = rig.MakeTomato();
@@ -231,9 +231,8 @@ TEST(BeamTest, AShotDestroysWhatHurtsHurtsTheBossAndFliesThroughTheRest) {
 
 TEST(BeamTest, AGrannyCostsTwentyAndTurnsAngryAndOneShotDestroysAtMostOneObstacle) {
   BeamRig rig;
-  rig.master().score = 100;
+  rig.master().run.score = 100;
   playertest::ObstacleRig granny = rig.MakeObstacle(0.5f, -0.2f);
-  granny.obstacle->isGranny = true;
   tr::SceneObject& fig = rig.world().CreateObject("GrannyFigure", &granny.obstacle->Obj());
   fig.AddComponent<tr::SpriteRenderer>();
   auto& a = fig.AddComponent<tr::SpriteAnimator>();
@@ -242,7 +241,7 @@ TEST(BeamTest, AGrannyCostsTwentyAndTurnsAngryAndOneShotDestroysAtMostOneObstacl
   rig.Step();
   rig.FireAt(0.1f, -0.1f);
   rig.Step(6);
-  EXPECT_EQ(rig.master().score, 80);
+  EXPECT_EQ(rig.master().run.score, 80);
   EXPECT_EQ(a.CurrentState(), "Anim_granny_angry");
   EXPECT_TRUE(g.Obj().Alive());
   EXPECT_EQ(rig.Shot(), nullptr);

@@ -48,8 +48,8 @@ struct ItemRig {
 
   ItemRig(int stage, int hp, std::uint64_t seed = 5) {
     tr::Random::Seed(seed);
-    tw.master->stage = stage;
-    tw.master->hp = hp;
+    tw.master->run.stage = stage;
+    tw.master->run.hp = hp;
   }
   Item& Make(float x, float y) { return *tw.world.Instantiate(item, {x, y, 0})->GetComponent<Item>(); }
   // `n` items made in one frame choose their kinds one after the other, as a level's items do.
@@ -84,13 +84,13 @@ TEST(ItemTest, KindsByStageWithHealthAndHeadphonesOncePerLevel) {
        }) {
     SCOPED_TRACE(c.what);
     ItemRig rig(c.stage, c.hp);
-    rig.tw.master->hpWasInLevel = c.hpUsed;
-    rig.tw.master->inviWasInLevel = c.inviUsed;
+    rig.tw.master->run.hpWasInLevel = c.hpUsed;
+    rig.tw.master->run.inviWasInLevel = c.inviUsed;
     const auto items = rig.Choose(250);
     EXPECT_EQ(CountType(items, Item::kHealth), c.health);
     EXPECT_EQ(CountType(items, Item::kHeadphones), c.headphones);
-    EXPECT_EQ(rig.tw.master->hpWasInLevel, c.hpUsed || c.health > 0);
-    EXPECT_EQ(rig.tw.master->inviWasInLevel, c.inviUsed || c.headphones > 0);
+    EXPECT_EQ(rig.tw.master->run.hpWasInLevel, c.hpUsed || c.health > 0);
+    EXPECT_EQ(rig.tw.master->run.inviWasInLevel, c.inviUsed || c.headphones > 0);
     const int gold = CountType(items, Item::kGoldDisc);  // 1 in 21
     EXPECT_GE(gold, 3);
     EXPECT_LE(gold, 25);
@@ -110,7 +110,7 @@ TEST(ItemTest, HealthItemChanceIsOneInEleven) {
   ItemRig rig(1, 4);
   int health = 0;
   for (int i = 0; i < 1100; ++i) {
-    rig.tw.master->hpWasInLevel = false;  // a new level each time
+    rig.tw.master->run.hpWasInLevel = false;  // a new level each time
     Item* it = rig.Choose(1)[0];
     health += it->type == Item::kHealth;
     rig.tw.world.Destroy(&it->Obj());
@@ -120,7 +120,7 @@ TEST(ItemTest, HealthItemChanceIsOneInEleven) {
 
 TEST(ItemTest, CollectingGivesPointsCountsItemsAndShowsEffects) {
   ItemRig rig(1, 5);
-  rig.tw.master->score = 0;
+  rig.tw.master->run.score = 0;
   const std::vector<int> types = {0, 0, 2, 0, 0};
   std::vector<Item*> items;
   for (size_t k = 0; k < types.size(); ++k) items.push_back(&rig.Make(1, 0.3f));
@@ -132,8 +132,8 @@ TEST(ItemTest, CollectingGivesPointsCountsItemsAndShowsEffects) {
     EXPECT_EQ(items[k]->Collected(), types[k]);
   }
   rig.tw.Step();
-  EXPECT_EQ(rig.tw.master->score, 70);
-  EXPECT_EQ(rig.tw.master->items, 5);
+  EXPECT_EQ(rig.tw.master->run.score, 70);
+  EXPECT_EQ(rig.tw.master->run.items, 5);
   for (auto& r : refs) EXPECT_FALSE(r);
   EXPECT_EQ(rig.effects["effect"], 4);
   EXPECT_EQ(rig.effects["effectGold"], 1);
@@ -161,12 +161,12 @@ TEST(ItemTest, HeadphonesAndHealthWhenCollected) {
     ItemRig rig(1, 5);
     Item& i = rig.Make(1, 0.3f);
     rig.tw.Step();
-    rig.tw.master->hp = c.hpBefore;
+    rig.tw.master->run.hp = c.hpBefore;
     i.type = c.type;
     EXPECT_EQ(i.Collected(), c.type);
-    EXPECT_EQ(rig.tw.master->hp, c.hpAfter);
-    EXPECT_EQ(rig.tw.master->score, c.points);
-    EXPECT_EQ(rig.tw.master->items, 1);
+    EXPECT_EQ(rig.tw.master->run.hp, c.hpAfter);
+    EXPECT_EQ(rig.tw.master->run.score, c.points);
+    EXPECT_EQ(rig.tw.master->run.items, 1);
     EXPECT_EQ(rig.effects[c.effect], 1);
     EXPECT_EQ(rig.sparkles.size(), c.sparkles);
   }
@@ -199,7 +199,7 @@ TEST(ItemTest, HeadphonesFloatBetweenHalfAndMinusHalf) {
 
 TEST(ItemTest, DriftsWithTheStreetAndGoesAtMinusFour) {
   ItemRig rig(1, 5);
-  rig.tw.master->streetSpeed = 0.03f;
+  rig.tw.master->run.streetSpeed = 0.03f;
   Item& near = rig.Make(-3.99f, 0.2f);
   Item& edge = rig.Make(-4, 0.2f);
   tr::Ref<tr::SceneObject> nearRef = near.Obj().RefTo(), edgeRef = edge.Obj().RefTo();

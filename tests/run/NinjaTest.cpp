@@ -43,7 +43,7 @@ struct NinjaRig {
 
   explicit NinjaRig(int stage = 1) {
     tr::Random::Seed(static_cast<std::uint64_t>(stage) + 99);
-    tw.master->stage = stage;
+    tw.master->run.stage = stage;
   }
   // A ninja obstacle at (x, y) moving left at `speed`; the figure stands 0.1 above the root.
   Ninja& Make(float x, float y, bool hasTomato, float speed = 0, float figureScale = 1, bool withShadow = false) {
@@ -93,7 +93,7 @@ TEST(NinjaTest, TomatoNinjaSmellsThrowsNearTheHeroAndReleasesOnTheEvent) {
   for (const Case& c : {Case{1, false}, Case{-1, false}, Case{1, true}}) {
     SCOPED_TRACE(c.scale);
     NinjaRig rig;
-    rig.tw.master->gameOver = c.gameOver;
+    rig.tw.master->run.gameOver = c.gameOver;
     Ninja& n = rig.Make(1.5f, -0.045f, true, 0.01f, c.scale);
     rig.tw.Step();
     EXPECT_EQ(StateOf(n), "Anim_ninja_idle");
@@ -133,7 +133,7 @@ TEST(NinjaTest, TomatoFliesInAnArcSplatsAtTheStreetAndMovesWithIt) {
   for (float y0 : {0.4f, 0.1f, -0.3f}) {
     SCOPED_TRACE(y0);
     NinjaRig rig;
-    rig.tw.master->streetSpeed = 0.03f;
+    rig.tw.master->run.streetSpeed = 0.03f;
     tr::SceneObject* t = rig.tw.world.Instantiate(rig.tomato, {3, y0, 0});
     tr::Ref<tr::SceneObject> ref = t->RefTo();
     Tomato& tom = *t->GetComponent<Tomato>();

@@ -59,7 +59,6 @@ struct ObstacleRig {
   }
   Granny& MakeGranny(float x, float y) {
     Obstacle& o = Make(x, y, "granny");
-    o.isGranny = true;
     tr::SceneObject& fig = *o.Obj().Children().front();
     fig.AddComponent<tr::SpriteRenderer>();
     AddStates(fig.AddComponent<tr::SpriteAnimator>(), {"Anim_granny_walk", "Anim_granny_angry"});
@@ -67,7 +66,6 @@ struct ObstacleRig {
   }
   Car& MakeCar(float x, float y) {
     Obstacle& o = Make(x, y, "car");
-    o.isCar = true;
     tr::SceneObject& fig = *o.Obj().Children().front();
     fig.AddComponent<tr::SpriteRenderer>();
     AddStates(fig.AddComponent<tr::SpriteAnimator>(), {"Anim_car_0", "Anim_car_1", "Anim_car_2", "Anim_car_ninja"});
@@ -82,7 +80,7 @@ struct ObstacleRig {
     car.deathEffect = Effect("wreck", true);
     return car;
   }
-  void Street(float s) { tw.master->streetSpeed = s; }
+  void Street(float s) { tw.master->run.streetSpeed = s; }
 };
 
 TEST(ObstacleTest, MovesWithTheStreetOrAtItsOwnFixedSpeed) {
@@ -191,21 +189,21 @@ TEST(ObstacleTest, DoneforShowsTheEffectGivesPointsAndCountsTheEnemy) {
     tr::Ref<tr::SceneObject> ref = o.Obj().RefTo();
     rig.tw.Step();
     const tr::Vec3 fig = o.Obj().Children().front()->Position();
-    rig.tw.master->score = 50;
+    rig.tw.master->run.score = 50;
     o.Donefor();
     rig.tw.Step();
     EXPECT_FALSE(ref);
     ASSERT_EQ(rig.effects.size(), 1u);
     EXPECT_NEAR(rig.effects[0]->Position().x, fig.x, 1e-6);
     EXPECT_NEAR(rig.effects[0]->Position().y, fig.y + 0.2f, 1e-6);
-    EXPECT_EQ(rig.tw.master->score, giveScore ? 60 : 50);
-    EXPECT_EQ(rig.tw.master->enemiesDefeated, 1);
+    EXPECT_EQ(rig.tw.master->run.score, giveScore ? 60 : 50);
+    EXPECT_EQ(rig.tw.master->run.enemiesDefeated, 1);
   }
 }
 
 TEST(ObstacleTest, AGrannyIsNeverDestroyedAndCostsTwentyEachTime) {
   ObstacleRig rig;
-  rig.tw.master->score = 100;
+  rig.tw.master->run.score = 100;
   Granny& g = rig.MakeGranny(1, -0.45f);
   Obstacle& o = *g.Obj().Parent()->GetComponent<Obstacle>();
   rig.tw.Step();
@@ -214,8 +212,8 @@ TEST(ObstacleTest, AGrannyIsNeverDestroyedAndCostsTwentyEachTime) {
   o.Donefor();
   rig.tw.Step();
   EXPECT_TRUE(o.Obj().Alive());
-  EXPECT_EQ(rig.tw.master->score, 60);
-  EXPECT_EQ(rig.tw.master->enemiesDefeated, 0);
+  EXPECT_EQ(rig.tw.master->run.score, 60);
+  EXPECT_EQ(rig.tw.master->run.enemiesDefeated, 0);
   EXPECT_FALSE(o.usedAlready);
   EXPECT_FALSE(g.move);
   EXPECT_EQ(g.animator->CurrentState(), "Anim_granny_angry");
@@ -242,7 +240,7 @@ TEST(ObstacleTest, CarPicksALookAndNinjaCarsByStage) {
   for (const Case& c : {Case{5, 0, 0}, Case{6, 3, 30}, Case{10, 6, 36}, Case{20, 200, 200}, Case{40, 200, 200}}) {
     SCOPED_TRACE(c.stage);
     ObstacleRig rig;
-    rig.tw.master->stage = c.stage;
+    rig.tw.master->run.stage = c.stage;
     std::vector<Car*> cars;
     for (int i = 0; i < 200; ++i) cars.push_back(&rig.MakeCar(0, -0.45f));
     rig.tw.Step();
@@ -273,7 +271,7 @@ TEST(ObstacleTest, CarPicksALookAndNinjaCarsByStage) {
 TEST(ObstacleTest, DestroyedCarLeavesAWreckInItsLook) {
   for (int stage : {1, 20}) {  // plain look, then always a ninja car
     ObstacleRig rig;
-    rig.tw.master->stage = stage;
+    rig.tw.master->run.stage = stage;
     Car& car = rig.MakeCar(1, -0.45f);
     Obstacle& o = *car.Obj().Parent()->GetComponent<Obstacle>();
     rig.tw.Step();
@@ -287,8 +285,8 @@ TEST(ObstacleTest, DestroyedCarLeavesAWreckInItsLook) {
     EXPECT_EQ(look, stage == 20 ? "Anim_car_ninja" : kCarLooks[static_cast<size_t>(car.whichCar)]);
     EXPECT_NEAR(wreck.Position().x, at.x, 1e-6);
     EXPECT_NEAR(wreck.Position().y, at.y + 0.2f, 1e-6);
-    EXPECT_EQ(rig.tw.master->score, 10);
-    EXPECT_EQ(rig.tw.master->enemiesDefeated, 1);
+    EXPECT_EQ(rig.tw.master->run.score, 10);
+    EXPECT_EQ(rig.tw.master->run.enemiesDefeated, 1);
   }
 }
 
@@ -319,14 +317,14 @@ TEST(ObstacleTest, WreckSpinsClockwiseFliesUpRightAndGoesAboveOnePointFive) {
 TEST(ObstacleTest, SceneCarWreckShowsTheCarsLook) {
   for (int stage : {1, 20}) {  // a plain look, then always the ninja car
     trtest::TestWorld tw("Scene_run", [](tr::World& w) { scenes::run::BuildSpawner(w); });
-    tw.master->stage = stage;
+    tw.master->run.stage = stage;
     auto* handler = tw.world.FindFirst<ObstacleHandler>();
     ASSERT_NE(handler, nullptr);
     Obstacle* car = nullptr;
-    for (const tr::TemplateRef& t : handler->obstacles) {
-      tr::SceneObject* o = t ? tw.world.Instantiate(t, {1, -0.45f, 0}) : nullptr;
+    for (const ObstacleHandler::SpawnRow& row : handler->rows) {
+      tr::SceneObject* o = row.obstacle ? tw.world.Instantiate(row.obstacle, {1, -0.45f, 0}) : nullptr;
       Obstacle* ob = o ? o->GetComponent<Obstacle>() : nullptr;
-      if (ob && ob->isCar) {
+      if (ob && ob->Obj().GetComponentInChildren<Car>(true)) {
         car = ob;
         break;
       }

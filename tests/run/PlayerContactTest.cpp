@@ -50,11 +50,11 @@ TEST(PlayerContact, OverscoreGivesFiveOnceUnlessFreshlyHurtOrGold) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.inviFrames);
     Rig r;
-    r.master().score = kStartScore;
+    r.master().run.score = kStartScore;
     ObstacleRig o = r.MakeObstacle();
     r.p->inviFrames = c.inviFrames;
     r.p->OnContact(*o.over);
-    EXPECT_EQ(r.master().score, kStartScore + (c.counts ? 5 : 0));
+    EXPECT_EQ(r.master().run.score, kStartScore + (c.counts ? 5 : 0));
     EXPECT_EQ(o.over->Enabled(), !c.counts);
     ScorePrefab* pop = r.LastPopup();
     ASSERT_EQ(pop != nullptr, c.counts);
@@ -130,14 +130,14 @@ TEST(PlayerContact, StompComboDoublesToTheCapRaisesPitchAndEndsOnLanding) {
     SCOPED_TRACE(k);
     o.obstacle->usedAlready = false;
     FallingAbove(r);
-    const int before = r.master().score;
+    const int before = r.master().run.score;
     r.p->OnContact(*o.top);
-    EXPECT_EQ(r.master().score - before, expectPoints);
+    EXPECT_EQ(r.master().run.score - before, expectPoints);
     EXPECT_EQ(r.p->bounceTimes, k);
-    EXPECT_NEAR(r.master().asoStomp->Pitch(), 0.9f + k / 10.0f, 1e-5f);
+    EXPECT_NEAR(r.master().sound.asoStomp->Pitch(), 0.9f + k / 10.0f, 1e-5f);
     const int doubled = std::min(2 * expectPoints, 8192);
     EXPECT_EQ(r.p->bounceCombo, doubled);
-    EXPECT_EQ(r.master().bestCombo, doubled);
+    EXPECT_EQ(r.master().run.bestCombo, doubled);
     ScorePrefab* pop = r.LastPopup();
     ASSERT_NE(pop, nullptr);
     EXPECT_EQ(pop->number, expectPoints);
@@ -149,26 +149,26 @@ TEST(PlayerContact, StompComboDoublesToTheCapRaisesPitchAndEndsOnLanding) {
   ASSERT_GT(r.StepUntilLanded(), 0);
   EXPECT_EQ(r.p->bounceCombo, 0);
   EXPECT_EQ(r.p->bounceTimes, 0);
-  EXPECT_EQ(r.master().bestCombo, 8192);
+  EXPECT_EQ(r.master().run.bestCombo, 8192);
 
   o.obstacle->usedAlready = false;
   FallingAbove(r);
-  const int before = r.master().score;
+  const int before = r.master().run.score;
   r.p->OnContact(*o.top);
-  EXPECT_EQ(r.master().score - before, 1);
-  EXPECT_NEAR(r.master().asoStomp->Pitch(), 1.0f, 1e-5f);
+  EXPECT_EQ(r.master().run.score - before, 1);
+  EXPECT_NEAR(r.master().sound.asoStomp->Pitch(), 1.0f, 1e-5f);
 }
 
 TEST(PlayerContact, FallingOntoAnObstacleInTheSceneStomps) {
   Rig r;
-  r.master().score = kStartScore;
+  r.master().run.score = kStartScore;
   ObstacleRig o = r.MakeObstacle(kHeroX, kObstacleY);
   r.Airborne(0.5f, 0);
   for (int f = 0; f < 120 && r.p->bounceTimes == 0; ++f) r.Step();
   EXPECT_EQ(r.p->bounceTimes, 1);
   EXPECT_TRUE(o.obstacle->usedAlready);
   r.StepUntilLanded();
-  EXPECT_EQ(r.master().hp, 6);
+  EXPECT_EQ(r.master().run.hp, 6);
   EXPECT_EQ(r.p->inviFrames, 0.0f);
 }
 
@@ -176,12 +176,12 @@ TEST(PlayerContact, FallingOntoAnObstacleInTheSceneStomps) {
 
 TEST(PlayerContact, HurtCostsFivePointsAndHealthKnocksUpAndBlinks) {
   Rig r;
-  r.master().score = kStartScore;
+  r.master().run.score = kStartScore;
   ObstacleRig o = r.MakeObstacle();
   r.p->shooting = true;  // a beam being prepared is dropped
   r.p->OnContact(*o.body);
-  EXPECT_EQ(r.master().score, kStartScore - 5);
-  EXPECT_EQ(r.master().hp, 5);
+  EXPECT_EQ(r.master().run.score, kStartScore - 5);
+  EXPECT_EQ(r.master().run.hp, 5);
   EXPECT_TRUE(o.obstacle->usedAlready);
   EXPECT_FLOAT_EQ(r.p->yspeed, 0.05f);
   EXPECT_FALSE(r.p->onGround);
@@ -225,14 +225,14 @@ TEST(PlayerContact, HurtIsIgnoredWhileBlinkingInTransitionOrByAUsedObstacle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig r;
-    r.master().score = kStartScore;
-    r.master().transitionInProgress = c.transition;
+    r.master().run.score = kStartScore;
+    r.master().run.transitionInProgress = c.transition;
     ObstacleRig o = r.MakeObstacle();
     o.obstacle->usedAlready = c.used;
     r.p->inviFrames = c.inviFrames;
     r.p->OnContact(c.tomato ? *r.MakeTomato() : *o.body);
-    EXPECT_EQ(r.master().hp, c.hurts ? 5 : 6);
-    EXPECT_EQ(r.master().score, kStartScore - (c.hurts ? 5 : 0));
+    EXPECT_EQ(r.master().run.hp, c.hurts ? 5 : 6);
+    EXPECT_EQ(r.master().run.score, kStartScore - (c.hurts ? 5 : 0));
     EXPECT_EQ(r.p->onGround, !c.hurts);
     EXPECT_EQ(o.obstacle->usedAlready, c.used || (c.hurts && !c.tomato));
   }
@@ -242,10 +242,10 @@ TEST(PlayerContact, HurtTripsTheStreetOnlyWhileItRuns) {
   for (bool move : {true, false}) {
     SCOPED_TRACE(move);
     Rig r;
-    r.master().move = move;
-    r.master().streetSpeed = 0.03f;
+    r.master().run.move = move;
+    r.master().run.streetSpeed = 0.03f;
     r.p->OnContact(*r.MakeTomato());
-    EXPECT_FLOAT_EQ(r.master().streetSpeed, move ? 0.01f : 0.03f);
+    EXPECT_FLOAT_EQ(r.master().run.streetSpeed, move ? 0.01f : 0.03f);
   }
 }
 
@@ -255,20 +255,20 @@ TEST(PlayerContact, SecondHurtIsImpossibleUntilTheBlinkingEnds) {
   r.p->OnContact(*t);
   r.Step(99);
   r.p->OnContact(*t);
-  EXPECT_EQ(r.master().hp, 5);
+  EXPECT_EQ(r.master().run.hp, 5);
   r.Step();
   r.p->OnContact(*t);
-  EXPECT_EQ(r.master().hp, 4);
+  EXPECT_EQ(r.master().run.hp, 4);
 }
 
 TEST(PlayerContact, LastHealthPointEndsTheGameUntilRespawn) {
   Rig r;
-  r.master().hp = 1;
-  r.master().move = true;
+  r.master().run.hp = 1;
+  r.master().run.move = true;
   r.p->OnContact(*r.MakeTomato());
-  EXPECT_EQ(r.master().hp, 0);
-  EXPECT_TRUE(r.master().gameOver);
-  EXPECT_FALSE(r.master().move);
+  EXPECT_EQ(r.master().run.hp, 0);
+  EXPECT_TRUE(r.master().run.gameOver);
+  EXPECT_FALSE(r.master().run.move);
   EXPECT_FALSE(r.p->Obj().ActiveSelf());
   EXPECT_FALSE(r.shadow->ActiveSelf());
   auto dead = r.Named("Dead");
@@ -283,7 +283,7 @@ TEST(PlayerContact, LastHealthPointEndsTheGameUntilRespawn) {
   EXPECT_TRUE(r.p->Obj().ActiveSelf());
   EXPECT_TRUE(r.shadow->ActiveSelf());
   EXPECT_EQ(r.p->inviFrames, 200.0f);
-  EXPECT_EQ(r.master().hp, 1);
+  EXPECT_EQ(r.master().run.hp, 1);
   ASSERT_GT(r.StepUntilLanded(), 0);
   EXPECT_FLOAT_EQ(r.Y(), kGroundY);
   EXPECT_GT(r.p->inviFrames, 0.0f);  // still blinking after the fall
@@ -306,7 +306,7 @@ TEST(PlayerContact, BounceAndHurtOfOneObstacleInOneFrameFirstWins) {
     }
     EXPECT_TRUE(o.obstacle->usedAlready);
     EXPECT_EQ(r.p->bounceTimes, bounceFirst ? 1 : 0);
-    EXPECT_EQ(r.master().hp, bounceFirst ? 6 : 5);
+    EXPECT_EQ(r.master().run.hp, bounceFirst ? 6 : 5);
     EXPECT_FLOAT_EQ(r.p->yspeed, bounceFirst ? 0.04f : 0.05f);
   }
 }
@@ -347,19 +347,19 @@ TEST(PlayerGold, TenSecondsOfSparklesThenOrdinaryBlinking) {
 
 TEST(PlayerGold, HurtingContactsDestroyObstaclesInsteadOfHurting) {
   Rig r;
-  r.master().score = kStartScore;
+  r.master().run.score = kStartScore;
   r.p->OnContact(*r.MakeItem(Item::kHeadphones));
-  const int afterItem = r.master().score;
+  const int afterItem = r.master().run.score;
 
   ObstacleRig o = r.MakeObstacle();
   r.p->OnContact(*o.body);
   r.Step();
   EXPECT_TRUE(r.Named("Obstacle").empty());
-  EXPECT_EQ(r.master().score, afterItem + 10);
-  EXPECT_EQ(r.master().enemiesDefeated, 1);
+  EXPECT_EQ(r.master().run.score, afterItem + 10);
+  EXPECT_EQ(r.master().run.enemiesDefeated, 1);
 
   r.p->OnContact(*r.MakeTomato());
-  EXPECT_EQ(r.master().hp, 6);
+  EXPECT_EQ(r.master().run.hp, 6);
   EXPECT_TRUE(r.p->onGround);
   EXPECT_EQ(r.p->inviFrames, 599.0f);  // one frame of gold gone
 
@@ -384,6 +384,6 @@ TEST(PlayerContact, StrayTagsWithoutTheirOwnerAreIgnored) {
     EXPECT_EQ(r.p->bounceTimes, 0);
     EXPECT_FALSE(r.p->invincibility);
     EXPECT_EQ(r.p->yspeed, -0.01f);
-    EXPECT_EQ(r.master().hp, 6);
+    EXPECT_EQ(r.master().run.hp, 6);
   }
 }

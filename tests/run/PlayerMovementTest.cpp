@@ -202,13 +202,13 @@ TEST(PlayerJump, QuickPressesFindTheHiddenBonusOnlyAtStageEight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "stage " << c.stage << ", " << c.presses << " presses " << c.gap << " frames apart");
     Rig r;
-    r.master().stage = c.stage;
+    r.master().run.stage = c.stage;
     for (int i = 0; i < c.presses; ++i) {
       if (i > 0) r.Step(c.gap);
       r.p->JumpPressed();
       r.p->JumpReleased();
     }
-    EXPECT_EQ(r.master().bonus, c.expectBonus);
+    EXPECT_EQ(r.master().run.bonus, c.expectBonus);
   }
 }
 
@@ -229,7 +229,7 @@ TEST(PlayerFrame, RunningAnimationSpeedFollowsTheStreet) {
   for (auto [street, speed] : cases) {
     SCOPED_TRACE(street);
     Rig r;
-    r.master().streetSpeed = street;
+    r.master().run.streetSpeed = street;
     r.Step();
     EXPECT_FLOAT_EQ(r.anim->speed, speed);
   }
@@ -271,9 +271,9 @@ TEST(PlayerFrame, BlinksFiveFramesShownFiveDimmedThenStaysOpaque) {
 
 TEST(PlayerFrame, LevelEndRunsOffRightAtTheOldStreetSpeedAlsoWhileJumping) {
   Rig r;
-  r.master().streetSpeed = 0.03f;
+  r.master().run.streetSpeed = 0.03f;
   r.p->LevelEnd();
-  r.master().streetSpeed = 0;
+  r.master().run.streetSpeed = 0;
   EXPECT_FLOAT_EQ(r.p->finalspd, 0.03f);
   r.Step(10);
   EXPECT_NEAR(r.X(), kHeroX + 0.3f, 1e-4f);

@@ -155,7 +155,7 @@ tr::TemplateRef PuffTemplate(bool withStreet) {
 }
 
 TEST_F(PopupTest, EffectPlaysDriftsAndRemovesItselfOnItsLastFrame) {
-  tw.master->streetSpeed = 0.03f;
+  tw.master->run.streetSpeed = 0.03f;
   tr::SceneObject* carried = tw.world.Instantiate(PuffTemplate(true), {2, 1, 0});
   tr::SceneObject* free = tw.world.Instantiate(PuffTemplate(false), {2, 1, 0});
   // Playing from creation, before the creator sets the speeds.

@@ -34,7 +34,7 @@ struct SceneryTest : ::testing::Test {
 };
 
 TEST_F(SceneryTest, LayersScrollAtTheirShareOfTheStreet) {
-  tw.master->streetSpeed = 0.03f;
+  tw.master->run.streetSpeed = 0.03f;
   struct Case {
     float layer, perFrame;
   };
@@ -53,7 +53,7 @@ TEST_F(SceneryTest, LayersScrollAtTheirShareOfTheStreet) {
 
 TEST_F(SceneryTest, WrapKeepsTheOvershoot) {
   GivePictures(6);
-  tw.master->streetSpeed = 0.03f;
+  tw.master->run.streetSpeed = 0.03f;
   BackElement& piece = Piece(-3.49f, 0, false);
   BackElement& decor = Piece(-3.49f, 0, true);
   BackElement& early = Piece(-3.45f, 0, false);  // not yet at the edge
@@ -66,38 +66,38 @@ TEST_F(SceneryTest, WrapKeepsTheOvershoot) {
 
 TEST_F(SceneryTest, DecorationGetsOnePicturePerPass) {
   GivePictures(6);
-  tw.master->streetSpeed = 0.5f;
+  tw.master->run.streetSpeed = 0.5f;
   constexpr int kNone = -7;
   BackElement& later = Piece(5.2f, 0, true);
   BackElement& inView = Piece(2.0f, 0, true);
-  tw.master->previousDecoration = kNone;
+  tw.master->run.previousDecoration = kNone;
   tw.Step(1);
   // The one already in view is decorated in its first frame.
   EXPECT_TRUE(inView.Locked());
-  EXPECT_NE(tw.master->previousDecoration, kNone);
+  EXPECT_NE(tw.master->run.previousDecoration, kNone);
   EXPECT_FALSE(later.Locked());
   inView.Obj().SetActive(false);  // its part is done
-  tw.master->previousDecoration = kNone;
+  tw.master->run.previousDecoration = kNone;
 
   tw.Step(2);  // x 3.7: still right of 3.5
   EXPECT_FALSE(later.Locked());
-  EXPECT_EQ(tw.master->previousDecoration, kNone);
+  EXPECT_EQ(tw.master->run.previousDecoration, kNone);
   tw.Step(1);  // x 3.2
   EXPECT_TRUE(later.Locked());
-  ASSERT_NE(tw.master->previousDecoration, kNone);
+  ASSERT_NE(tw.master->run.previousDecoration, kNone);
   // No second picture for the rest of the pass.
-  tw.master->previousDecoration = kNone;
+  tw.master->run.previousDecoration = kNone;
   tw.Step(13);  // x -3.3
-  EXPECT_EQ(tw.master->previousDecoration, kNone);
+  EXPECT_EQ(tw.master->run.previousDecoration, kNone);
   tw.Step(1);  // x -3.8 wraps to 8.2
   EXPECT_NEAR(later.Obj().Position().x, 8.2f, 1e-3);
   EXPECT_FALSE(later.Locked());
-  tw.master->previousDecoration = kNone;
+  tw.master->run.previousDecoration = kNone;
   tw.Step(9);  // x 3.7
-  EXPECT_EQ(tw.master->previousDecoration, kNone);
+  EXPECT_EQ(tw.master->run.previousDecoration, kNone);
   tw.Step(1);  // x 3.2: the next pass's picture
   EXPECT_TRUE(later.Locked());
-  EXPECT_NE(tw.master->previousDecoration, kNone);
+  EXPECT_NE(tw.master->run.previousDecoration, kNone);
 }
 
 TEST_F(SceneryTest, NoPictureFollowsItselfExceptOneAndFive) {
@@ -110,9 +110,9 @@ TEST_F(SceneryTest, NoPictureFollowsItselfExceptOneAndFive) {
     SCOPED_TRACE(prev);
     int repeats = 0;
     for (int i = 0; i < 300; ++i) {
-      tw.master->previousDecoration = prev;
+      tw.master->run.previousDecoration = prev;
       decor.RandomizeSprite();
-      const int d = tw.master->previousDecoration;
+      const int d = tw.master->run.previousDecoration;
       ASSERT_GE(d, 0);
       ASSERT_LT(d, 6);
       ASSERT_EQ(sr->sprite, tw.master->possibleDecorSprites[static_cast<size_t>(d)]);
@@ -129,15 +129,15 @@ TEST_F(SceneryTest, SinglePictureOrNoneNeverHangs) {
   BackElement& decor = Piece(5, 0, true);
   tw.Step(1);
   auto* sr = decor.Obj().GetComponent<tr::SpriteRenderer>();
-  tw.master->previousDecoration = 0;
+  tw.master->run.previousDecoration = 0;
   decor.RandomizeSprite();  // no pictures: nothing happens
   EXPECT_EQ(sr->sprite, nullptr);
-  EXPECT_EQ(tw.master->previousDecoration, 0);
+  EXPECT_EQ(tw.master->run.previousDecoration, 0);
 
   GivePictures(1);
   decor.RandomizeSprite();  // the only picture, even though it was the last one
   EXPECT_EQ(sr->sprite, tw.master->possibleDecorSprites[0]);
-  EXPECT_EQ(tw.master->previousDecoration, 0);
+  EXPECT_EQ(tw.master->run.previousDecoration, 0);
 }
 
 TEST_F(SceneryTest, ColorRotatorTurnsTheHue) {

@@ -23,7 +23,7 @@ struct Spawned {
   tr::Vec3 pos;
 };
 
-// A spawner at (4, 0.5) whose templates log what they build. Slot 2 is left empty: it is never used.
+// A spawner at (4, 0.5) whose templates log what they build.
 struct SpawnerRig {
   trtest::TestWorld tw;
   ObstacleHandler* sp = nullptr;
@@ -31,13 +31,17 @@ struct SpawnerRig {
 
   explicit SpawnerRig(int stage, bool boss = false) {
     tr::Random::Seed(static_cast<std::uint64_t>(stage) * 7919u + 1);
-    tw.master->stage = stage;
-    tw.master->boss = boss;
-    tw.master->endTimer = 1;
+    tw.master->run.stage = stage;
+    tw.master->run.boss = boss;
+    tw.master->run.endTimer = 1;
     tr::SceneObject& o = tw.world.CreateObject("ObstacleHandler");
     o.localPosition = {kSpawnX, kSpawnY, 0};
     sp = &o.AddComponent<ObstacleHandler>();
-    sp->obstacles = {Logged("car"), Logged("tomatoNinja"), nullptr, Logged("granny"), Logged("ninja")};
+    // As the run scene has them.
+    sp->rows = {{Logged("granny"), ObstacleHandler::kStreetY, false, ObstacleHandler::kPairGap},
+                {Logged("car"), ObstacleHandler::kStreetY, true, 1.5f},
+                {Logged("tomatoNinja"), ObstacleHandler::kFurnitureY, true, 0},
+                {Logged("ninja"), ObstacleHandler::kStreetY, false, ObstacleHandler::kPairGap}};
     sp->itemScore = Logged("item");
     tw.Step();  // first activation
   }
@@ -177,7 +181,7 @@ TEST(SpawnerTest, PairChanceGrowsWithTheStage) {
 
 TEST(SpawnerTest, GameOverLeavesOutCarsAndTomatoNinjasButKeepsDrawing) {
   SpawnerRig rig(2);
-  rig.tw.master->gameOver = true;
+  rig.tw.master->run.gameOver = true;
   std::set<int> rowsDrawn;
   int made = 0;
   for (int i = 0; i < 200; ++i) {
@@ -193,7 +197,7 @@ TEST(SpawnerTest, GameOverLeavesOutCarsAndTomatoNinjasButKeepsDrawing) {
 
 TEST(SpawnerTest, LevelEndStopsObstaclesThenItems) {
   SpawnerRig rig(5);
-  rig.tw.master->endTimer = 0.075f;
+  rig.tw.master->run.endTimer = 0.075f;
   int obstacles = 0, items = 0;
   for (int f = 0; f < 600; ++f)
     for (const Spawned& s : rig.Frame()) ++(s.name == "item" ? items : obstacles);
@@ -201,7 +205,7 @@ TEST(SpawnerTest, LevelEndStopsObstaclesThenItems) {
   EXPECT_LE(rig.sp->enemyInterval, 0);
   EXPECT_GT(items, 0);  // above 0.05 items still come
 
-  rig.tw.master->endTimer = 0.05f;
+  rig.tw.master->run.endTimer = 0.05f;
   items = 0;
   for (int f = 0; f < 600; ++f)
     for (const Spawned& s : rig.Frame()) ++(s.name == "item" ? items : obstacles);

@@ -27,7 +27,7 @@ struct MinigameRig {
     tw.Step();
   }
   [[nodiscard]] tr::World& W() { return tw.world; }
-  [[nodiscard]] int Score() const { return tw.master->score; }
+  [[nodiscard]] int Score() const { return tw.master->run.score; }
   // Skips the count-in: the frame plays from the next frame on.
   void Go() {
     frame->StopSequence("ReadyGo");

@@ -24,9 +24,9 @@ struct TestWorld {
       auto& fx = m.AddComponent<tr::AudioSource>();
       auto& stomp = m.AddComponent<tr::AudioSource>();
       music.loop = true;
-      mm.asoMusic = music.RefTo(&music);
-      mm.aso = fx.RefTo(&fx);
-      mm.asoStomp = stomp.RefTo(&stomp);
+      mm.sound.asoMusic = music.RefTo(&music);
+      mm.sound.aso = fx.RefTo(&fx);
+      mm.sound.asoStomp = stomp.RefTo(&stomp);
       tr::SceneObject& cam = w.CreateObject("Main Camera");
       cam.AddComponent<tr::Camera>();
     });

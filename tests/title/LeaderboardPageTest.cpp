@@ -36,7 +36,7 @@ struct Page : TitleRig {
 
 TEST(LeaderboardPage, AskedOncePerVisitWithTheSpinnerTurning) {
   Page p;
-  EXPECT_EQ(p.ShownPage(), Title::kPageLeaderboard);
+  EXPECT_EQ(p.ShownPage(), static_cast<int>(Title::Page::kLeaderboard));
   EXPECT_EQ(p.service().topTen.size(), 1u);
   EXPECT_TRUE(p.Shown("LoadingIcon"));
   p.Click("ButtonMenu0");

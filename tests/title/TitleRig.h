@@ -60,7 +60,7 @@ struct TitleRig {
       tr::SceneObject& m = w.CreateObject("Master");
       auto& mm = m.AddComponent<Master>();
       auto& fx = m.AddComponent<tr::AudioSource>();
-      mm.aso = fx.RefTo(&fx);
+      mm.sound.aso = fx.RefTo(&fx);
       w.CreateObject("Service").AddComponent<ServiceStandIn>();
       w.CreateObject("Main Camera").AddComponent<tr::Camera>();
       scenes::AddTitle(w);

@@ -63,11 +63,11 @@ TEST(TitleWithServer, AnAwardedDeviceOpensOnItsSecretCode) {
   lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--accept-unproven", "--database", db});
   game.Start(server.Port());
 
-  ASSERT_TRUE(game.FramesUntil([&] { return game.master().loadingScreenDone; }));
+  ASSERT_TRUE(game.FramesUntil([&] { return game.master().title.loadingScreenDone; }));
   game.world.Frame(kFrame);
-  EXPECT_TRUE(game.master().secretWinner);
-  EXPECT_EQ(game.master().secretKey, code);
-  EXPECT_EQ(game.title().MenuShown(), Title::kPageSecret);
+  EXPECT_TRUE(game.master().title.secretWinner);
+  EXPECT_EQ(game.master().title.secretKey, code);
+  EXPECT_EQ(game.title().MenuShown(), static_cast<int>(Title::Page::kSecret));
   EXPECT_EQ(game.title().secretText->text, code);
 }
 
@@ -78,9 +78,9 @@ TEST(TitleWithServer, AnOutdatedAppGetsTheUpdateRequest) {
                                     {"--accept-unproven", "--database", data / "board.db", "--oldest-version", "999.0"});
   game.Start(server.Port());
 
-  ASSERT_TRUE(game.FramesUntil([&] { return game.master().loadingScreenDone; }));
-  EXPECT_TRUE(game.master().oldVersion);
-  EXPECT_FALSE(game.master().secretWinner);
+  ASSERT_TRUE(game.FramesUntil([&] { return game.master().title.loadingScreenDone; }));
+  EXPECT_TRUE(game.master().title.oldVersion);
+  EXPECT_FALSE(game.master().title.secretWinner);
   EXPECT_TRUE(game.title().canvasLoading->ActiveSelf());
   EXPECT_TRUE(game.title().oldversionString->Obj().ActiveSelf());
 }
@@ -101,8 +101,8 @@ TEST(TitleWithServer, TheListsShowThePushedScoresInOrder) {
     }
   }
   game.Start(server.Port());
-  ASSERT_TRUE(game.FramesUntil([&] { return game.master().loadingScreenDone; }));
-  game.title().ButtonMenu(Title::kPageLeaderboard);
+  ASSERT_TRUE(game.FramesUntil([&] { return game.master().title.loadingScreenDone; }));
+  game.title().ShowPage(Title::Page::kLeaderboard);
   Title& t = game.title();
   ASSERT_TRUE(game.FramesUntil([&] { return t.scoresAlltime->Children().size() == 100; }));
   const std::string gold = "<color=#" + tr::ColorToHex(game.master().scoreColorDefault) + ">";

@@ -37,9 +37,9 @@ TEST(TitleWinnerCheck, EachReplyLeadsWhereItShould) {
     EXPECT_TRUE(rig.Loading());
     EXPECT_FALSE(rig.Menus());
     rig.AnswerWinner(c.reply);
-    EXPECT_TRUE(rig.master->loadingScreenDone);
-    EXPECT_EQ(rig.master->secretWinner, c.winner);
-    EXPECT_EQ(rig.master->oldVersion, c.oldVersion);
+    EXPECT_TRUE(rig.master->title.loadingScreenDone);
+    EXPECT_EQ(rig.master->title.secretWinner, c.winner);
+    EXPECT_EQ(rig.master->title.oldVersion, c.oldVersion);
     EXPECT_EQ(rig.title().buttonSecret->ActiveSelf(), c.winner);
     if (c.oldVersion) {
       // The update request stays on the loading screen, the running hero and the dots gone.
@@ -51,12 +51,12 @@ TEST(TitleWinnerCheck, EachReplyLeadsWhereItShould) {
     } else {
       EXPECT_FALSE(rig.Loading());
       EXPECT_TRUE(rig.Menus());
-      EXPECT_EQ(rig.ShownPage(), c.winner ? Title::kPageSecret : 0);
+      EXPECT_EQ(rig.ShownPage(), c.winner ? static_cast<int>(Title::Page::kSecret) : 0);
       EXPECT_TRUE(rig.title().SequenceRunning("Credits"));
       EXPECT_FALSE(rig.title().SequenceRunning("LoadingScreen"));
     }
     if (c.winner) {
-      EXPECT_EQ(rig.master->secretKey, "KEY-42");
+      EXPECT_EQ(rig.master->title.secretKey, "KEY-42");
       EXPECT_EQ(rig.title().secretText->text, "KEY-42");
     }
   }
@@ -83,12 +83,12 @@ TEST(TitleWinnerCheck, TheUpdateRequestWaitsForATapThenOpensTheStore) {
 
 TEST(TitleWinnerCheck, ADevelopmentBuildAsksNothingAndSaysSo) {
   {
-    TitleRig rig([](TitleRig& r) { r.master->IN_DEV_MODE = true; });
+    TitleRig rig([](TitleRig& r) { r.master->title.IN_DEV_MODE = true; });
     EXPECT_TRUE(rig.service().winnerIds.empty());
     EXPECT_TRUE(rig.Menus());
     EXPECT_FALSE(rig.Loading());
     EXPECT_TRUE(rig.Shown("TextDevBuild"));
-    EXPECT_TRUE(rig.master->loadingScreenDone);
+    EXPECT_TRUE(rig.master->title.loadingScreenDone);
     EXPECT_TRUE(rig.title().SequenceRunning("Credits"));
   }
   TitleRig release;
@@ -114,7 +114,7 @@ TEST(TitleWinnerCheck, AReplyAfterTheTitleHasGoneIsDropped) {
   rig.world.LoadScene("Scene_other");
   late(Reply(true, "KEY-42"));
   rig.Step();
-  EXPECT_FALSE(rig.master->secretWinner);
+  EXPECT_FALSE(rig.master->title.secretWinner);
 }
 
 TEST(TitleLoading, DotsGrowToThreeAndStartOver) {
@@ -128,7 +128,7 @@ TEST(TitleLoading, DotsGrowToThreeAndStartOver) {
 }
 
 TEST(TitleMenus, ThePersonalBestAndVersionLines) {
-  TitleRig rig([](TitleRig& r) { r.world.settings.SetInt(Master::kPrefBest, 4321); });
+  TitleRig rig([](TitleRig& r) { r.world.settings.SetInt(Options::kPrefBest, 4321); });
   rig.AnswerWinner(std::nullopt);
   rig.master->LoadPrefs();
   rig.master->scoreColorDefault = {1, 0.5f, 0, 1};
@@ -142,41 +142,41 @@ TEST(TitleMenus, SwitchingSoundsOffIsSilentAndOnClicks) {
   rig.AnswerWinner(std::nullopt);
   rig.mixer.StopAll();
   rig.title().ButtonOptionsSounds();
-  EXPECT_EQ(rig.master->optionsSounds, 0);
-  EXPECT_EQ(rig.world.settings.GetInt(Master::kPrefSounds, -1), 0);
+  EXPECT_EQ(rig.master->options.optionsSounds, 0);
+  EXPECT_EQ(rig.world.settings.GetInt(Options::kPrefSounds, -1), 0);
   EXPECT_EQ(rig.mixer.ActiveVoices(), 0);
   rig.Step();
   EXPECT_EQ(rig.title().optionsTickSounds->sprite, rig.title().optionsIcons[0]);
   rig.title().ButtonOptionsSounds();
-  EXPECT_EQ(rig.master->optionsSounds, 1);
-  EXPECT_EQ(rig.world.settings.GetInt(Master::kPrefSounds, -1), 1);
+  EXPECT_EQ(rig.master->options.optionsSounds, 1);
+  EXPECT_EQ(rig.world.settings.GetInt(Options::kPrefSounds, -1), 1);
   EXPECT_EQ(rig.mixer.ActiveVoices(), 1);
   rig.Step();
   EXPECT_EQ(rig.title().optionsTickSounds->sprite, rig.title().optionsIcons[1]);
 
   rig.title().ButtonOptionsMusic();
-  EXPECT_EQ(rig.master->optionsMusic, 0);
-  EXPECT_EQ(rig.world.settings.GetInt(Master::kPrefMusic, -1), 0);
+  EXPECT_EQ(rig.master->options.optionsMusic, 0);
+  EXPECT_EQ(rig.world.settings.GetInt(Options::kPrefMusic, -1), 0);
   rig.Step();
   EXPECT_EQ(rig.title().optionsTickMusic->sprite, rig.title().optionsIcons[0]);
 }
 
 TEST(TitleMenus, ResetForgetsTheBestAndStaysInertUntilTheNextVisit) {
   TitleRig rig([](TitleRig& r) {
-    r.world.settings.SetInt(Master::kPrefBest, 900);
+    r.world.settings.SetInt(Options::kPrefBest, 900);
     r.master->LoadPrefs();
   });
   rig.AnswerWinner(std::nullopt);
   rig.Click("ButtonMenu2");
   rig.Click("ButtonResetData");
-  EXPECT_FALSE(rig.world.settings.HasKey(Master::kPrefBest));
-  EXPECT_EQ(rig.master->prefsPreviousScore, 0);
+  EXPECT_FALSE(rig.world.settings.HasKey(Options::kPrefBest));
+  EXPECT_EQ(rig.master->options.prefsPreviousScore, 0);
   EXPECT_NE(rig.title().textPersonalBest->text.find(">0</color>"), std::string::npos);
   EXPECT_FALSE(rig.title().optionsButtonReset->interactable);
   EXPECT_LT(rig.title().optionsButtonReset->Obj().GetComponent<tr::UiImage>()->color.r, 1);
-  rig.world.settings.SetInt(Master::kPrefBest, 5);
+  rig.world.settings.SetInt(Options::kPrefBest, 5);
   rig.Click("ButtonResetData");  // inert: nothing happens
-  EXPECT_TRUE(rig.world.settings.HasKey(Master::kPrefBest));
+  EXPECT_TRUE(rig.world.settings.HasKey(Options::kPrefBest));
   rig.Revisit();
   EXPECT_TRUE(rig.title().optionsButtonReset->interactable);
 }
@@ -205,13 +205,11 @@ TEST(TitleMenus, InfoPagesWrapAndTurnWithASound) {
 TEST(TitleMenus, EveryPageOneAtATimeAndBack) {
   TitleRig rig;
   rig.AnswerWinner(Reply(true, "KEY-42"));
-  for (int page : {0, 1, 2, 3, 4}) {
-    rig.title().ButtonMenu(page);
+  for (int page = 0; page < Title::kPageCount; ++page) {
+    rig.title().ShowPage(static_cast<Title::Page>(page));
     EXPECT_EQ(rig.ShownPage(), page);
   }
   rig.Key("escape");
-  EXPECT_EQ(rig.ShownPage(), 0);
-  rig.title().ButtonMenu(9);  // a page the scene does not have changes nothing
   EXPECT_EQ(rig.ShownPage(), 0);
 }
 
@@ -267,7 +265,7 @@ TEST(TitleKeys, ArrowsMoveTheFocusAndReturnClicksIt) {
   rig.Key("down");
   EXPECT_EQ(keys.marker->Parent()->name, "ButtonMenu1");
   rig.Key("return");
-  EXPECT_EQ(rig.ShownPage(), Title::kPageLeaderboard);
+  EXPECT_EQ(rig.ShownPage(), static_cast<int>(Title::Page::kLeaderboard));
   // A new page starts on its first button; its way back comes last.
   EXPECT_EQ(keys.marker->Parent()->name, "ButtonSwitchScores1");
   rig.Key("right");
@@ -297,7 +295,7 @@ TEST(TitleButtons, GoAndTheMinigameButtonLeaveThroughTheTransition) {
     tr::World w;
     app::Prepare(w, "");
     w.LoadScene("Scene_title");
-    Master::instance->IN_DEV_MODE = true;
+    Master::instance->title.IN_DEV_MODE = true;
     for (int i = 0; i < 5; ++i) w.Frame(TitleRig::kFrame);
     tr::InputEvent e;
     e.kind = tr::InputEvent::Kind::Button;
