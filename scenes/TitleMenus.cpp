@@ -317,6 +317,10 @@ void AddLeaderboard(tr::World& w, tr::SceneObject& normal, Title& t, const Title
   status.Obj().GetComponent<tr::UiRect>()->sizeDelta.y = 120;
   status.Obj().SetActive(false);
   t.textScoresStatus = status.RefTo(&status);
+  auto& watching = Txt(w, *panel, "TextWatchStatus", {0, -214}, 3, "", kGold);
+  watching.Obj().GetComponent<tr::UiRect>()->sizeDelta.y = 80;
+  watching.Obj().SetActive(false);
+  t.textWatchStatus = watching.RefTo(&watching);
 
   // The row template: created shrunk to nothing, its own behaviour sizes it from the next frame.
   auto tmpl = std::make_shared<tr::Template>();
@@ -329,6 +333,14 @@ void AddLeaderboard(tr::World& w, tr::SceneObject& normal, Title& t, const Title
     txt.color = kWhite;
     root.AddComponent<HighscoreText>();
     root.localScale = {0, 0, 1};
+    // The best rows' runs can be watched: the title shows this for them and binds its click.
+    tr::SceneObject& watch = AddUi(root.GetWorld(), root, "ButtonWatch", {0, 0.5f}, {-6, 0}, {110, 36}, {1, 0.5f});
+    auto& label = watch.AddComponent<tr::UiText>();
+    label.fontPixel = 4;
+    label.color = kGold;
+    label.text = "WATCH";
+    watch.AddComponent<tr::UiButton>();
+    watch.SetActive(false);
   };
   t.prefabHighscore = tmpl;
   t.highscoreColours = {{0.45f, 0.85f, 0.95f, 1}, {0.98f, 0.6f, 0.72f, 1}, {0.62f, 0.88f, 0.4f, 1}};
