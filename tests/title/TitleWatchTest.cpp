@@ -6,7 +6,7 @@
 
 namespace {
 
-LambdaResponse Run(bool succeed, nlohmann::json message) { return LambdaResponse{succeed, std::move(message), nullptr}; }
+LambdaResponse Fetched(bool succeed, nlohmann::json message) { return LambdaResponse{succeed, std::move(message), nullptr}; }
 
 TEST(TitleWatch, OnlyAFetchedRunOfThisVersionIsTriedAndTheOthersSayWhy) {
   const nlohmann::json run = {{"name", "ACE"}, {"score", 900}, {"version", "1.0.0"}, {"recording", "{...}"}};
@@ -17,11 +17,11 @@ TEST(TitleWatch, OnlyAFetchedRunOfThisVersionIsTriedAndTheOthersSayWhy) {
     std::optional<LambdaResponse> reply;
     const char* says;  // "" when the run is tried
   } cases[] = {
-      {"a run of this version", Run(true, run), ""},
+      {"a run of this version", Fetched(true, run), ""},
       {"no reply", std::nullopt, "COULD NOT BE FETCHED"},
-      {"refused (listed without a proof)", Run(false, "that score was listed without a proof"), "NO RUN TO WATCH"},
-      {"no recording", Run(true, {{"name", "ACE"}, {"version", "1.0.0"}}), "NO RUN TO WATCH"},
-      {"another version", Run(true, older), "NOT WATCHABLE: PLAYED ON VERSION 0.9.2"},
+      {"refused (listed without a proof)", Fetched(false, "that score was listed without a proof"), "NO RUN TO WATCH"},
+      {"no recording", Fetched(true, {{"name", "ACE"}, {"version", "1.0.0"}}), "NO RUN TO WATCH"},
+      {"another version", Fetched(true, older), "NOT WATCHABLE: PLAYED ON VERSION 0.9.2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
