@@ -26,7 +26,8 @@ std::string Recording(const json& standin, std::uint64_t frames = 600, bool clos
 
 class RunProofTest : public HttpTest {
  protected:
-  void StartProving(bool acceptUnproven = false, unsigned cpuSeconds = 20, unsigned workers = 2) {
+  void StartProving(bool acceptUnproven = false, unsigned cpuSeconds = 20, unsigned workers = 2,
+                    lb::HttpOptions http = Unlimited()) {
     lb::LeaderboardOptions o;
     o.clock = [this] { return now.load(); };
     o.acceptUnproven = acceptUnproven;
@@ -39,7 +40,7 @@ class RunProofTest : public HttpTest {
       std::lock_guard lock(logMutex);
       proofLog.push_back(line);
     };
-    Start(Unlimited(), o);
+    Start(http, o);
   }
   json Call(const std::string& fn, const json& body) {
     HttpReply r = client->Post("/functions/" + fn, body.dump());
@@ -265,6 +266,18 @@ TEST_F(RunProofTest, ProofsMayArriveCompressedAndABombIsRefused) {
   HttpReply plainFn = client->Raw(
       "POST /functions/tamurun_getscores HTTP/1.1\r\nHost: x\r\nContent-Encoding: gzip\r\nContent-Length: 2\r\n\r\n{}");
   EXPECT_EQ(plainFn.status, 415);
+}
+
+TEST_F(RunProofTest, ProofsOfOneDeviceAreRateLimited) {
+  lb::HttpOptions http = Unlimited();
+  http.limits.deviceProofs = 6;  // a burst of one
+  StartProving(false, 20, 2, http);
+  const json t = Ticket();
+  const std::string rec = Recording({{"score", 1}, {"seed", t["seed"]}});
+  EXPECT_EQ(Call("tamurun_pushrun", Proof(t, 1, rec))["message"], "proven");
+  const json again = Call("tamurun_pushrun", Proof(Ticket(), 1, rec));
+  EXPECT_EQ(again["status"], 429);
+  EXPECT_EQ(Call("tamurun_pushrun", Proof(Ticket("device-proof-2"), 1, rec, "device-proof-2"))["status"], 200);
 }
 
 TEST_F(RunProofTest, AnEndlessReplayIsKilledAtItsCpuDeadlineWhileOtherRequestsFlow) {
