@@ -70,6 +70,8 @@ void LocalLeaderboard::Answer(const Job& job) {
       options.verify.command = proofs_.verifier;
       options.verify.workers = 1;          // a replay at a time: the game itself keeps running
       options.verify.finishOnStop = true;  // a game proven just before quitting is still stored
+      options.verify.cpuSeconds = 20;      // and quitting waits no longer than a replay may take
+      options.verify.wallMs = 30'000;
       options.timeSlackMs = proofs_.timeSlackMs;
       options.log = [](const std::string&) {};  // the client logs the answer
       // The simulator's runs repeat exactly: its tickets' seeds are 1, 2, 3... (ids stay random).
