@@ -1,9 +1,17 @@
-// A game's recording, as the proof of a score carries it: the size of a 30-minute game, gzipped
-// with zlib as the native client sends it (target: far below 256 KB).
+// Recordings: the size of a 30-minute game, gzipped with zlib as the native client sends it with
+// its score (target: far below 256 KB); and the peak memory of `tamurun sim` replaying a recording
+// of a million frames (about 35 MB of text, checked whole before its first frame), beside that of a run of one frame: a replay is
+// read as a stream, so the two should be close.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +77,61 @@ void BM_ThirtyMinuteRecordingGzipped(benchmark::State& st) {
   st.counters["budget_KB"] = 256;
 }
 
+// The peak resident memory of `tamurun sim ARGS`, in KiB.
+long SimPeakKb(const std::vector<std::string>& args) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int devnull = ::open("/dev/null", O_WRONLY);
+    ::dup2(devnull, 1);
+    ::dup2(devnull, 2);
+    std::vector<char*> argv{const_cast<char*>(TR_TAMURUN_EXE), const_cast<char*>("sim")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(TR_TAMURUN_EXE, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage ru{};
+  ::wait4(pid, &status, 0, &ru);
+  return ru.ru_maxrss;
+}
+
+void BM_ReplayPeakMemory(benchmark::State& st) {
+  const std::string dir = (std::filesystem::temp_directory_path() / ("tr-bench-rec-" + std::to_string(::getpid()))).string();
+  std::filesystem::create_directories(dir);
+  const std::string path = dir + "/million.rec";
+  {
+    // A window session's recording, a line per frame's time and a jump every 37 frames.
+    std::string body = "{\"recording\":1}\n{\"seed\":5}\n";
+    constexpr int kFrames = 1'000'000;
+    std::ofstream out(path, std::ios::binary);
+    app::RecordingHash hash;
+    auto put = [&](const std::string& line) {
+      hash.Add(line);
+      out << line;
+    };
+    put(body);
+    for (int f = 1; f <= kFrames; ++f) {
+      put("{\"dt_ns\":16666667,\"frame\":" + std::to_string(f) + "}\n");
+      if (f % 37 == 0) put("{\"down\":true,\"frame\":" + std::to_string(f) + ",\"key\":\"space\"}\n");
+      if (f % 37 == 9) put("{\"down\":false,\"frame\":" + std::to_string(f) + ",\"key\":\"space\"}\n");
+    }
+    out << "{\"end\":{\"checksum\":\"" << hash.Hex() << "\",\"frames\":" << kFrames << "}}\n";
+  }
+  long replayKb = 0, oneFrameKb = 0;
+  for (auto _ : st) {
+    // The whole file is read and checked before the run, so a short run of it shows the memory.
+    replayKb = SimPeakKb({"--data-dir", dir + "/data", "--script", path, "--frames", "20000"});
+    oneFrameKb = SimPeakKb({"--data-dir", dir + "/data", "--frames", "1"});
+  }
+  st.counters["file_MiB"] = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
+  st.counters["replay_peak_MiB"] = static_cast<double>(replayKb) / 1024;
+  st.counters["one_frame_peak_MiB"] = static_cast<double>(oneFrameKb) / 1024;
+  st.counters["ratio"] = oneFrameKb > 0 ? static_cast<double>(replayKb) / static_cast<double>(oneFrameKb) : 0;
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReplayPeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_ThirtyMinuteRecordingGzipped)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -452,6 +452,7 @@ void World::ReportContacts() {
 // ---------------------------------------------------------------- input
 
 void World::PushInput(InputEvent e) {
+  if (inputFilter && !inputFilter(e)) return;
   if (onInputEvent) onInputEvent(e);
   pending_.push_back(std::move(e));
 }

@@ -143,6 +143,9 @@ class World {
   // Names of unknown buttons or inputs met while applying script events (for clear errors).
   std::function<void(const std::string& what)> onInputError;
 
+  // Asked first about every input event as it arrives: false keeps it from the game (a stored
+  // run played back takes no input of the player's).
+  std::function<bool(const InputEvent&)> inputFilter;
   // Every input event as it arrives (the recorder listens here).
   std::function<void(const InputEvent&)> onInputEvent;
 

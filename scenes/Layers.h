@@ -47,5 +47,6 @@ inline constexpr int kCanvas = 0;
 inline constexpr int kPause = 900;  // under the transition, which a give-up runs over the pause
 inline constexpr int kTransition = 1000;
 inline constexpr int kAdScreen = 1100;
+inline constexpr int kReplay = 1200;  // a stored run's band, over everything it plays
 
 }  // namespace scenes::layer

@@ -36,6 +36,16 @@ tr::SceneObject& AddUi(tr::World& w, tr::SceneObject& parent, const std::string&
 void AddPauseMenu(tr::World& w);
 // The HUD's pause button, "ButtonPause", at `pos` from `anchor` on `canvas`.
 void AddPauseButton(tr::World& w, tr::SceneObject& canvas, tr::Vec2 anchor, tr::Vec2 pos);
+// The band over a stored run played back (persistent): its label and two buttons, which the
+// playback reads itself ("ButtonReplayBack", "ButtonReplayFast").
+struct ReplayOverlay {
+  tr::SceneObject* root = nullptr;
+  tr::UiText* label = nullptr;
+  tr::UiRect* back = nullptr;
+  tr::UiRect* fast = nullptr;
+  tr::UiText* fastLabel = nullptr;
+};
+ReplayOverlay AddReplayOverlay(tr::World& w);
 // The floating score number template.
 tr::TemplateRef ScorePopupTemplate();
 

@@ -1,5 +1,6 @@
 #include "session/Script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -14,8 +15,6 @@
 namespace app {
 
 namespace {
-const char* const kActions[] = {"set", "press", "release", "click", "key",   "touch", "text",
-                                "ad",  "dt_ns", "call",    "wheel", "focus", "ticket"};
 // The key names the window backend delivers (platform/sdl/InputMap).
 const char* const kKeys[] = {"space", "up", "down",   "left",   "right",     "a",    "d",
                              "f",     "x",  "return", "escape", "backspace", "start"};
@@ -71,6 +70,280 @@ std::string CheckTouch(const nlohmann::json& v) {
   }
   return {};
 }
+// ---- the lines that are not a frame's action: a recording's header and closing line
+
+using ScriptError = std::string;
+
+ScriptError ReadRecordingMark(const nlohmann::json& v, int line, Script& out) {
+  if (line != 1) return "\"recording\" marks a recording's first line";
+  if (v != kRecordingVersion) return "recording version " + v.dump() + " is not known";
+  out.recording = true;
+  return {};
+}
+
+ScriptError ReadSeed(const nlohmann::json& v, int, Script& out) {
+  if (!v.is_number_unsigned()) return "\"seed\" needs a non-negative integer";
+  if (out.seed) return "a second \"seed\" line";
+  out.seed = v.get<std::uint64_t>();
+  return {};
+}
+
+ScriptError ReadBoot(const nlohmann::json& b, int, Script& out) {
+  if (!b.is_object()) return "\"boot\" needs an object";
+  if (out.booted) return "a second \"boot\" line";
+  out.booted = true;
+  for (auto& [k, unused] : b.items())
+    if (k != "scene" && k != "set") return "unknown \"boot\" field \"" + k + "\"";
+  if (b.contains("scene")) {
+    if (!b["scene"].is_string()) return "\"boot\" scene needs a name";
+    out.bootScene = b["scene"].get<std::string>();
+  }
+  if (b.contains("set")) {
+    if (!b["set"].is_array()) return "\"boot\" set needs a list of [\"Class.field\", \"VALUE\"]";
+    for (auto& p : b["set"]) {
+      if (!p.is_array() || p.size() != 2 || !p[0].is_string() || !p[1].is_string())
+        return "\"boot\" set needs a list of [\"Class.field\", \"VALUE\"]";
+      out.bootSets.emplace_back(p[0].get<std::string>(), p[1].get<std::string>());
+    }
+  }
+  return {};
+}
+
+ScriptError ReadGo(const nlohmann::json& g, int, Script& out) {
+  if (out.go) return "a second \"go\" line";
+  if (!out.steps.empty()) return "\"go\" comes before the first frame";
+  if (!g.is_object() || !g.contains("version") || !g["version"].is_string() || !g.contains("assisted") ||
+      !g["assisted"].is_boolean())
+    return "\"go\" needs {\"version\": \"V\", \"assisted\": true|false}";
+  Script::Go go;
+  for (auto& [k, v] : g.items()) {
+    if (k == "version")
+      go.version = v.get<std::string>();
+    else if (k == "assisted")
+      go.assisted = v.get<bool>();
+    else if (k == "rng" && v.is_string() && v.get<std::string>().size() == 32 &&
+             v.get<std::string>().find_first_not_of("0123456789abcdef") == std::string::npos)
+      go.rng = v.get<std::string>();
+    else if (k == "carry" && v.is_object())
+      go.carry = v;
+    else
+      return "\"go\" field \"" + k + "\" is not known or not valid";
+  }
+  out.go = std::move(go);
+  out.recording = true;
+  return {};
+}
+
+ScriptError ReadClosing(const nlohmann::json& e, int line, Script& out) {
+  if (out.closing) return "a second closing line";
+  if (!e.is_object() || e.size() != 2 || !e.contains("frames") || !e["frames"].is_number_unsigned() || !e.contains("checksum") ||
+      !e["checksum"].is_string())
+    return "the closing line needs {\"end\": {\"frames\": N, \"checksum\": \"HEX\"}}";
+  out.closing = Script::Closing{e["frames"].get<std::uint64_t>(), e["checksum"].get<std::string>(), line};
+  out.recording = true;
+  return {};
+}
+
+struct LineKind {
+  const char* key;  // the line's only key
+  ScriptError (*read)(const nlohmann::json& value, int line, Script& out);
+};
+const LineKind kLineKinds[] = {
+    {"recording", ReadRecordingMark}, {"seed", ReadSeed}, {"boot", ReadBoot}, {"go", ReadGo}, {"end", ReadClosing},
+};
+
+// ---- a frame's actions: one row each, with the check made when the script is read and what it
+// does before its frame
+
+tr::InputEvent Event(tr::InputEvent::Kind kind) {
+  tr::InputEvent e;
+  e.kind = kind;
+  return e;
+}
+
+struct Action {
+  const char* name;
+  const char* option;  // a key of the line that belongs to this action ("down" of "key"), or null
+  ScriptError (*check)(const ScriptStep& s, Script& out);
+  ScriptError (*apply)(tr::World& w, const ScriptStep& s);  // null: nothing happens before the frame
+};
+
+ScriptError CheckButton(const ScriptStep& s, Script&) {
+  return s.value.is_string() ? "" : "\"" + s.action + "\" needs a button object's name";
+}
+ScriptError PushButton(tr::World& w, const ScriptStep& s) {
+  tr::InputEvent e = Event(tr::InputEvent::Kind::Button);
+  e.name = s.value.get<std::string>();
+  e.action = s.action;
+  w.PushInput(e);
+  return {};
+}
+
+const Action kActionTable[] = {
+    {"set", nullptr, [](const ScriptStep& s, Script&) { return CheckSet(s.value); },
+     [](tr::World& w, const ScriptStep& s) -> ScriptError {
+       for (auto& [k, v] : s.value.items()) {
+         const auto dot = k.find('.');
+         tr::Component* c = FirstInstance(w, k.substr(0, dot));
+         if (!c) continue;  // none live at this frame: nothing happens
+         if (std::string e = WriteField(*c, k.substr(dot + 1), v); !e.empty()) return e;
+       }
+       return {};
+     }},
+    {"press", nullptr, CheckButton, PushButton},
+    {"release", nullptr, CheckButton, PushButton},
+    {"click", nullptr, CheckButton, PushButton},
+    {"key", "down",
+     [](const ScriptStep& s, Script&) -> ScriptError {
+       if (!s.value.is_string() || !s.whole.contains("down") || !s.whole["down"].is_boolean())
+         return "\"key\" needs a key name and \"down\": true|false";
+       if (!KnownKey(s.value.get<std::string>())) return "unknown key \"" + s.value.get<std::string>() + "\"";
+       return {};
+     },
+     [](tr::World& w, const ScriptStep& s) -> ScriptError {
+       w.PushInput(tr::KeyEvent(s.value.get<std::string>(), s.whole["down"].get<bool>()));
+       return {};
+     }},
+    {"touch", "space",
+     [](const ScriptStep& s, Script&) -> ScriptError {
+       if (s.whole.contains("space") && s.whole["space"] != "world" && s.whole["space"] != "screen")
+         return "\"space\" is \"world\" or \"screen\"";
+       return CheckTouch(s.value);
+     },
+     [](tr::World& w, const ScriptStep& s) -> ScriptError {
+       for (auto& t : s.value) {
+         const std::string ph = t["phase"];
+         const tr::TouchPhase phase = ph == "began"   ? tr::TouchPhase::Began
+                                      : ph == "moved" ? tr::TouchPhase::Moved
+                                      : ph == "ended" ? tr::TouchPhase::Ended
+                                                      : tr::TouchPhase::Stationary;
+         const tr::Vec2 p{t["x"].get<float>(), t["y"].get<float>()};
+         const bool world =
+             (t.contains("space") && t["space"] == "world") || (s.whole.contains("space") && s.whole["space"] == "world");
+         w.PushInput(tr::TouchEvent(t["id"], phase,
+                                    world ? w.WorldToScreen(p) : tr::Vec2{p.x * tr::kScreenWidth, p.y * tr::kScreenHeight}));
+       }
+       return {};
+     }},
+    {"text", nullptr,
+     [](const ScriptStep& s, Script&) -> ScriptError {
+       if (!s.value.is_object()) return "\"text\" needs {\"NAME\": \"typed text\"}";
+       for (auto& [k, v] : s.value.items())
+         if (!v.is_string()) return "\"text\" value for " + k + " must be a string";
+       return {};
+     },
+     [](tr::World& w, const ScriptStep& s) -> ScriptError {
+       for (auto& [k, v] : s.value.items()) {
+         tr::InputEvent e = Event(tr::InputEvent::Kind::Text);
+         e.name = k;
+         e.text = v.get<std::string>();
+         w.PushInput(e);
+       }
+       return {};
+     }},
+    {"ad", nullptr,
+     [](const ScriptStep& s, Script&) -> ScriptError {
+       if (s.value != "finished" && s.value != "skipped" && s.value != "failed")
+         return "\"ad\" is \"finished\", \"skipped\" or \"failed\"";
+       return {};
+     },
+     [](tr::World& w, const ScriptStep& s) -> ScriptError {
+       static_cast<void>(AdStandIn::Report(w, s.value.get<std::string>()));
+       return {};
+     }},
+    {"dt_ns", nullptr,
+     [](const ScriptStep& s, Script& out) -> ScriptError {
+       auto fits = [](const nlohmann::json& v) {
+         return v.is_number_unsigned()
+                    ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMaxFrameNs) && v.get<std::uint64_t>() > 0
+                    : v.is_number_integer() && v.get<std::int64_t>() <= kMaxFrameNs && v.get<std::int64_t>() > 0;
+       };
+       bool ok = s.value.is_array() ? !s.value.empty() && s.value.size() <= kMaxTimesPerLine &&
+                                          s.frame + static_cast<std::int64_t>(s.value.size()) - 1 <= kMaxFrames
+                                    : fits(s.value);
+       if (s.value.is_array())
+         for (auto& v : s.value) ok = ok && fits(v);
+       out.recording = true;
+       if (!ok)
+         return "\"dt_ns\" needs a positive integer up to " + std::to_string(kMaxFrameNs) + ", or a list of up to " +
+                std::to_string(kMaxTimesPerLine) + " of them";
+       return {};
+     },
+     nullptr},  // the loop reads the times (RecordedFrameTimes)
+    {"call", nullptr,
+     [](const ScriptStep& s, Script&) -> ScriptError {
+       const std::string c = s.value.is_string() ? s.value.get<std::string>() : "";
+       const auto dot = c.find('.');
+       if (dot == std::string::npos || dot == 0 || dot + 1 == c.size()) return "\"call\" needs \"Class.Operation\"";
+       if (!KnownClass(c.substr(0, dot))) return "unknown class " + c.substr(0, dot);
+       if (!KnownOperation(c.substr(0, dot), c.substr(dot + 1))) return "unknown operation " + c;
+       return {};
+     },
+     [](tr::World& w, const ScriptStep& s) -> ScriptError {
+       const std::string c = s.value.get<std::string>();
+       const auto dot = c.find('.');
+       auto* b = dynamic_cast<tr::Behaviour*>(FirstInstance(w, c.substr(0, dot)));
+       if (b && !b->CallOperation(c.substr(dot + 1))) return "unknown operation " + c;
+       return {};
+     }},
+    {"wheel", "ctrl",
+     [](const ScriptStep& s, Script&) -> ScriptError {
+       if (!s.value.is_number() || (s.whole.contains("ctrl") && !s.whole["ctrl"].is_boolean()))
+         return "\"wheel\" needs a number of notches (positive: up) and optionally \"ctrl\": true|false";
+       return {};
+     },
+     [](tr::World& w, const ScriptStep& s) -> ScriptError {
+       tr::InputEvent e = Event(tr::InputEvent::Kind::Wheel);
+       e.wheel = s.value.get<float>();
+       e.down = s.whole.contains("ctrl") && s.whole["ctrl"].get<bool>();
+       w.PushInput(e);
+       return {};
+     }},
+    {"focus", nullptr,
+     [](const ScriptStep& s, Script&) -> ScriptError {
+       return s.value.is_boolean() ? "" : "\"focus\" needs true (the window has it back) or false (lost)";
+     },
+     [](tr::World& w, const ScriptStep& s) -> ScriptError {
+       tr::InputEvent e = Event(tr::InputEvent::Kind::Focus);
+       e.down = s.value.get<bool>();
+       w.PushInput(e);
+       return {};
+     }},
+    {"ticket", nullptr,
+     [](const ScriptStep& s, Script&) -> ScriptError {
+       if (!s.value.is_object() || s.value.size() != 2 || !s.value.contains("id") || !s.value["id"].is_string() ||
+           !s.value.contains("seed") || !s.value["seed"].is_number_unsigned())
+         return "\"ticket\" needs {\"id\": \"TEXT\", \"seed\": N}";
+       return {};
+     },
+     [](tr::World&, const ScriptStep& s) -> ScriptError {
+       if (game::RunProof::current)
+         game::RunProof::current->OfferTicket({s.value["id"].get<std::string>(), s.value["seed"].get<std::uint64_t>()});
+       return {};
+     }},
+    {"watch", nullptr,
+     [](const ScriptStep& s, Script&) -> ScriptError {
+       if (!s.value.is_object() || !s.value.contains("file") || !s.value["file"].is_string() || !s.value.contains("name") ||
+           !s.value["name"].is_string() || !s.value.contains("score") || !FitsInt(s.value["score"]))
+         return "\"watch\" needs {\"file\": \"RECORDING\", \"name\": \"NAME\", \"score\": N}";
+       return {};
+     },
+     [](tr::World&, const ScriptStep& s) -> ScriptError {
+       std::string text, why;
+       const std::string file = s.value["file"].get<std::string>();
+       if (tr::ReadSmallFile(file, kMaxScriptBytes, text, &why, true) != tr::ReadStatus::Ok) return "cannot read " + why;
+       if (!game::RunProof::current ||
+           !game::RunProof::current->Watch(text, s.value["name"].get<std::string>(), s.value["score"].get<int>()))
+         return file + " cannot be played back by this build";
+       return {};
+     }},
+};
+
+const Action* FindAction(std::string_view name) {
+  for (const Action& a : kActionTable)
+    if (name == a.name) return &a;
+  return nullptr;
+}
 }  // namespace
 
 std::string ParseScriptLine(const std::string& text, int line, Script& out) {
@@ -79,74 +352,12 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
   if (!NestingWithin(text)) return at + "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
   auto j = ParseJson(text);
   if (j.is_discarded() || !j.is_object()) return at + "not a JSON object";
-  if (j.contains("recording") && j.size() == 1) {
-    if (line != 1) return at + "\"recording\" marks a recording's first line";
-    if (j["recording"] != kRecordingVersion) return at + "recording version " + j["recording"].dump() + " is not known";
-    out.recording = true;
-    return {};
-  }
-  if (j.contains("seed") && j.size() == 1) {
-    if (!j["seed"].is_number_unsigned()) return at + "\"seed\" needs a non-negative integer";
-    if (out.seed) return at + "a second \"seed\" line";
-    out.seed = j["seed"].get<std::uint64_t>();
-    return {};
-  }
-  if (j.contains("boot") && j.size() == 1) {
-    const auto& b = j["boot"];
-    if (!b.is_object()) return at + "\"boot\" needs an object";
-    if (out.booted) return at + "a second \"boot\" line";
-    out.booted = true;
-    for (auto& [k, unused] : b.items())
-      if (k != "scene" && k != "set") return at + "unknown \"boot\" field \"" + k + "\"";
-    if (b.contains("scene")) {
-      if (!b["scene"].is_string()) return at + "\"boot\" scene needs a name";
-      out.bootScene = b["scene"].get<std::string>();
-    }
-    if (b.contains("set")) {
-      if (!b["set"].is_array()) return at + "\"boot\" set needs a list of [\"Class.field\", \"VALUE\"]";
-      for (auto& p : b["set"]) {
-        if (!p.is_array() || p.size() != 2 || !p[0].is_string() || !p[1].is_string())
-          return at + "\"boot\" set needs a list of [\"Class.field\", \"VALUE\"]";
-        out.bootSets.emplace_back(p[0].get<std::string>(), p[1].get<std::string>());
+  if (j.size() == 1)
+    for (const LineKind& k : kLineKinds)
+      if (j.contains(k.key)) {
+        std::string e = k.read(j[k.key], line, out);
+        return e.empty() ? e : at + e;
       }
-    }
-    return {};
-  }
-  if (j.contains("go") && j.size() == 1) {
-    const auto& g = j["go"];
-    if (out.go) return at + "a second \"go\" line";
-    if (!out.steps.empty()) return at + "\"go\" comes before the first frame";
-    if (!g.is_object() || !g.contains("version") || !g["version"].is_string() || !g.contains("assisted") ||
-        !g["assisted"].is_boolean())
-      return at + "\"go\" needs {\"version\": \"V\", \"assisted\": true|false}";
-    Script::Go go;
-    for (auto& [k, v] : g.items()) {
-      if (k == "version")
-        go.version = v.get<std::string>();
-      else if (k == "assisted")
-        go.assisted = v.get<bool>();
-      else if (k == "rng" && v.is_string() && v.get<std::string>().size() == 32 &&
-               v.get<std::string>().find_first_not_of("0123456789abcdef") == std::string::npos)
-        go.rng = v.get<std::string>();
-      else if (k == "carry" && v.is_object())
-        go.carry = v;
-      else
-        return at + "\"go\" field \"" + k + "\" is not known or not valid";
-    }
-    out.go = std::move(go);
-    out.recording = true;
-    return {};
-  }
-  if (j.contains("end") && j.size() == 1) {
-    const auto& e = j["end"];
-    if (out.closing) return at + "a second closing line";
-    if (!e.is_object() || e.size() != 2 || !e.contains("frames") || !e["frames"].is_number_unsigned() ||
-        !e.contains("checksum") || !e["checksum"].is_string())
-      return at + "the closing line needs {\"end\": {\"frames\": N, \"checksum\": \"HEX\"}}";
-    out.closing = Script::Closing{e["frames"].get<std::uint64_t>(), e["checksum"].get<std::string>(), line};
-    out.recording = true;
-    return {};
-  }
   if (out.closing) return at + "nothing may follow the closing line";
   if (!j.contains("frame") || !j["frame"].is_number_integer() || !FitsInt(j["frame"]) || j["frame"].get<int>() < 0 ||
       j["frame"].get<int>() > kMaxFrames)
@@ -154,76 +365,26 @@ std::string ParseScriptLine(const std::string& text, int line, Script& out) {
   ScriptStep s;
   s.frame = j["frame"];
   s.line = line;
-  s.whole = j;
+  const Action* action = nullptr;
   for (auto& [k, v] : j.items()) {
-    if (k == "frame" || k == "down" || k == "space" || k == "ctrl") continue;
-    bool known = false;
-    for (const char* a : kActions) known = known || k == a;
-    if (!known) return at + "unknown action \"" + k + "\"";
-    if (!s.action.empty()) return at + "one action per line, got \"" + s.action + "\" and \"" + k + "\"";
+    if (k == "frame") continue;
+    const Action* a = FindAction(k);
+    if (!a) {
+      bool option = false;
+      for (const Action& x : kActionTable) option = option || (x.option && k == x.option);
+      if (option) continue;
+      return at + "unknown action \"" + k + "\"";
+    }
+    if (action) return at + "one action per line, got \"" + action->name + "\" and \"" + k + "\"";
+    action = a;
     s.action = k;
     s.value = v;
   }
-  if (s.action.empty()) return at + "no action";
-  if (j.contains("down") && s.action != "key") return at + "\"down\" belongs to \"key\"";
-  if (j.contains("space") && s.action != "touch") return at + "\"space\" belongs to \"touch\"";
-  if (j.contains("space") && j["space"] != "world" && j["space"] != "screen") return at + "\"space\" is \"world\" or \"screen\"";
-  std::string err;
-  if (s.action == "set")
-    err = CheckSet(s.value);
-  else if (s.action == "press" || s.action == "release" || s.action == "click") {
-    if (!s.value.is_string()) err = "\"" + s.action + "\" needs a button object's name";
-  } else if (s.action == "key") {
-    if (!s.value.is_string() || !j.contains("down") || !j["down"].is_boolean())
-      err = "\"key\" needs a key name and \"down\": true|false";
-    else if (!KnownKey(s.value.get<std::string>()))
-      err = "unknown key \"" + s.value.get<std::string>() + "\"";
-  } else if (s.action == "touch")
-    err = CheckTouch(s.value);
-  else if (s.action == "text") {
-    if (!s.value.is_object())
-      err = "\"text\" needs {\"NAME\": \"typed text\"}";
-    else
-      for (auto& [k, v] : s.value.items())
-        if (!v.is_string()) err = "\"text\" value for " + k + " must be a string";
-  } else if (s.action == "ad") {
-    if (s.value != "finished" && s.value != "skipped" && s.value != "failed")
-      err = "\"ad\" is \"finished\", \"skipped\" or \"failed\"";
-  } else if (s.action == "call") {
-    const std::string c = s.value.is_string() ? s.value.get<std::string>() : "";
-    const auto dot = c.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == c.size())
-      err = "\"call\" needs \"Class.Operation\"";
-    else if (!KnownClass(c.substr(0, dot)))
-      err = "unknown class " + c.substr(0, dot);
-    else if (!KnownOperation(c.substr(0, dot), c.substr(dot + 1)))
-      err = "unknown operation " + c;
-  } else if (s.action == "wheel") {
-    if (!s.value.is_number() || (j.contains("ctrl") && !j["ctrl"].is_boolean()))
-      err = "\"wheel\" needs a number of notches (positive: up) and optionally \"ctrl\": true|false";
-  } else if (s.action == "dt_ns") {
-    auto fits = [](const nlohmann::json& v) {
-      return v.is_number_unsigned()
-                 ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMaxFrameNs) && v.get<std::uint64_t>() > 0
-                 : v.is_number_integer() && v.get<std::int64_t>() <= kMaxFrameNs && v.get<std::int64_t>() > 0;
-    };
-    bool ok = s.value.is_array() ? !s.value.empty() && s.value.size() <= kMaxTimesPerLine &&
-                                       s.frame + static_cast<std::int64_t>(s.value.size()) - 1 <= kMaxFrames
-                                 : fits(s.value);
-    if (s.value.is_array())
-      for (auto& v : s.value) ok = ok && fits(v);
-    if (!ok)
-      err = "\"dt_ns\" needs a positive integer up to " + std::to_string(kMaxFrameNs) + ", or a list of up to " +
-            std::to_string(kMaxTimesPerLine) + " of them";
-    out.recording = true;
-  } else if (s.action == "focus") {
-    if (!s.value.is_boolean()) err = "\"focus\" needs true (the window has it back) or false (lost)";
-  } else if (s.action == "ticket") {
-    if (!s.value.is_object() || s.value.size() != 2 || !s.value.contains("id") || !s.value["id"].is_string() ||
-        !s.value.contains("seed") || !s.value["seed"].is_number_unsigned())
-      err = "\"ticket\" needs {\"id\": \"TEXT\", \"seed\": N}";
-  }
-  if (!err.empty()) return at + err;
+  if (!action) return at + "no action";
+  for (const Action& x : kActionTable)
+    if (x.option && &x != action && j.contains(x.option)) return at + "\"" + x.option + "\" belongs to \"" + x.name + "\"";
+  s.whole = std::move(j);
+  if (std::string e = action->check(s, out); !e.empty()) return at + e;
   out.steps.push_back(std::move(s));
   return {};
 }
@@ -247,29 +408,48 @@ std::string RecordingChecksum(std::string_view bytes) {
   return h.Hex();
 }
 
-std::string ParseScript(const std::string& text, Script& out, bool allowCut) {
-  // An empty file is what a session killed at once leaves; it is no run.
-  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "the script is empty";
-  size_t pos = 0, closingAt = 0;
+std::string ParseLines(const LineSource& next, Script& out, bool allowCut, StreamFacts* facts) {
+  std::string text;
+  bool newline = false, any = false;
   int line = 0;
-  while (pos < text.size()) {
-    const size_t nl = text.find('\n', pos);
-    const size_t end = nl == std::string::npos ? text.size() : nl;
+  RecordingHash hash;
+  std::uint64_t timed = 0;
+  int lastFrame = 0;
+  while (next(text, newline)) {
     ++line;
+    any = any || text.find_first_not_of(" \t\r") != std::string::npos;
     const bool hadClosing = out.closing.has_value();
-    std::string e = ParseScriptLine(text.substr(pos, end - pos), line, out);
+    const std::size_t stepsBefore = out.steps.size();
+    std::string e = ParseScriptLine(text, line, out);
     if (!e.empty()) {
       // A kill can cut the last line mid-way; that line alone is dropped when cuts are allowed.
-      if (nl == std::string::npos && out.recording && !out.closing) {
+      if (!newline && out.recording && !out.closing) {
         if (allowCut) break;
         return "the recording is incomplete: its last line is cut (the session was cut short); --partial replays the "
                "frames it holds";
       }
       return hadClosing ? "the recording is damaged: " + e : e;
     }
-    if (!hadClosing && out.closing) closingAt = pos;
-    pos = nl == std::string::npos ? text.size() : nl + 1;
+    if (!out.closing) {
+      hash.Add(text);
+      if (newline) hash.Add("\n");
+    }
+    for (std::size_t i = stepsBefore; i < out.steps.size(); ++i) {
+      const ScriptStep& s = out.steps[i];
+      const std::size_t n = RecordedFrameTimes(s).size();
+      timed += n;
+      if (facts) {
+        facts->inOrder = facts->inOrder && s.frame >= lastFrame;
+        lastFrame = std::max(lastFrame, s.frame);
+        if (n) facts->lastTimedFrame = std::max<std::uint64_t>(facts->lastTimedFrame, s.frame + n - 1);
+      }
+    }
+    if (facts) {
+      out.steps.clear();  // read again as the frames come
+      facts->lines = line;
+    }
   }
+  if (!any) return "the script is empty";
   if (!out.recording) return {};
   if (!out.closing) {
     if (!allowCut)
@@ -278,14 +458,28 @@ std::string ParseScript(const std::string& text, Script& out, bool allowCut) {
     out.cut = true;
     return {};
   }
-  if (RecordingChecksum(std::string_view(text).substr(0, closingAt)) != out.closing->checksum)
-    return "the recording is damaged: its checksum does not match what it holds";
-  std::uint64_t timed = 0;
-  for (const ScriptStep& s : out.steps) timed += RecordedFrameTimes(s).size();
+  if (hash.Hex() != out.closing->checksum) return "the recording is damaged: its checksum does not match what it holds";
   if (timed != out.closing->frames)
     return "the recording is damaged: it times " + std::to_string(timed) + " frames, its closing line says " +
            std::to_string(out.closing->frames);
   return {};
+}
+
+std::string ParseScript(const std::string& text, Script& out, bool allowCut) {
+  // An empty file is what a session killed at once leaves; it is no run.
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "the script is empty";
+  std::size_t pos = 0;
+  return ParseLines(
+      [&](std::string& line, bool& newline) {
+        if (pos >= text.size()) return false;
+        const std::size_t nl = text.find('\n', pos);
+        const std::size_t end = nl == std::string::npos ? text.size() : nl;
+        line.assign(text, pos, end - pos);
+        newline = nl != std::string::npos;
+        pos = newline ? nl + 1 : text.size();
+        return true;
+      },
+      out, allowCut, nullptr);
 }
 
 std::string LoadScript(const std::string& path, Script& out, bool allowCut) {
@@ -311,74 +505,10 @@ std::vector<std::int64_t> RecordedFrameTimes(const ScriptStep& s) {
 }
 
 std::string ApplyStep(tr::World& w, const ScriptStep& s) {
-  const std::string at = "script line " + std::to_string(s.line) + ": ";
-  if (s.action == "set") {
-    for (auto& [k, v] : s.value.items()) {
-      const auto dot = k.find('.');
-      tr::Component* c = FirstInstance(w, k.substr(0, dot));
-      if (!c) continue;  // none live at this frame: nothing happens
-      if (std::string e = WriteField(*c, k.substr(dot + 1), v); !e.empty()) return at + e;
-    }
-  } else if (s.action == "press" || s.action == "release" || s.action == "click") {
-    tr::InputEvent e;
-    e.kind = tr::InputEvent::Kind::Button;
-    e.name = s.value.get<std::string>();
-    e.action = s.action;
-    w.PushInput(e);
-  } else if (s.action == "key") {
-    tr::InputEvent e;
-    e.kind = tr::InputEvent::Kind::Key;
-    e.name = s.value.get<std::string>();
-    e.down = s.whole["down"].get<bool>();
-    w.PushInput(e);
-  } else if (s.action == "touch") {
-    for (auto& t : s.value) {
-      tr::InputEvent e;
-      e.kind = tr::InputEvent::Kind::Touch;
-      e.id = t["id"];
-      const std::string ph = t["phase"];
-      e.phase = ph == "began"   ? tr::TouchPhase::Began
-                : ph == "moved" ? tr::TouchPhase::Moved
-                : ph == "ended" ? tr::TouchPhase::Ended
-                                : tr::TouchPhase::Stationary;
-      const tr::Vec2 p{t["x"].get<float>(), t["y"].get<float>()};
-      const bool world =
-          (t.contains("space") && t["space"] == "world") || (s.whole.contains("space") && s.whole["space"] == "world");
-      e.position = world ? w.WorldToScreen(p) : tr::Vec2{p.x * tr::kScreenWidth, p.y * tr::kScreenHeight};
-      w.PushInput(e);
-    }
-  } else if (s.action == "text") {
-    for (auto& [k, v] : s.value.items()) {
-      tr::InputEvent e;
-      e.kind = tr::InputEvent::Kind::Text;
-      e.name = k;
-      e.text = v.get<std::string>();
-      w.PushInput(e);
-    }
-  } else if (s.action == "wheel") {
-    tr::InputEvent e;
-    e.kind = tr::InputEvent::Kind::Wheel;
-    e.wheel = s.value.get<float>();
-    e.down = s.whole.contains("ctrl") && s.whole["ctrl"].get<bool>();
-    w.PushInput(e);
-  } else if (s.action == "focus") {
-    tr::InputEvent e;
-    e.kind = tr::InputEvent::Kind::Focus;
-    e.down = s.value.get<bool>();
-    w.PushInput(e);
-  } else if (s.action == "ad") {
-    static_cast<void>(AdStandIn::Report(w, s.value.get<std::string>()));
-  } else if (s.action == "ticket") {
-    if (game::RunProof::current)
-      game::RunProof::current->OfferTicket({s.value["id"].get<std::string>(), s.value["seed"].get<std::uint64_t>()});
-  } else if (s.action == "call") {
-    const std::string c = s.value.get<std::string>();
-    const auto dot = c.find('.');
-    tr::Component* comp = FirstInstance(w, c.substr(0, dot));
-    auto* b = dynamic_cast<tr::Behaviour*>(comp);
-    if (b && !b->CallOperation(c.substr(dot + 1))) return at + "unknown operation " + c;
-  }
-  return {};
+  const Action* a = FindAction(s.action);
+  if (!a || !a->apply) return {};
+  std::string e = a->apply(w, s);
+  return e.empty() ? e : "script line " + std::to_string(s.line) + ": " + e;
 }
 
 }  // namespace app

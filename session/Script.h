@@ -66,6 +66,16 @@ inline constexpr size_t kMaxScriptBytes = 256u << 20;
 [[nodiscard]] std::string LoadScript(const std::string& path, Script& out, bool allowCut = false);
 [[nodiscard]] std::string ParseScript(const std::string& text, Script& out, bool allowCut = false);
 [[nodiscard]] std::string ParseScriptLine(const std::string& text, int line, Script& out);
+// The same, a line at a time: `next` gives each line (without its newline) and whether a newline
+// ended it, false at the end. With `facts` the steps are not kept, only what replaying them as a
+// stream needs.
+using LineSource = std::function<bool(std::string& line, bool& newline)>;
+struct StreamFacts {
+  int lines = 0;                     // the whole lines read (a cut last line is not one)
+  bool inOrder = true;               // every step's frame is at least the one before
+  std::uint64_t lastTimedFrame = 0;  // the last frame a "dt_ns" line times
+};
+[[nodiscard]] std::string ParseLines(const LineSource& next, Script& out, bool allowCut, StreamFacts* facts);
 // The checksum a recording's closing line holds for the bytes before it (FNV-1a, 64 bits, hex).
 class RecordingHash {
  public:

@@ -165,6 +165,22 @@ std::string GameRecording::Finish() {
 
 // ------------------------------------------------------------------ the session
 
+// A stored run being watched.
+struct Session::Playback {
+  SimRun run;
+  std::string label;
+  int frames = 0;
+  int frame = 0;
+  std::optional<int> endedAt;  // the frame its final statistics were reached in
+  bool fast = false;
+  bool leave = false;
+  bool started = false;
+  nlohmann::json master;  // the player's game master, as it was
+  std::array<std::uint64_t, 2> rng{};
+  tr::Settings settings;  // the player's, put aside
+  scenes::ReplayOverlay overlay;
+};
+
 Session::Session(tr::World& world) : world_(world) {
   game::RunProof::current = this;
   world_.onInputEvent = [this](const tr::InputEvent& e) { OnInput(e); };
@@ -189,17 +205,33 @@ std::string Session::Boot(const BootPlan& plan) {
   return {};
 }
 
+void Session::PushGo() {
+  tr::InputEvent go;
+  go.kind = tr::InputEvent::Kind::Call;
+  go.call = [this] {
+    auto* title = dynamic_cast<tr::Behaviour*>(FirstInstance(world_, "Title"));
+    if (!title || !title->CallOperation("ButtonGo")) replayError_ = "no title to press GO on";
+  };
+  feeding_ = true;
+  world_.PushInput(std::move(go));
+  feeding_ = false;
+}
+
+const Script* Session::Replaying() const {
+  if (watch_) return &watch_->run.Held();
+  return replayGo_ ? &script_->Held() : nullptr;
+}
+
 std::string Session::Step(std::int64_t ns) {
   ++played_;
-  if (replayGo_ && played_ == 1) {
-    tr::InputEvent go;
-    go.kind = tr::InputEvent::Kind::Call;
-    go.call = [this] {
-      auto* title = dynamic_cast<tr::Behaviour*>(FirstInstance(world_, "Title"));
-      if (!title || !title->CallOperation("ButtonGo")) replayError_ = "no title to press GO on";
-    };
-    world_.PushInput(std::move(go));
+  if (watch_) {
+    // The script's input is the player's: only the playback's own buttons take it.
+    if (script_)
+      if (std::string e = script_->Feed(world_, played_, ns); !e.empty()) return e;
+    WatchFrames();
+    return {};
   }
+  if (replayGo_ && played_ == 1) PushGo();
   if (script_)
     if (std::string e = script_->Feed(world_, played_, ns, [this](const ScriptStep& s) { Applied(s); }); !e.empty()) return e;
   frameNs_ = ns;
@@ -218,9 +250,10 @@ void Session::OnInput(const tr::InputEvent& e) {
 void Session::Applied(const ScriptStep& s) { game_.Line(s.whole); }
 
 void Session::GameStarts() {
+  starting_ = true;
+  if (watch_) return;  // the stored run's own GO
   last_.reset();
   playing_ = std::exchange(ticket_, std::nullopt);
-  starting_ = true;
   // The frame GO came in is the recording's first: the transition started in it.
   game_.Begin(frameNs_);
 }
@@ -230,8 +263,8 @@ void Session::OnSceneLoaded(const std::string& scene) {
   starting_ = false;
   std::uint64_t seed = bootSeed_;
   std::optional<std::string> rng;
-  if (replayGo_) {
-    const Script& s = script_->Held();
+  if (const Script* replayed = Replaying()) {
+    const Script& s = *replayed;
     seed = s.seed.value_or(1);
     if (s.go->rng) {
       rng = s.go->rng;
@@ -246,10 +279,15 @@ void Session::OnSceneLoaded(const std::string& scene) {
   } else {
     rng = StateHex(tr::Random::State());  // no ticket: the game goes on with the generator as it is
   }
-  game_.Header(seed, rng, CarriedState(world_), false);
+  if (!watch_) game_.Header(seed, rng, CarriedState(world_), false);
 }
 
 void Session::GameEnds(std::int32_t score) {
+  if (watch_) {
+    watchedScore_ = score;
+    watch_->endedAt = watch_->frame;
+    return;
+  }
   if (!game_.Active()) return;
   endScore_ = score;
   game::FinishedRun run;
@@ -270,6 +308,105 @@ std::string WriteGameRecording(const Session& s, const std::string& path) {
   return {};
 }
 
-bool Session::Watch(const std::string&, const std::string&, std::int32_t) { return false; }
+// ------------------------------------------------------------------ watching a stored run
+
+namespace {
+constexpr int kFastFrames = 4;         // frames per display frame at 4x
+constexpr int kEndLingerFrames = 180;  // the final statistics stay up this long before the title
+bool Inside(const tr::UiRect* r, tr::Vec2 p) {
+  if (!r) return false;
+  const tr::UiRect::Box b = r->ScreenBox();
+  return p.x >= b.x && p.x <= b.x + b.w && p.y >= b.y && p.y <= b.y + b.h;
+}
+}  // namespace
+
+bool Session::Watch(const std::string& recording, const std::string& name, std::int32_t score) {
+  if (watch_ || replayGo_) return false;
+  Script s;
+  // Only what this build replays faithfully: a whole game from GO, of this very version.
+  if (!ParseScript(recording, s).empty() || !s.go || s.go->version != tr::kAppVersion || s.booted || !s.closing) return false;
+  auto w = std::make_unique<Playback>();
+  w->frames = static_cast<int>(std::min<std::uint64_t>(s.closing->frames, kMaxFrames));
+  w->run.Use(std::move(s));
+  w->label = "REPLAY   " + name + "   " + std::to_string(score);
+  watch_ = std::move(w);
+  return true;
+}
+
+void Session::StartWatch() {
+  Playback& w = *watch_;
+  w.started = true;
+  game_.Drop();
+  starting_ = false;
+  if (tr::Component* m = FirstInstance(world_, "Master")) w.master = FieldsAsJson(*m);
+  w.rng = tr::Random::State();
+  // The run plays on settings of its own: no stored best of the player's, the player's sound.
+  tr::Settings own;
+  for (const char* key : {"TamuOptionsSounds", "TamuOptionsMusic"})
+    if (world_.settings.HasKey(key)) own.SetInt(key, world_.settings.GetInt(key, 1));
+  w.settings = std::exchange(world_.settings, std::move(own));
+  world_.inputFilter = [this](const tr::InputEvent& e) { return feeding_ || WatchInput(e); };
+  world_.LoadScene("Scene_title");
+  w.overlay = scenes::AddReplayOverlay(world_);
+  if (w.overlay.label) w.overlay.label->text = w.label;
+  world_.Frame(kTitleFrameNs);
+}
+
+bool Session::WatchInput(const tr::InputEvent& e) {
+  Playback& w = *watch_;
+  const bool began = e.kind == tr::InputEvent::Kind::Touch && e.phase == tr::TouchPhase::Began;
+  const bool key = e.kind == tr::InputEvent::Kind::Key && e.down;
+  if ((key && (e.name == "escape" || e.name == "backspace")) || (began && Inside(w.overlay.back, e.position))) w.leave = true;
+  if ((key && e.name == "right") || (began && Inside(w.overlay.fast, e.position))) {
+    w.fast = !w.fast;
+    if (w.overlay.fastLabel) w.overlay.fastLabel->text = w.fast ? ">> 1X" : ">> 4X";
+  }
+  return false;  // nothing of the player's reaches the run
+}
+
+void Session::WatchFrames() {
+  if (!watch_->started) StartWatch();
+  Playback& w = *watch_;
+  for (int i = 0; i < (w.fast ? kFastFrames : 1) && !w.leave; ++i) {
+    ++w.frame;
+    if (w.frame == 1) PushGo();
+    std::int64_t ns = kTitleFrameNs;
+    feeding_ = true;
+    const std::string e = w.run.Feed(world_, w.frame, ns);
+    feeding_ = false;
+    if (!e.empty()) {
+      tr::Log::Error("the stored run cannot be played on: " + e);
+      w.leave = true;
+      break;
+    }
+    world_.Frame(ns);
+    if (!replayError_.empty()) {
+      tr::Log::Error("the stored run cannot be played on: " + replayError_);
+      replayError_.clear();
+      w.leave = true;
+    }
+    if (w.frame >= w.frames + kEndLingerFrames || (w.endedAt && w.frame >= *w.endedAt + kEndLingerFrames)) w.leave = true;
+  }
+  if (w.leave) EndWatch();
+}
+
+void Session::EndWatch() {
+  std::unique_ptr<Playback> w = std::move(watch_);
+  world_.inputFilter = nullptr;
+  starting_ = false;
+  if (w->overlay.root) world_.Destroy(w->overlay.root);
+  world_.settings = std::move(w->settings);
+  tr::Random::Restore(w->rng);
+  world_.LoadScene("Scene_title");
+  if (tr::Component* m = FirstInstance(world_, "Master"))
+    for (auto& [k, v] : w->master.items()) (void)WriteField(*m, k, v);  // references are not written, and need not be
+  // Back where the player asked for it: the leaderboard page.
+  tr::InputEvent page;
+  page.kind = tr::InputEvent::Kind::Call;
+  page.call = [this] {
+    if (auto* title = dynamic_cast<tr::Behaviour*>(FirstInstance(world_, "Title"))) (void)title->CallOperation("ButtonMenu1");
+  };
+  world_.PushInput(std::move(page));
+}
 
 }  // namespace app

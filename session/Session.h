@@ -12,12 +12,15 @@
 // during the wipe and may draw (the tap ball), and a replay's title is not the player's.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/RunProof.h"
+#include "platform/Settings.h"
 #include "platform/World.h"
+#include "scenes/Scenes.h"
 #include "session/Boot.h"
 #include "session/Recorder.h"
 #include "session/SimRun.h"
@@ -89,9 +92,13 @@ class Session : public game::RunProof {
   [[nodiscard]] std::string Step(std::int64_t ns);
   [[nodiscard]] int Played() const { return played_; }
 
-  // What the verifier reads: whether a game reached its final statistics in this session, with
-  // which score, and the frames and time played from GO to there.
+  // What the verifier reads: whether a game reached its final statistics in this session, and
+  // with which score.
   [[nodiscard]] std::optional<std::int32_t> EndScore() const { return endScore_; }
+  // A stored run being played back (Watch), and the score the last one reached at its final
+  // statistics.
+  [[nodiscard]] bool Watching() const { return watch_ != nullptr; }
+  [[nodiscard]] std::optional<std::int32_t> WatchedScore() const { return watchedScore_; }
 
   // game::RunProof
   void OfferTicket(const game::RunTicket& ticket) override { ticket_ = ticket; }
@@ -105,6 +112,14 @@ class Session : public game::RunProof {
   void OnInput(const tr::InputEvent& e);
   void OnSceneLoaded(const std::string& scene);
   void Applied(const ScriptStep& s);
+  [[nodiscard]] const Script* Replaying() const;
+  void PushGo();
+  // Watch: the stored run in place of the title, the player's settings and game put aside.
+  struct Playback;
+  void StartWatch();
+  void WatchFrames();
+  bool WatchInput(const tr::InputEvent& e);
+  void EndWatch();
 
   tr::World& world_;
   SimRun* script_ = nullptr;
@@ -121,6 +136,9 @@ class Session : public game::RunProof {
   GameRecording game_;
   std::optional<game::FinishedRun> last_;
   std::optional<std::int32_t> endScore_;
+  std::unique_ptr<Playback> watch_;
+  bool feeding_ = false;  // the played-back run's own input is being pushed
+  std::optional<std::int32_t> watchedScore_;
 };
 
 // Writes the last finished game's recording to `path` (--game-record); the problem, or empty.

@@ -3,7 +3,9 @@
 // once per display frame, the verifier replays a game's recording with it. All read the script,
 // boot and feed it the same way, so they reach the same state.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +20,8 @@ namespace app {
 class SimRun {
  public:
   // Reads --script (a cut recording only with --partial, and then with a warning on stderr).
-  // Returns the error, or empty.
+  // A recording on disk is checked whole first, then read again a line at a time as its frames
+  // come, so that a replay's memory does not grow with its length. Returns the error, or empty.
   [[nodiscard]] std::string Load(const Options& o);
   // A script already read (the verifier's).
   void Use(Script script);
@@ -37,8 +40,21 @@ class SimRun {
   [[nodiscard]] std::optional<int> RecordedFrames() const;
 
  private:
+  // The next step due: from the steps held, or from the file being streamed.
+  [[nodiscard]] const ScriptStep* Peek();
+  void Pop();
+  [[nodiscard]] std::string ReadAhead();
+
   Script script_;
   std::size_t next_ = 0;
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Closer> file_;  // streamed
+  StreamFacts facts_;
+  int lineNo_ = 0;
+  std::optional<ScriptStep> ahead_;
+  std::string streamError_;
   std::vector<std::int64_t> times_;  // the last "dt_ns" line's times, from frame timesFrom_ on
   int timesFrom_ = 0;
 };

@@ -19,10 +19,14 @@ std::string TempFile(const std::string& name, const std::string& text) {
   return path;
 }
 
-// A window session's recording of `frames` frames, as `tamurun play --record` writes it.
+// A window session's recording of `frames` frames, as `tamurun play --record` writes it, with a
+// jump now and then.
 std::string Recording(int frames) {
   std::string body = "{\"recording\":1}\n{\"seed\":3}\n";
-  for (int f = 1; f <= frames; ++f) body += "{\"dt_ns\":16666667,\"frame\":" + std::to_string(f) + "}\n";
+  for (int f = 1; f <= frames; ++f) {
+    body += "{\"dt_ns\":" + std::to_string(16'000'000 + f % 3 * 1'000'000) + ",\"frame\":" + std::to_string(f) + "}\n";
+    if (f % 40 == 0) body += "{\"frame\":" + std::to_string(f) + ",\"key\":\"space\",\"down\":" + (f % 80 ? "true" : "false") + "}\n";
+  }
   body += "{\"frame\":30,\"key\":\"return\",\"down\":true}\n";
   return body + "{\"end\":{\"checksum\":\"" + app::RecordingChecksum(body) + "\",\"frames\":" + std::to_string(frames) + "}}\n";
 }
@@ -40,6 +44,26 @@ TEST(SimCommand, ARecordingReplaysItsOwnLengthUnlessFramesSaysOtherwise) {
   }
   // A picture is checked against that length before the run.
   EXPECT_EQ(trtest::RunSim("--script " + rec + " --screenshot /tmp/x.png@500").status, 2);
+  std::filesystem::remove(rec);
+}
+
+// Over a megabyte, a recording is streamed: the same game as when it is read whole (through a
+// pipe), and a damage near its end is still found before the first frame.
+TEST(SimCommand, ALongRecordingStreamsToTheSameGame) {
+  std::string text = Recording(40'000);
+  ASSERT_GT(text.size(), 1u << 20);
+  const std::string rec = TempFile("long.jsonl", text);
+  const std::string args = " --set Master.stage=2 --scene Scene_run --frames 3000 --state";
+  const auto streamed = trtest::RunSim("--script " + rec + args);
+  const auto whole = trtest::RunSim("--script /dev/stdin" + args + " < " + rec);
+  ASSERT_EQ(streamed.status, 0);
+  EXPECT_EQ(streamed.out, whole.out);
+  text[text.size() - 200] ^= 1;
+  std::ofstream(rec, std::ios::binary) << text;
+  const auto damaged = trtest::RunSim("--script " + rec + args, true);
+  EXPECT_EQ(damaged.status, 2);
+  EXPECT_NE(damaged.out.find("long.jsonl: "), std::string::npos) << damaged.out;
+  EXPECT_EQ(damaged.out.find("\"frame\""), std::string::npos) << "no frame ran";
   std::filesystem::remove(rec);
 }
 
