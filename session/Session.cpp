@@ -404,7 +404,8 @@ void Session::EndWatch() {
   tr::InputEvent page;
   page.kind = tr::InputEvent::Kind::Call;
   page.call = [this] {
-    if (auto* title = dynamic_cast<tr::Behaviour*>(FirstInstance(world_, "Title"))) (void)title->CallOperation("ShowLeaderboardPage");
+    if (auto* title = dynamic_cast<tr::Behaviour*>(FirstInstance(world_, "Title")))
+      (void)title->CallOperation("ShowLeaderboardPage");
   };
   world_.PushInput(std::move(page));
 }

@@ -160,10 +160,14 @@ TEST_F(ProofEndToEndTest, AGameFromTheTitleIsProvenListedAndReplaysFromTheServer
   const std::string proves = "score " + std::to_string(score) + ", seed " + std::to_string(ticket["seed"].get<std::uint64_t>());
   EXPECT_EQ(verified.out.rfind(proves, 0), 0u) << verified.out;
 
-  // The game watches it: the run comes with its name, score and version.
-  const json fetched = Call(server.Port(), "tamurun_getrun", {{"list", "weekly"}, {"rank", 1}, {"version", TR_GAME_VERSION}});
-  EXPECT_EQ(fetched["message"]["score"], score);
-  EXPECT_EQ(fetched["message"]["recording"], run.out);
+  // The leaderboard page's first row is watched: the run plays back to its score.
+  const std::string watch =
+      Write({R"({"frame": 600, "call": "Title.ShowLeaderboardPage"})", R"({"frame": 2400, "click": "ButtonWatch"})"});
+  const trtest::SimResult watched =
+      trtest::RunSim("--data-dir " + DataDir() + " --server http://127.0.0.1:" + std::to_string(server.Port()) + " --script " +
+                     watch + " --frames 8000 --trace Master.score");
+  ASSERT_EQ(watched.status, 0);
+  EXPECT_NE(watched.out.find(",Scene_run," + std::to_string(score) + "\n"), std::string::npos) << "the run was not played back";
 }
 
 TEST_F(ProofEndToEndTest, TheRealServerRefusesProofsThatDoNotHold) {

@@ -25,7 +25,8 @@ std::string Recording(int frames) {
   std::string body = "{\"recording\":1}\n{\"seed\":3}\n";
   for (int f = 1; f <= frames; ++f) {
     body += "{\"dt_ns\":" + std::to_string(16'000'000 + f % 3 * 1'000'000) + ",\"frame\":" + std::to_string(f) + "}\n";
-    if (f % 40 == 0) body += "{\"frame\":" + std::to_string(f) + ",\"key\":\"space\",\"down\":" + (f % 80 ? "true" : "false") + "}\n";
+    if (f % 40 == 0)
+      body += "{\"frame\":" + std::to_string(f) + ",\"key\":\"space\",\"down\":" + (f % 80 ? "true" : "false") + "}\n";
   }
   body += "{\"frame\":30,\"key\":\"return\",\"down\":true}\n";
   return body + "{\"end\":{\"checksum\":\"" + app::RecordingChecksum(body) + "\",\"frames\":" + std::to_string(frames) + "}}\n";
