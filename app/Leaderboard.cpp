@@ -54,11 +54,9 @@ void ConnectLeaderboard(tr::World& world, const std::string& serverUrl, const st
     return;
   }
   if (!dataDir.empty()) {
-    // Games played offline are proven here, by this very program's `verify`. The simulator runs
-    // faster than the wall clock, so its recordings are let off the played-time rule.
+    // Games played offline are proven here, by this very program's `verify`.
     LocalProofs proofs;
     proofs.verifier = SelfVerifier();
-    if (steady) proofs.timeSlackMs = std::int64_t{365} * 86'400'000;
     world.http =
         std::make_shared<LocalLeaderboard>((std::filesystem::path(dataDir) / kDatabaseFile).string(), steady, std::move(proofs));
   }

@@ -38,7 +38,7 @@ void MasterAWS::OnFrame() {
 
 void MasterAWS::AskForTicket() {
   game::RunProof* proof = game::RunProof::current;
-  if (!proof || ticketAsking_ || proof->HasTicket()) return;
+  if (!proof || !askForTickets || ticketAsking_ || proof->HasTicket()) return;
   if (ticketWait_ > 0) {
     --ticketWait_;
     return;

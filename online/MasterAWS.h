@@ -31,6 +31,9 @@ class MasterAWS : public LeaderboardView {
   // Run tickets: one is asked for while the menus show or a game has just ended and none is at
   // hand (RunProof::current), never waited for. Proofs sent and how they were answered (for traces).
   int ticketsAsked = 0;
+  // 0: no tickets are asked for. A run of fixed steps (the simulator, the page's scripted runs) sets
+  // it: a ticket's seed would make its game depend on the network's timing; its scripts give tickets.
+  int askForTickets = 1;
   int proofsSent = 0;
   int proofsProven = 0;
 
@@ -62,7 +65,7 @@ class MasterAWS : public LeaderboardView {
   void GetWinnerInfo(const std::string& id, Callback callback) override;
   void GetRun(bool weekly, int rank, Callback callback) override;
 
-  TR_REFLECT(MasterAWS, TR_FIELDS(connectTimeoutMs, deadlineMs, inFlight, ticketsAsked, proofsSent, proofsProven));
+  TR_REFLECT(MasterAWS, TR_FIELDS(connectTimeoutMs, deadlineMs, inFlight, ticketsAsked, askForTickets, proofsSent, proofsProven));
 
  private:
   AWS& Aws();

@@ -44,8 +44,6 @@ struct LeaderboardOptions {
   // A recording may claim this much more played time than passed between its ticket and its proof.
   std::int64_t timeSlackMs = 10'000;
   VerifyOptions verify;  // no command: every proof is refused
-  // The seed of each new ticket; the system's random source when empty.
-  std::function<std::uint64_t()> ticketSeed;
   // One line per refused proof, by kind, never with an id; stderr when empty.
   std::function<void(const std::string&)> log;
 };

@@ -82,11 +82,7 @@ Reply Leaderboard::StartRun(const Request& request, Outcome& outcome) {
   Ticket t;
   t.id = NewTicketId();
   t.device = request.deviceId;
-  if (options_.ticketSeed) {
-    t.seed = options_.ticketSeed();
-  } else {
-    Random(&t.seed, sizeof t.seed);
-  }
+  Random(&t.seed, sizeof t.seed);
   t.seed &= kSeedMask;
   t.version = request.version;
   t.createdMs = Now();

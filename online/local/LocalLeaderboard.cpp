@@ -74,8 +74,6 @@ void LocalLeaderboard::Answer(const Job& job) {
       options.verify.wallMs = 30'000;
       options.timeSlackMs = proofs_.timeSlackMs;
       options.log = [](const std::string&) {};  // the client logs the answer
-      // The simulator's runs repeat exactly: its tickets' seeds are 1, 2, 3... (ids stay random).
-      if (steady_) options.ticketSeed = [n = std::uint64_t{0}]() mutable { return ++n; };
       board_ = std::make_unique<lb::Leaderboard>(*store_, options);
     } catch (const std::exception& e) {
       store_.reset();

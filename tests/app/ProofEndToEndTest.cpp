@@ -20,7 +20,9 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kDevice = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
-constexpr int kGo = 1800;  // GO on the title: the winner check has long been answered
+// GO on the title, which needs the winner check's answer first: the simulator runs far faster than
+// the wall clock, so it waits for it as long as the title allows (the credits roll at 3600).
+constexpr int kGo = 3000;
 constexpr int kGameFrames = 5200;
 
 std::string Touch(int frame, const char* phase) {
@@ -91,14 +93,13 @@ struct ProofEndToEndTest : ::testing::Test {
     EXPECT_EQ(t["succeed"], true) << t.dump();
     return t["message"];
   }
-  // Plays the game with `ticket` away from any server: the very game the player's would be.
+  // Plays the game with `ticket` on the in-process leaderboard: the very game the player's would be.
   std::pair<std::string, int> DryRun(const json& ticket, const std::string& extra = "", std::vector<std::string> more = {}) {
     std::vector<std::string> lines = Game(ticket);
     lines.insert(lines.end(), more.begin(), more.end());
     const std::string rec = dir / ("game-" + std::to_string(++runs) + ".rec");
-    const trtest::SimResult r =
-        trtest::RunSim("--data-dir " + DataDir() + " --server http://127.0.0.1:9 --script " + Write(lines) + " --frames " +
-                       std::to_string(kGo + kGameFrames) + " --state --game-record " + rec + " " + extra);
+    const trtest::SimResult r = trtest::RunSim("--data-dir " + DataDir() + " --script " + Write(lines) + " --frames " +
+                                               std::to_string(kGo + kGameFrames) + " --state --game-record " + rec + " " + extra);
     EXPECT_EQ(r.status, 0);
     const json st = json::parse(r.out.substr(r.out.rfind("{\"Master\"")), nullptr, false);
     return {Read(rec), st.is_object() ? st["Master"]["score"].get<int>() : -1};
@@ -118,9 +119,8 @@ TEST_F(ProofEndToEndTest, AGameFromTheTitleIsProvenListedAndReplaysFromTheServer
 
   // Where the entry opens in this game, found by playing it once away from the server.
   std::vector<std::string> lines = Game(ticket);
-  const trtest::SimResult probe =
-      trtest::RunSim("--data-dir " + DataDir() + " --server http://127.0.0.1:9 --script " + Write(lines) + " --frames " +
-                     std::to_string(kGo + kGameFrames) + " --trace Statdrawer.canSubmit");
+  const trtest::SimResult probe = trtest::RunSim("--data-dir " + DataDir() + " --script " + Write(lines) + " --frames " +
+                                                 std::to_string(kGo + kGameFrames) + " --trace Statdrawer.canSubmit");
   const int entry = FirstFrameWhere(probe.out, "true");
   ASSERT_GT(entry, kGo) << "the game reached no final statistics";
   const auto at = [&](int frame, const std::string& action) {
@@ -162,10 +162,10 @@ TEST_F(ProofEndToEndTest, AGameFromTheTitleIsProvenListedAndReplaysFromTheServer
 
   // The leaderboard page's first row is watched: the run plays back to its score.
   const std::string watch =
-      Write({R"({"frame": 600, "call": "Title.ShowLeaderboardPage"})", R"({"frame": 2400, "click": "ButtonWatch"})"});
+      Write({R"({"frame": 1000, "call": "Title.ShowLeaderboardPage"})", R"({"frame": 3000, "click": "ButtonWatch"})"});
   const trtest::SimResult watched =
       trtest::RunSim("--data-dir " + DataDir() + " --server http://127.0.0.1:" + std::to_string(server.Port()) + " --script " +
-                     watch + " --frames 8000 --trace Master.score");
+                     watch + " --frames 9000 --trace Master.score");
   ASSERT_EQ(watched.status, 0);
   EXPECT_NE(watched.out.find(",Scene_run," + std::to_string(score) + "\n"), std::string::npos) << "the run was not played back";
 }

@@ -77,10 +77,9 @@ class GameProofTest : public ::testing::Test {
     return std::string((std::istreambuf_iterator<char>(in)), {});
   }
   // Plays the script in the simulator; the last game's recording and the master's final state.
-  // `extra`: more options (a leaderboard that cannot be reached hands out no tickets).
-  nlohmann::json Play(const std::string& script, int frames, const std::string& record, const std::string& extra = "") {
+  nlohmann::json Play(const std::string& script, int frames, const std::string& record) {
     const auto r = trtest::RunSim("--data-dir " + dir + "/data --script " + script + " --frames " + std::to_string(frames) +
-                                  " --state --game-record " + record + " " + extra);
+                                  " --state --game-record " + record);
     EXPECT_EQ(r.status, 0) << r.out.substr(0, 300);
     return r.out.empty() ? nlohmann::json() : nlohmann::json::parse(r.out.substr(r.out.rfind("{\"Master\"")), nullptr, false);
   }
@@ -156,7 +155,7 @@ TEST_F(GameProofTest, ALaterGameOfTheSessionVerifiesAndOneWithoutTicketIsNoProof
   EXPECT_EQ(v.j["score"], st["Master"]["score"]);
   EXPECT_EQ(v.j["seed"], 22);
 
-  const nlohmann::json free = Play(Script("free.jsonl", unticketed), 11000, dir + "/free.rec", "--server http://127.0.0.1:9");
+  const nlohmann::json free = Play(Script("free.jsonl", unticketed), 11000, dir + "/free.rec");
   const Verdict refused = Verify(dir + "/free.rec");
   EXPECT_EQ(refused.j["ok"], false);
   EXPECT_NE(refused.j["error"].get<std::string>().find("ticket"), std::string::npos);
