@@ -77,9 +77,9 @@ double Rate(int port, const std::function<bool(lb::testkit::LoopbackClient&, int
 int main() {
   lb::testkit::TempDir dir("tamurun-proof-bench", ".");
   { std::ofstream(dir / "game.jsonl") << GameScript(); }
-  const lb::testkit::CommandResult sim =
-      lb::testkit::RunCommand(TR_TAMURUN_EXE, {"sim", "--data-dir", dir / "data", "--server", "http://127.0.0.1:9", "--script",
-                                               dir / "game.jsonl", "--frames", "5300", "--game-record", dir / "game.rec"});
+  const lb::testkit::CommandResult sim = lb::testkit::RunCommand(
+      TR_TAMURUN_EXE,
+      {"sim", "--data-dir", dir / "data", "--script", dir / "game.jsonl", "--frames", "5300", "--game-record", dir / "game.rec"});
   std::ifstream in(dir / "game.rec", std::ios::binary);
   const std::string recording((std::istreambuf_iterator<char>(in)), {});
   if (sim.exitCode != 0 || recording.empty()) {

@@ -23,7 +23,8 @@ constexpr const char* kDevice = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
 // GO on the title, which needs the winner check's answer first: the simulator runs far faster than
 // the wall clock, so it waits for it as long as the title allows (the credits roll at 3600).
 constexpr int kGo = 3000;
-constexpr int kGameFrames = 5200;
+constexpr int kJumpFrames = 2500;  // then the hero stands still, so that every seed's game ends
+constexpr int kGameFrames = 9000;
 
 std::string Touch(int frame, const char* phase) {
   return R"({"frame": )" + std::to_string(frame) + R"(, "touch": [{"id": 0, "phase": ")" + phase + R"(", "x": 0.5, "y": 0.9}]})";
@@ -32,8 +33,8 @@ std::string Key(int frame, const char* key, bool down) {
   return R"({"frame": )" + std::to_string(frame) + R"(, "key": ")" + key + R"(", "down": )" + (down ? "true" : "false") + "}";
 }
 
-// The ticket at hand from the first frame, GO, taps through the comics, then a jump every 23 frames
-// until the hero's health has run out twice: about 4200 frames to the final statistics.
+// The ticket at hand from the first frame, GO, taps through the comics, a jump every 23 frames for a
+// while: a game to its final statistics whatever the ticket's seed.
 std::vector<std::string> Game(const json& ticket) {
   std::vector<std::string> lines = {
       R"({"frame": 1, "ticket": )" + json{{"id", ticket["ticket"]}, {"seed", ticket["seed"]}}.dump() + "}",
@@ -42,7 +43,9 @@ std::vector<std::string> Game(const json& ticket) {
     lines.push_back(Touch(f, "began"));
     lines.push_back(Touch(f + 1, "ended"));
   }
-  for (int f = kGo + 695; f < kGo + kGameFrames; f += 23) {
+  // Then a jump now and then only: the hero is soon hurt out of health, takes the continue's offer
+  // with a jump, and is hurt out of it again.
+  for (int f = kGo + 695; f < kGo + kGameFrames; f += f < kGo + kJumpFrames ? 23 : 120) {
     lines.push_back(Key(f, "space", true));
     lines.push_back(Key(f + 9, "space", false));
   }
@@ -98,9 +101,11 @@ struct ProofEndToEndTest : ::testing::Test {
     std::vector<std::string> lines = Game(ticket);
     lines.insert(lines.end(), more.begin(), more.end());
     const std::string rec = dir / ("game-" + std::to_string(++runs) + ".rec");
-    const trtest::SimResult r = trtest::RunSim("--data-dir " + DataDir() + " --script " + Write(lines) + " --frames " +
-                                               std::to_string(kGo + kGameFrames) + " --state --game-record " + rec + " " + extra);
-    EXPECT_EQ(r.status, 0);
+    const trtest::SimResult r =
+        trtest::RunSim("--data-dir " + DataDir() + " --script " + Write(lines) + " --frames " +
+                           std::to_string(kGo + kGameFrames) + " --state --game-record " + rec + " " + extra,
+                       /*withErrors=*/true);
+    EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 600 ? r.out.size() - 600 : 0);
     const json st = json::parse(r.out.substr(r.out.rfind("{\"Master\"")), nullptr, false);
     return {Read(rec), st.is_object() ? st["Master"]["score"].get<int>() : -1};
   }
