@@ -61,15 +61,6 @@ serve: web
 	  ./$(BUILD)/server/tamurun-server --listen 0.0.0.0:$(PORT) --web-root $(SITE) --database $(BUILD)/leaderboard.db; \
 	else node tests/web/serve.mjs --site $(SITE) --port $(PORT); fi
 
-# libFuzzer on the leaderboard's request parser under ASan+UBSan, for FUZZ_SECONDS (new inputs stay
-# in the build folder; the seeds are server/fuzz/corpus).
-fuzz-server: deps
-	@mkdir -p $(BUILD)/fuzz-server/corpus
-	clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I. \
-	  server/fuzz/RequestFuzz.cpp server/Protocol.cpp server/RunProtocol.cpp server/VerifyPool.cpp server/Gzip.cpp server/Week.cpp \
-	  server/http/StaticFiles.cpp -lz -o $(BUILD)/fuzz-server/request_fuzz
-	cp -n server/fuzz/corpus/* $(BUILD)/fuzz-server/corpus/
-	$(BUILD)/fuzz-server/request_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4200 -print_final_stats=1 $(BUILD)/fuzz-server/corpus
 
 server: configure
 	@cmake --build $(BUILD) -j$(JOBS) --target tamurun-server
@@ -81,11 +72,15 @@ sanitize: deps
 	@cmake --build build-asan -j$(JOBS)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$(JOBS)
 
-# The readers of outside input under libFuzzer, ASan and UBSan (build-fuzz/, clang).
-fuzz: deps fuzz-server
+# The readers of outside input under libFuzzer, ASan and UBSan (build-fuzz/, clang): every target of
+# fuzz/, the leaderboard server's request parser among them; `make fuzz-server` runs only that one.
+fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTR_FUZZ=ON -DTR_BUILD_SDL=OFF > /dev/null
 	@cmake --build build-fuzz -j$(JOBS) --target tr_fuzzers
-	@bash tools/fuzz.sh build-fuzz $(FUZZ_SECONDS)
+	@bash tools/fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+fuzz-server:
+	@$(MAKE) --no-print-directory fuzz FUZZ_TARGETS=fuzz_request
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD)

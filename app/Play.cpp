@@ -14,6 +14,7 @@
 #include "session/Options.h"
 #include "session/Recorder.h"
 #include "session/Session.h"
+#include "sound/Sounds.h"
 #ifdef TR_HAVE_SDL
 #include "platform/sdl/SdlBackend.h"
 #endif
@@ -74,6 +75,8 @@ int RunPlay(const std::vector<std::string>& args) {
   }
   tr::World world;
   backend.Attach(world);
+  // The window plays sound: its clips are made beside the start rather than before it.
+  tr::sound::WarmUpInBackground();
 
   BootPlan plan;
   plan.dataDir = o.dataDir;

@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/BusyRun.h"
 #include "app/Leaderboard.h"
-#include "bench/BusyRun.h"
 #include "online/MasterAWS.h"
 #include "platform/draw/Image.h"
 #include "platform/web/FetchHttpClient.h"
 #include "platform/web/WebBackend.h"
 #include "scenes/Scenes.h"
-#include "scenes/sound/Sounds.h"
 #include "session/Fields.h"
 #include "session/Options.h"
 #include "session/Session.h"
 #include "session/SimRun.h"
+#include "sound/Sounds.h"
 
 namespace {
 

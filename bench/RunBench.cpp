@@ -1,9 +1,11 @@
 // Run-scene costs, side by side with baselines, printed as ratios:
 //   a busy run frame simulated   vs  a flat loop doing the same position updates on plain structs
 //   that frame drawn at 1280x720 vs  a bare clear-and-present of the same target
-//   `tamurun sim --scene Scene_run --frames 1`: wall time and peak memory
+//   `tamurun sim --frames 1` (the start to the title's first frame) vs `tamurun --help` (the
+//   executable's own start), and `tamurun sim --scene Scene_run --frames 1`: wall time, peak memory
 //   the window build's CPU time per frame on the title and in that busy run (WindowBench.cpp)
-// Budgets on this class of machine: simulation under 50 us, drawing under 2 ms.
+// Budgets on this class of machine: simulation under 50 us and 40x the flat loop, drawing under
+// 2 ms, the start at most 4x the executable's own.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -19,7 +21,7 @@
 #include <vector>
 
 #include "app/App.h"
-#include "bench/BusyRun.h"
+#include "app/BusyRun.h"
 #include "bench/WindowBench.h"
 #include "platform/Random.h"
 #include "platform/draw/Image.h"
@@ -81,8 +83,15 @@ void BM_BareClearAndPresent(benchmark::State& st) {
   }
 }
 
-void BM_SimProcessOneFrame(benchmark::State& st) {
+// Runs `tamurun ARGS` per iteration (`DIR` in ARGS: a data folder of its own, kept across the
+// iterations as a player's is); peak memory as a counter.
+void RunTamurun(benchmark::State& st, std::vector<std::string> args) {
   const std::string dir = (std::filesystem::temp_directory_path() / ("tr-bench-" + std::to_string(::getpid()))).string();
+  for (std::string& a : args)
+    if (a == "DIR") a = dir;
+  std::vector<char*> argv{const_cast<char*>(TR_TAMURUN_EXE)};
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   long peakKb = 0;
   for (auto _ : st) {
     const pid_t pid = ::fork();
@@ -90,8 +99,7 @@ void BM_SimProcessOneFrame(benchmark::State& st) {
       const int devnull = ::open("/dev/null", O_WRONLY);
       ::dup2(devnull, 1);
       ::dup2(devnull, 2);
-      ::execl(TR_TAMURUN_EXE, TR_TAMURUN_EXE, "sim", "--data-dir", dir.c_str(), "--scene", "Scene_run", "--frames", "1",
-              static_cast<char*>(nullptr));
+      ::execv(TR_TAMURUN_EXE, argv.data());
       ::_exit(127);
     }
     int status = 0;
@@ -103,11 +111,19 @@ void BM_SimProcessOneFrame(benchmark::State& st) {
   std::filesystem::remove_all(dir);
 }
 
+void BM_SimProcessOneFrame(benchmark::State& st) {
+  RunTamurun(st, {"sim", "--data-dir", "DIR", "--scene", "Scene_run", "--frames", "1"});
+}
+void BM_SimStartTitle(benchmark::State& st) { RunTamurun(st, {"sim", "--data-dir", "DIR", "--frames", "1"}); }
+void BM_ExecutableStart(benchmark::State& st) { RunTamurun(st, {"--help"}); }
+
 BENCHMARK(BM_RunFrameSimulated)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlatLoopSameUpdates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameDrawn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareClearAndPresent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SimProcessOneFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SimStartTitle)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ExecutableStart)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Collects each benchmark's time per iteration for the ratio summary.
 class Collector : public benchmark::ConsoleReporter {
@@ -136,12 +152,17 @@ int main(int argc, char** argv) {
   const double draw = get("BM_RunFrameDrawn"), bare = get("BM_BareClearAndPresent");
   const double proc = get("BM_SimProcessOneFrame/iterations:5");
   std::printf("\nBusy run frame (stage %d, gold, %zu objects):\n", kBusyStage, Busy().Objects());
-  std::printf("  simulated  %8.2f us   flat loop %8.3f us   ratio %6.0fx   budget 50 us: %s\n", sim, flat,
-              flat > 0 ? sim / flat : 0, sim < 50 ? "met" : "MISSED");
+  const double simRatio = flat > 0 ? sim / flat : 0;
+  std::printf("  simulated  %8.2f us   flat loop %8.3f us   ratio %6.0fx   budget 50 us and 40x: %s\n", sim, flat, simRatio,
+              sim < 50 && simRatio <= 40 ? "met" : "MISSED");
   std::printf("  drawn      %8.2f us   bare      %8.2f us   ratio %6.1fx   budget 2000 us: %s\n", draw, bare,
               bare > 0 ? draw / bare : 0, draw < 2000 ? "met" : "MISSED");
   std::printf("tamurun sim --scene Scene_run --frames 1: %.1f ms wall, %.1f MiB peak\n", proc / 1000.0,
               rep.peak.count("BM_SimProcessOneFrame/iterations:5") ? rep.peak["BM_SimProcessOneFrame/iterations:5"] : 0.0);
+  const double start = get("BM_SimStartTitle/iterations:20"), exe = get("BM_ExecutableStart/iterations:20");
+  const double startRatio = exe > 0 ? start / exe : 0;
+  std::printf("Start: sim --frames 1 %.1f ms (%.1f MiB)   tamurun --help %.1f ms   ratio %.1fx   budget 4x: %s\n", start / 1000.0,
+              rep.peak["BM_SimStartTitle/iterations:20"], exe / 1000.0, startRatio, startRatio <= 4 ? "met" : "MISSED");
   bench::ReportWindowCpu();
   benchmark::Shutdown();
   return 0;

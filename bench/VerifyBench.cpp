@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "bench/BusyRun.h"
+#include "app/BusyRun.h"
 
 namespace {
 

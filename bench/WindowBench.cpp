@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "bench/BusyRun.h"
+#include "app/BusyRun.h"
 #include "platform/draw/Image.h"
 #ifdef TR_HAVE_SDL
 #include "app/WindowFrame.h"

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   if (!app::ParseOptions(args, sim, o).empty()) return 0;
   // What passes is within the ranges the run relies on.
   if (o.frames < 0 || o.frames > app::kMaxFrames || !(o.fps >= app::kMinFps && o.fps <= app::kMaxFps)) __builtin_trap();
+  // A script's replay has its own length: its pictures are checked once it is read.
   for (auto& [file, frame] : o.screenshots)
-    if (frame < 0 || (sim && frame > o.frames)) __builtin_trap();
+    if (frame < 0 || (sim && (o.script.empty() || o.framesGiven) && frame > o.frames)) __builtin_trap();
   return 0;
 }

@@ -1,6 +1,10 @@
 #include "hud/UiImageAnimator.h"
 
 #include <cmath>
+#include <string>
+
+#include "platform/Device.h"
+#include "platform/SceneObject.h"
 
 namespace {
 constexpr float kFrameSlack = 1e-4f;  // a frame boundary reached within float error counts
@@ -17,6 +21,8 @@ void UiImageAnimator::Play(std::string_view state, float normalizedTime) {
     FireEvents(k - 1, k);  // the starting frame's events fire as it is shown
     return;
   }
+  tr::Log::ErrorOnce("anim-state " + std::string(state), "No animation state \"" + std::string(state) + "\" on " + Obj().name +
+                                                             "; the states are the anim lines of content/.");
 }
 
 const std::string& UiImageAnimator::CurrentState() const { return current_ ? current_->name : kNoState; }
@@ -68,11 +74,13 @@ void UiImageAnimator::FireEvents(long fromFrame, long toFrame) {
     for (const tr::AnimEventDef& ev : shown->events) {
       if (ev.frame != frame) continue;
       const auto& comps = Obj().Components();
+      bool handled = false;
       for (size_t i = 0; i < comps.size(); ++i) {
         auto* b = dynamic_cast<tr::Behaviour*>(comps[i].get());
-        if (b && b->IsActiveAndEnabled()) b->CallOperation(ev.op);
+        if (b && b->IsActiveAndEnabled() && b->CallOperation(ev.op)) handled = true;
         if (!self || current_ != shown) return;  // the event changed the state or removed us
       }
+      if (!handled) tr::LogUnhandledEvent(Obj(), shown->name, ev.op);
     }
   }
 }

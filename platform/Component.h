@@ -50,6 +50,9 @@ class Component {
   bool activeState_ = false;  // last activity reported through ActivityChanged
   std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
   std::uint64_t order_ = 0;  // creation order across the world
+  // What the world steps this component as (World.cpp), told once when it is attached: the
+  // per-frame passes over every component then need no dynamic_cast.
+  std::uint8_t kinds_ = 0;
 };
 
 }  // namespace tr

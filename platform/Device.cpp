@@ -5,7 +5,9 @@
 #include <cctype>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "platform/Files.h"
@@ -73,6 +75,16 @@ void Log::Error(std::string_view line) {
     Sink()(true, line);
   else
     std::cerr << "error: " << line << '\n';
+}
+
+void Log::ErrorOnce(std::string_view key, std::string_view line) {
+  static std::mutex mu;
+  static std::set<std::string, std::less<>> told;
+  {
+    const std::lock_guard lock(mu);
+    if (!told.emplace(key).second) return;
+  }
+  Error(line);
 }
 
 void Log::SetSink(std::function<void(bool, std::string_view)> sink) { Sink() = std::move(sink); }

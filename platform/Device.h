@@ -33,6 +33,9 @@ class Log {
  public:
   static void Info(std::string_view line);
   static void Error(std::string_view line);
+  // Error, the first time this `key` is told in the process: for faults in the game's own data
+  // that would otherwise repeat every frame.
+  static void ErrorOnce(std::string_view key, std::string_view line);
   static void SetSink(std::function<void(bool error, std::string_view line)> sink);
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Device.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
@@ -9,9 +10,22 @@ namespace tr {
 
 namespace {
 const std::string kNoState;
+}  // namespace
+
+void LogUnhandledEvent(const SceneObject& obj, std::string_view state, std::string_view op) {
+  Log::ErrorOnce("anim-event " + std::string(state) + " " + std::string(op),
+                 "Animation event " + std::string(op) + " of " + std::string(state) + " on " + obj.name +
+                     " reached no behaviour that has that operation.");
 }
 
 void SpriteAnimator::Play(std::string_view state, float normalizedTime) {
+  if (PlayKnown(state, normalizedTime)) return;
+  // A name the code plays and the content lacks: the object keeps what it shows.
+  Log::ErrorOnce("anim-state " + std::string(state), "No animation state \"" + std::string(state) + "\" on " + Obj().name +
+                                                         "; the states are the anim lines of content/.");
+}
+
+bool SpriteAnimator::PlayKnown(std::string_view state, float normalizedTime) {
   for (const auto& s : states) {
     if (s->name != state) continue;
     current_ = s;
@@ -20,8 +34,9 @@ void SpriteAnimator::Play(std::string_view state, float normalizedTime) {
     Apply();
     // Events of the frame the state starts on fire as it is first shown.
     FireEvents(time_, time_, true);
-    return;
+    return true;
   }
+  return false;
 }
 
 const std::string& SpriteAnimator::CurrentState() const { return current_ ? current_->name : kNoState; }
@@ -61,11 +76,13 @@ void SpriteAnimator::FireEvents(float from, float to, bool includeFrom) {
       const bool hit = includeFrom ? (t >= from - 1e-5f && t <= to + 1e-5f) : (t > from + 1e-5f && t <= to + 1e-5f);
       if (!hit) continue;
       SceneObject& o = Obj();
+      bool handled = false;
       for (size_t k = 0; k < o.Components().size(); ++k) {
         auto* b = dynamic_cast<Behaviour*>(o.Components()[k].get());
-        if (b && b->IsActiveAndEnabled()) b->CallOperation(ev.op);
+        if (b && b->IsActiveAndEnabled() && b->CallOperation(ev.op)) handled = true;
         if (!self || current_ != shown) return;  // the event changed the state or removed us
       }
+      if (!handled) LogUnhandledEvent(o, shown->name, ev.op);
     }
   }
 }

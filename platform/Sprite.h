@@ -50,14 +50,19 @@ struct AnimState {
 
 // Plays named states on the first SpriteRenderer of its object. Advanced once a frame after the
 // sequences and before the late frame steps, by frame time × speed. An event fires when its frame
-// is first shown and calls CallOperation(op) on every behaviour of the object.
+// is first shown and calls CallOperation(op) on every behaviour of the object; one that no
+// behaviour handles is logged, once per state and operation.
+// The log line of an animation event that reached no behaviour (UiImageAnimator's too).
+void LogUnhandledEvent(const SceneObject& obj, std::string_view state, std::string_view op);
+
 class SpriteAnimator : public Component {
  public:
   std::vector<std::shared_ptr<const AnimState>> states;
   std::string startState;  // played when the animator first runs
   float speed = 1;
 
-  // Starts the state from the given normalised time (0 = its beginning). Unknown names are ignored.
+  // Starts the state from the given normalised time (0 = its beginning). An unknown name changes
+  // nothing and is logged, once per name.
   void Play(std::string_view state, float normalizedTime = 0);
   [[nodiscard]] const std::string& CurrentState() const;
   // Time in the state divided by its length: keeps growing past 1 (a loop's whole part counts laps).
@@ -68,6 +73,7 @@ class SpriteAnimator : public Component {
   TR_REFLECT(SpriteAnimator, TR_FIELDS(speed, (state, CurrentState())));
 
  private:
+  bool PlayKnown(std::string_view state, float normalizedTime);
   void Apply();
   void FireEvents(float from, float to, bool includeFrom);
   std::shared_ptr<const AnimState> current_;

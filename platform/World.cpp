@@ -118,10 +118,25 @@ SceneObject& World::CreateObject(const std::string& name, SceneObject* parent) {
   return o;
 }
 
+namespace {
+enum Kind : std::uint8_t { kBehaviour = 1, kAnimator = 2, kCollider = 4 };
+
+std::uint8_t KindsOf(Component& c) {
+  std::uint8_t k = 0;
+  if (dynamic_cast<Behaviour*>(&c)) k |= kBehaviour;
+  if (dynamic_cast<SpriteAnimator*>(&c)) k |= kAnimator;
+  if (dynamic_cast<Collider*>(&c)) k |= kCollider;
+  return k;
+}
+}  // namespace
+
+Behaviour* World::AsBehaviour(Component* c) { return (c->kinds_ & kBehaviour) ? static_cast<Behaviour*>(c) : nullptr; }
+
 void World::ComponentAttached(SceneObject& obj, Component& c) {
+  c.kinds_ = KindsOf(c);
   components_.push_back(&c);
   if (obj.building_) return;
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+  if (auto* b = AsBehaviour(&c)) {
     b->created_ = true;
     b->OnCreate();
   }
@@ -133,7 +148,7 @@ void World::RunBuiltHooks(std::vector<SceneObject*>& built) {
     if (!o->Alive()) continue;
     o->building_ = false;
     for (size_t i = 0; i < o->components_.size(); ++i) {
-      if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) {
+      if (auto* b = AsBehaviour(o->components_[i].get())) {
         if (!b->created_ && b->Alive()) {
           b->created_ = true;
           if (!o->destroyQueued_) b->OnCreate();
@@ -178,7 +193,7 @@ void World::DestroyNow(SceneObject* obj) {
     if (!c->Alive()) continue;
     if (c->activeState_) {
       c->activeState_ = false;
-      auto* b = dynamic_cast<Behaviour*>(c.get());
+      auto* b = AsBehaviour(c.get());
       if (b && b->created_)
         b->OnDisable();
       else if (!b)
@@ -361,7 +376,7 @@ void World::Frame(std::int64_t frameNs) {
   std::vector<Behaviour*> snap;
   snap.reserve(components_.size());
   for (Component* c : components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c)) snap.push_back(b);
+    if (auto* b = AsBehaviour(c)) snap.push_back(b);
 
   auto live = [this](Behaviour* b) {
     return b->Alive() && !b->Obj().destroyQueued_ && b->IsActiveAndEnabled() && Runs(b->Obj());
@@ -383,7 +398,7 @@ void World::Frame(std::int64_t frameNs) {
 
   std::vector<SpriteAnimator*> anims;
   for (Component* c : components_)
-    if (auto* a = dynamic_cast<SpriteAnimator*>(c)) anims.push_back(a);
+    if (c->kinds_ & kAnimator) anims.push_back(static_cast<SpriteAnimator*>(c));
   for (SpriteAnimator* a : anims)
     if (a->Alive() && a->IsActiveAndEnabled() && Runs(a->Obj())) a->Step(dt_);
 
@@ -418,8 +433,8 @@ void World::CommitStructure() {
 void World::ReportContacts() {
   std::vector<Collider*> cols;
   for (Component* c : components_)
-    if (auto* col = dynamic_cast<Collider*>(c))
-      if (col->IsActiveAndEnabled() && !col->Obj().destroyQueued_) cols.push_back(col);
+    if (c->kinds_ & kCollider)
+      if (auto* col = static_cast<Collider*>(c); col->IsActiveAndEnabled() && !col->Obj().destroyQueued_) cols.push_back(col);
   std::set<std::pair<std::uint64_t, std::uint64_t>> now;
   std::vector<std::pair<Collider*, Collider*>> fresh;
   for (size_t i = 0; i < cols.size(); ++i) {
@@ -440,7 +455,7 @@ void World::ReportContacts() {
       if (!self || !other) return;
       SceneObject& o = self->Obj();
       for (size_t k = 0; k < o.components_.size(); ++k) {
-        auto* beh = dynamic_cast<Behaviour*>(o.components_[k].get());
+        auto* beh = AsBehaviour(o.components_[k].get());
         if (beh && beh->IsActiveAndEnabled() && !o.destroyQueued_ && other) beh->OnContact(*other);
       }
     };

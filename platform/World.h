@@ -172,6 +172,8 @@ class World {
   [[nodiscard]] std::uint64_t NextOrder() { return ++order_; }
 
  private:
+  // The component as a behaviour, by the kind told when it was attached; nullptr for any other.
+  static Behaviour* AsBehaviour(Component* c);
   struct SeqEntry {
     Behaviour* owner = nullptr;
     std::shared_ptr<LifeToken> life;

@@ -70,7 +70,25 @@ const char* const kJump = "Anim_tamu_jump";
 const char* const kFall = "Anim_tamu_fall";
 const char* const kHurt = "Anim_tamu_hurt";
 const char* const kShoot = "Anim_tamu_shoot";
-const char* const kGoldSuffix = "G";
+// The golden twins, played while invincible.
+const char* const kRunG = "Anim_tamu_runG";
+const char* const kJumpG = "Anim_tamu_jumpG";
+const char* const kFallG = "Anim_tamu_fallG";
+const char* const kHurtG = "Anim_tamu_hurtG";
+const char* const kShootG = "Anim_tamu_shootG";
+
+struct Twins {
+  const char* plain;
+  const char* gold;
+};
+// The states that turn gold and back as invincibility comes and goes (a hurt hero is not switched).
+const Twins kTwins[] = {{kShoot, kShootG}, {kFall, kFallG}, {kJump, kJumpG}, {kRun, kRunG}};
+
+std::string GoldOf(const std::string& plain) {
+  for (const Twins& t : kTwins)
+    if (plain == t.plain) return t.gold;
+  return plain;
+}
 
 Master* M() { return Master::instance.get(); }
 }  // namespace
@@ -114,9 +132,7 @@ void Player::OnFrame() {
     }
     if (yspeed < 0 && animator) {
       const std::string& st = animator->CurrentState();
-      const std::string fallG = std::string(kFall) + kGoldSuffix;
-      const std::string hurtG = std::string(kHurt) + kGoldSuffix;
-      if (st != kFall && st != kHurt && st != fallG && st != hurtG) PlayAnim(kFall);
+      if (st != kFall && st != kHurt && st != kFallG && st != kHurtG) PlayAnim(kFall);
     }
   }
 
@@ -225,15 +241,16 @@ tr::Sequence Player::JumpHelpTimer() {
 
 void Player::PlayAnim(const std::string& what) {
   if (shooting || !animator) return;
-  animator->Play(invincibility ? what + kGoldSuffix : what, 0);
+  animator->Play(invincibility ? GoldOf(what) : what, 0);
 }
 
 void Player::SwitchAnimGold(bool toGold) {
   if (!animator) return;
   const std::string current = animator->CurrentState();
   const float t = animator->NormalizedTime();
-  for (const char* plain : {kShoot, kFall, kJump, kRun}) {
-    const std::string gold = std::string(plain) + kGoldSuffix;
+  for (const Twins& twins : kTwins) {
+    const char* plain = twins.plain;
+    const char* gold = twins.gold;
     if (current == plain && toGold) {
       animator->Play(gold, t);
       return;
@@ -254,7 +271,7 @@ void Player::Beam() {
   shooting = true;
   m->sound.PlaySound(sndBeamLoad);
   // Straight to the pose: PlayAnim refuses while shooting.
-  if (animator) animator->Play(invincibility ? std::string(kShoot) + kGoldSuffix : std::string(kShoot), 0);
+  if (animator) animator->Play(invincibility ? kShootG : kShoot, 0);
 }
 
 void Player::ShootingOver() {

@@ -4,12 +4,12 @@
 #include <mutex>
 #include <string>
 
+#include "art/Art.h"
+#include "art/Palette.h"
 #include "platform/Device.h"
 #include "platform/SceneObject.h"
 #include "platform/draw/ArtDecoder.h"
-#include "scenes/art/Art.h"
-#include "scenes/art/Palette.h"
-#include "scenes/sound/Sounds.h"
+#include "sound/Sounds.h"
 
 namespace scenes {
 
@@ -39,7 +39,7 @@ tr::SpriteRef SpriteFor(std::string_view piece) {
     s->pivotY = static_cast<float>(a->pivotY);
     out = s;
   } else {
-    tr::Log::Error("No art piece \"" + std::string(piece) + "\"; add it to scenes/art.");
+    tr::Log::Error("No art piece \"" + std::string(piece) + "\"; add it to art/.");
     out = Missing(piece);
   }
   cache.emplace(std::string(piece), out);
@@ -61,7 +61,7 @@ std::shared_ptr<const tr::AnimState> AnimFor(std::string_view state) {
   }
   const tr::art::AnimDef* d = tr::art::FindAnim(state);
   if (!d) {
-    tr::Log::Error("No animation state \"" + std::string(state) + "\"; add it to scenes/art.");
+    tr::Log::Error("No animation state \"" + std::string(state) + "\"; add its anim line to content/.");
     return nullptr;
   }
   auto s = std::make_shared<tr::AnimState>();
@@ -75,7 +75,7 @@ std::shared_ptr<const tr::AnimState> AnimFor(std::string_view state) {
   return s;
 }
 
-tr::SoundClip SoundFor(std::string_view clip) { return tr::sound::Clip(clip); }
+tr::SoundClip SoundFor(std::string_view clip) { return tr::sound::ClipOnUse(clip); }
 
 tr::SpriteAnimator& AddAnimator(tr::SceneObject& obj, const std::vector<std::string_view>& states) {
   auto& anim = obj.AddComponent<tr::SpriteAnimator>();

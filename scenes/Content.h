@@ -14,7 +14,7 @@ namespace scenes {
 [[nodiscard]] tr::SpriteRef SpriteWithPivot(std::string_view piece, float pivotX, float pivotY);
 // The animation state of that name, its frames resolved to sprites; nullptr when unknown.
 [[nodiscard]] std::shared_ptr<const tr::AnimState> AnimFor(std::string_view state);
-// The clip of that name; nullptr (silence) when unknown.
+// The clip of that name, its samples made when it is first played; nullptr (silence) when unknown.
 [[nodiscard]] tr::SoundClip SoundFor(std::string_view clip);
 
 // Adds an animator with the given states to `obj` (which must have a SpriteRenderer), starting in the first.

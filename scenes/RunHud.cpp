@@ -1,5 +1,6 @@
 // The run's HUD on "Canvas" / "Statdrawer": score, level, health, bonus, the hold buttons, the
 // beam gauge, the (hidden) boss warning and the (hidden) game-over screens.
+#include "art/Palette.h"
 #include "game/Master.h"
 #include "hud/ButtonShade.h"
 #include "hud/HeartFlash.h"
@@ -14,7 +15,6 @@
 #include "scenes/Content.h"
 #include "scenes/RunParts.h"
 #include "scenes/Scenes.h"
-#include "scenes/art/Palette.h"
 
 namespace scenes::run {
 

@@ -5,7 +5,9 @@
 //   {"ok":true,"score":N,"ended":B,"seed":S,"frames":F,"playedNs":T,"version":"V","assisted":B}
 //   {"ok":false,"error":"short reason"}
 // Nothing comes from outside: no --set or --scene, the recording's own seed, a data folder of its
-// own that is removed afterwards, no leaderboard, no window or sound.
+// own that is removed afterwards, no leaderboard, no window or sound. It boots a world of its own,
+// and the game's singletons and generator are one per process: run it in a process of its own
+// (the in-process leaderboard starts `tamurun verify`), never beside a game being played.
 #include <cstdint>
 #include <string>
 #include <vector>

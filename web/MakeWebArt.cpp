@@ -3,16 +3,17 @@
 // loading line, their words in the game's font.
 //   tamurun_webart SOURCE_DIR OUT_DIR
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "art/Art.h"
+#include "art/Palette.h"
 #include "platform/draw/ArtDecoder.h"
 #include "platform/draw/PixelFont.h"
 #include "platform/draw/Png.h"
-#include "scenes/Content.h"
-#include "scenes/art/Palette.h"
 
 namespace {
 
@@ -20,6 +21,16 @@ using tr::Rgba;
 using tr::draw::Image;
 
 Rgba Colour(char key) { return tr::art::Palette()[static_cast<unsigned char>(key)]; }
+
+// An art piece the page's pictures are made of; the names are ours, so a missing one is a build fault.
+Image Piece(const char* name) {
+  const tr::art::ArtPiece* a = tr::art::FindArt(name);
+  if (!a) {
+    std::cerr << "tamurun_webart: no art piece " << name << "\n";
+    std::exit(1);
+  }
+  return tr::draw::DecodeArt(a->rows, tr::art::Palette());
+}
 
 // Copies `src` scaled by a whole number onto `dst` at (x, y), blending what is see-through.
 void Blit(Image& dst, const Image& src, int scale, int x, int y) {
@@ -49,8 +60,8 @@ Image Icon(int size) {
       if (y < 36) art.At(x, y) = Colour('U');
       if (y >= 36) art.At(x, y) = Colour(y == 36 ? 'g' : (y < 40 ? 'a' : 'A'));
     }
-  const Image hero = scenes::SpriteFor("tamu_run_1")->image;
-  const Image disc = scenes::SpriteFor("item_disc_0")->image;
+  const Image hero = Piece("tamu_run_1");
+  const Image disc = Piece("item_disc_0");
   Blit(art, disc, 1, kGrid - disc.w - 2, 4);
   Blit(art, hero, 1, (kGrid - hero.w) / 2 - 4, 37 - hero.h);
   Image out(size, size, Colour('v'));

@@ -39,7 +39,10 @@ const Mixer::Voice* Mixer::Find(VoiceId id) const {
 }
 
 Mixer::VoiceId Mixer::Start(std::shared_ptr<const SampleBuffer> clip, float gain, float pitch, bool loop) {
-  if (!clip || clip->samples.empty() || clip->rate <= 0 || !(pitch > 0)) return 0;
+  if (!clip || clip->rate <= 0 || !(pitch > 0)) return 0;
+  // A clip made on first use is made here, on the caller's thread, never under the audio lock.
+  clip = Made(clip);
+  if (!clip || clip->samples.empty()) return 0;
   std::lock_guard lock(mu_);
   if (voices_.size() >= kMaxVoices) {
     auto oldest = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.loop; });

@@ -18,7 +18,8 @@ class Mixer {
   explicit Mixer(int outputRate = kSampleRate);  // a rate <= 0 means kSampleRate
 
   // Starts a voice; gain is held to 0..1, pitch is a playback-rate factor (<= 0 plays nothing).
-  // Returns 0, and plays nothing, for a missing or empty clip or a pitch <= 0. At most 48 voices
+  // A deferred clip gets its samples here (audio::Made). Returns 0, and plays nothing, for a
+  // missing or empty clip or a pitch <= 0. At most 48 voices
   // play at once; beyond that a new voice replaces the oldest one-shot.
   VoiceId Start(std::shared_ptr<const SampleBuffer> clip, float gain, float pitch, bool loop);
   // The voice ends at once for IsActive; its sound fades out over a few milliseconds, not to click.

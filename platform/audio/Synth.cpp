@@ -62,13 +62,17 @@ void AddLayer(const SfxLayer& layer, int rate, std::vector<float>& out) {
 }
 }  // namespace
 
-SampleBuffer RenderSfx(const SfxRecipe& recipe, int rate) {
-  SampleBuffer buffer;
-  buffer.rate = rate > 0 ? rate : kSampleRate;
+std::size_t SfxSamples(const SfxRecipe& recipe, int rate) {
   double seconds = 0;
   for (const SfxLayer& layer : recipe.layers)
     seconds = std::max(seconds, std::max<double>(layer.delay, 0.0) + TimingOf(layer).Length());
-  buffer.samples.assign(static_cast<std::size_t>(std::ceil(seconds * buffer.rate)), 0.0f);
+  return static_cast<std::size_t>(std::ceil(seconds * (rate > 0 ? rate : kSampleRate)));
+}
+
+SampleBuffer RenderSfx(const SfxRecipe& recipe, int rate) {
+  SampleBuffer buffer;
+  buffer.rate = rate > 0 ? rate : kSampleRate;
+  buffer.samples.assign(SfxSamples(recipe, buffer.rate), 0.0f);
   for (const SfxLayer& layer : recipe.layers) AddLayer(layer, buffer.rate, buffer.samples);
 
   if (recipe.lowpass < 1.0f) {

@@ -33,6 +33,8 @@ struct SfxRecipe {
 // The clip lasts until the last layer has decayed (the longest delay + attack + hold + release).
 // Layers are summed at their volumes, unscaled; NormalizePeak sets the final level.
 [[nodiscard]] SampleBuffer RenderSfx(const SfxRecipe& recipe, int rate = kSampleRate);
+// How many samples RenderSfx makes of the recipe, worked out without rendering it.
+[[nodiscard]] std::size_t SfxSamples(const SfxRecipe& recipe, int rate = kSampleRate);
 
 // Largest absolute sample.
 [[nodiscard]] float Peak(const SampleBuffer& buffer);

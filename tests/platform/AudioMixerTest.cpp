@@ -190,3 +190,33 @@ TEST(AudioMixer, VoicesCanChangeWhileAnotherThreadMixes) {
 
 }  // namespace
 }  // namespace tr::audio
+
+namespace tr::audio {
+namespace {
+
+// A clip made on first use gets its samples when the mixer first starts it, once, and then plays
+// exactly as the clip made at once does; until then it has its length and no samples.
+TEST(AudioMixerDeferred, MakesTheClipOnItsFirstStartOnly) {
+  int made = 0;
+  auto lazy = std::make_shared<SampleBuffer>();
+  lazy->deferred = std::make_shared<DeferredSamples>();
+  lazy->deferred->length = 300;
+  lazy->deferred->make = [&made] {
+    ++made;
+    return Ramp(300);
+  };
+  EXPECT_TRUE(lazy->samples.empty());
+  EXPECT_DOUBLE_EQ(lazy->Seconds(), 300.0 / kRate);
+  EXPECT_EQ(made, 0);
+
+  Mixer deferred(kRate), direct(kRate);
+  ASSERT_NE(deferred.Start(lazy, 0.8f, 1, false), 0u);
+  ASSERT_NE(direct.Start(Ramp(300), 0.8f, 1, false), 0u);
+  EXPECT_EQ(Mix(deferred, 400), Mix(direct, 400));
+  EXPECT_NE(deferred.Start(lazy, 1, 1, false), 0u);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(Made(lazy), Made(lazy));
+}
+
+}  // namespace
+}  // namespace tr::audio

@@ -1,5 +1,5 @@
 // The fuzz target's seeds and a run of seeded mutations through the same entry point, so that every
-// test build (the sanitizer one included) runs the harness; `make fuzz-server` goes further.
+// test build (the sanitizer one included) runs the harness; `make fuzz` goes further.
 #include <gtest/gtest.h>
 
 #include <cstdint>

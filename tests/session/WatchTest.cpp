@@ -81,6 +81,21 @@ TEST_F(WatchTest, AStoredRunPlaysToItsScoreAndLeavesThePlayersBestAlone) {
   EXPECT_NE(e.out.find("ButtonSwitchScores"), std::string::npos) << e.out.substr(e.out.size() - 400);
 }
 
+// The Right key (or the 4X button) plays four frames of the run per frame; it ends four times as soon.
+TEST_F(WatchTest, FastForwardPlaysFourFramesAFrame) {
+  const std::string rec = RecordGame();
+  app::Script parsed;
+  ASSERT_EQ(app::ParseScript(Read(rec), parsed), "");
+  const int frames = static_cast<int>(parsed.closing->frames);
+  const std::string script = Write("fast.jsonl", "{\"frame\": 10, \"watch\": {\"file\": \"" + rec +
+                                                     "\", \"name\": \"TAMU\", \"score\": 1}}\n{\"frame\": 12, \"key\": "
+                                                     "\"right\", \"down\": true}\n");
+  const auto r =
+      trtest::RunSim("--data-dir " + dir + "/data --script " + script + " --state --frames " + std::to_string(frames / 4 + 200));
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(r.out)["scene"], "Scene_title");
+}
+
 TEST_F(WatchTest, ARunOfAnotherVersionIsNotPlayedBack) {
   std::string text = Read(RecordGame());
   const std::string body = text.substr(0, text.rfind("{\"end\""));
