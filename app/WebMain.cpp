@@ -193,7 +193,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tr_web_text(const char* name) {
 
 // The game's share action (the secret code page's), for trying the share sheet from the page.
 extern "C" EMSCRIPTEN_KEEPALIVE void tr_web_share(const char* title, const char* subject, const char* text) {
-  if (g_game && g_game->world.device.share) g_game->world.device.share(title, subject, text);
+  if (g_game && g_game->world.device.share) static_cast<void>(g_game->world.device.share(title, subject, text));
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tr_web_device_id() { return g_game ? g_game->world.device.deviceId.c_str() : ""; }

@@ -54,8 +54,21 @@ void AddBossArt(std::vector<ArtPiece>& art) {
   AddCentred(art, "boss_body", "body");
   AddCentred(art, "boss_arm", "arm");
   AddCentred(art, "boss_leg", "leg");
-  AddPiece(art, "boss_ball_0", kBallCentreX, kBallCentreY, Picture(kSheet, "ball"));
-  AddPiece(art, "boss_ball_1", kBallCentreX, kBallCentreY, Picture(kSheet, "ball_spark"));
+  // The three kinds of ball, told apart from the moment they show: a skipper that stays low (red,
+  // jump it), a hopper of middle height (gold, jump it) and a lobber that sails high (blue, stay
+  // under it). Their animations are in the content sheet.
+  struct Kind {
+    const char* name;
+    std::initializer_list<std::pair<char, char>> inks;
+  };
+  const Kind kinds[] = {{"low", {{'d', 'R'}, {'G', 'r'}, {'g', 'P'}}},
+                        {"mid", {{'d', 'Y'}, {'G', 'y'}, {'g', 'i'}}},
+                        {"high", {{'d', 'B'}, {'G', 'b'}, {'g', 'c'}}}};
+  for (const Kind& k : kinds) {
+    const std::string base = std::string("boss_ball_") + k.name;
+    AddPiece(art, base + "_0", kBallCentreX, kBallCentreY, Swap(Picture(kSheet, "ball"), k.inks));
+    AddPiece(art, base + "_1", kBallCentreX, kBallCentreY, Swap(Picture(kSheet, "ball_spark"), k.inks));
+  }
   AddCentred(art, "boss_ball_shadow", "ball_shadow");
   AddCentred(art, "boss_shadow", "shadow");
 

@@ -189,9 +189,9 @@ void AddMusicArt(std::vector<ArtPiece>& art) {
   Disc(spk, 17, 42, 5, 'G');
   Add(art, "mg_dj_speaker", 17, 59, spk.Rows());
 
-  // The hand: raised, then down on the record (the same picture, lower), its sleeve reaching up
-  // and out of the picture to the right.
-  constexpr int kSleeve = 120;  // up past the top of the screen
+  // The hand: raised, then down on the record (the same picture, lower), in a short green cuff;
+  // a sleeve any longer would cut across the title ribbon and the GO! burst.
+  constexpr int kSleeve = 9;
   const Grid& hand = DjHand();
   const int hw = static_cast<int>(hand.front().size()), hh = static_cast<int>(hand.size());
   Canvas arm(hw + kSleeve + 4, hh + kSleeve);

@@ -105,6 +105,17 @@ Grid Crate() {
   return c.Rows();
 }
 
+// The tomato ninja's own crate, nothing like the harmless ones on the pavement: lacquered black
+// and violet, red nails, and a red warning band under its rim.
+Grid NinjaCrate() {
+  Grid g = Swap(Crate(), {{'Y', 'v'}, {'y', 'p'}, {'n', 'B'}, {'N', 'r'}});
+  for (int x = 4; x < kCrateW - 4; ++x) {
+    g[5][static_cast<size_t>(x)] = (x / 3) % 2 ? 'r' : 'k';
+    g[6][static_cast<size_t>(x)] = (x / 3) % 2 ? 'r' : 'k';
+  }
+  return g;
+}
+
 // ---------------------------------------------------------------- digits
 
 constexpr int kGlyphW = 7;
@@ -139,6 +150,7 @@ void AddDecorArt(std::vector<ArtPiece>& art) {
   art.push_back(Standing("decor_plant", kPlantCrown));
   art.push_back(Standing("decor_sign", Sign()));
   art.push_back(Standing("decor_crate", Crate()));
+  art.push_back(Standing("ninja_crate", NinjaCrate()));
 }
 
 void AddDigitArt(std::vector<ArtPiece>& art) {

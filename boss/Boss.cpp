@@ -30,6 +30,7 @@ constexpr float kChargeYMin = -0.01f, kChargeYMax = 0.005f;
 constexpr float kMuzzleX = -0.2f, kMuzzleY = -0.05f;
 constexpr float kLaunchSpeeds[] = {0.02f, 0.032f, 0.06f};
 constexpr float kRest = 2;
+constexpr float kChargeGrowFrom = 0.4f;  // the charge pose's first size, of the ball's
 
 // The damage.
 constexpr float kDamageBase = 0.16f;
@@ -81,6 +82,7 @@ void Boss::OnStart() {
     animator = a->RefTo(a);
     animator->Play(kWalk, 0);
   }
+  ShowCharge(-1);
 }
 
 void Boss::OnFrame() {
@@ -117,13 +119,36 @@ void Boss::Particle(float x, float y, float xs, float ys) {
     e->xspeed = xs;
     e->yspeed = ys;
   }
+  if (nextBall >= 0 && static_cast<std::size_t>(nextBall) < ballTints.size())
+    if (auto* r = o->GetComponent<tr::SpriteRenderer>()) r->color = ballTints[static_cast<std::size_t>(nextBall)];
+}
+
+// progress 0..1 through the charge; below 0 hides the pose.
+void Boss::ShowCharge(float progress) {
+  tr::SpriteAnimator* a = chargeBall.get();
+  if (!a) return;
+  tr::SceneObject& o = a->Obj();
+  if (progress < 0 || nextBall < 0) {
+    o.SetActive(false);
+    return;
+  }
+  o.SetActive(true);
+  if (static_cast<std::size_t>(nextBall) < ballStates.size()) {
+    const std::string& look = ballStates[static_cast<std::size_t>(nextBall)];
+    if (!a->IsInState(look)) a->Play(look, 0);
+  }
+  const float s = kChargeGrowFrom + (1 - kChargeGrowFrom) * std::min(progress, 1.0f);
+  o.localScale = {s, s, 1};
 }
 
 tr::Sequence Boss::AttackPattern() {
   co_await tr::Wait(kFirstPause);
   while (M() && M()->run.bossHp > 0) {
+    // The kind is picked first, so that the whole charge shows it.
+    nextBall = tr::Random::Range(0, 3);
     M()->sound.PlaySound(sndLoad);
     for (int i = 0; i < kChargeFrames; ++i) {
+      ShowCharge(static_cast<float>(i) / (kChargeFrames - 1));
       const tr::Vec3 from = body ? body->Position() : Obj().Position();
       Particle(from.x + kChargeFromX, from.y + kChargeFromY, tr::Random::Range(kChargeXMin, kChargeXMax),
                tr::Random::Range(kChargeYMin, kChargeYMax));
@@ -131,9 +156,17 @@ tr::Sequence Boss::AttackPattern() {
     }
     if (M()) M()->sound.PlaySound(sndShoot);
     const tr::Vec3 p = Obj().Position();
+    const int kind = std::clamp(nextBall, 0, 2);
     if (prefabCannonball)
       if (tr::SceneObject* o = GetWorld().Instantiate(prefabCannonball, {p.x + kMuzzleX, p.y + kMuzzleY, p.z}))
-        if (auto* ball = o->GetComponentInChildren<Cannonball>(true)) ball->jumpspeed = kLaunchSpeeds[tr::Random::Range(0, 3)];
+        if (auto* ball = o->GetComponentInChildren<Cannonball>(true)) {
+          ball->jumpspeed = kLaunchSpeeds[kind];
+          if (static_cast<std::size_t>(kind) < ballStates.size())
+            if (auto* look = ball->Obj().GetComponent<tr::SpriteAnimator>())
+              look->Play(ballStates[static_cast<std::size_t>(kind)], 0);
+        }
+    ShowCharge(-1);
+    nextBall = -1;
     co_await tr::Wait(kRest);
   }
 }
@@ -147,6 +180,8 @@ void Boss::GetHurt() {
   dead = true;
   m->ToneDownMusic(true);
   StopSequence("AttackPattern");
+  ShowCharge(-1);
+  nextBall = -1;
   StartSequence("Death", Death());
 }
 

@@ -4,7 +4,9 @@
 // fires bouncing cannonballs in a fixed rhythm. Only the hero's beam hurts it; its health is
 // Master.bossHp. When that is gone it bursts in a chain of explosions, falls apart into five
 // pieces and ends the boss phase of the level.
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/BossView.h"
 #include "platform/Audio.h"
@@ -37,6 +39,15 @@ class Boss : public BossView, public BeamTarget {
   tr::SpriteRef spriteArm;           // scene
   tr::SpriteRef spriteLeg;           // scene
   tr::Ref<tr::SpriteAnimator> animator;
+  // The kind of the ball being charged (0 low, 1 middle, 2 high bounce; -1 between charges). It is
+  // picked as the charge begins, so the charge can show which ball is coming.
+  int nextBall = -1;
+  // scene: the charge pose, a copy of the coming ball's picture in the cannon's mouth that grows
+  // over the charge (hidden between charges); and, per kind, the ball's look (its animation state)
+  // and the tint of the charge particles.
+  tr::Ref<tr::SpriteAnimator> chargeBall;
+  std::vector<std::string> ballStates;
+  std::vector<tr::Color> ballTints;
 
   // Shows the boss's object and starts the entrance. Called once, by the HUD's warning.
   void Activate() override;
@@ -62,10 +73,12 @@ class Boss : public BossView, public BeamTarget {
 
   TR_REFLECT(Boss,
              TR_FIELDS(move, roared, dead, body, prefabParticle, prefabDead, prefabCannonball, prefabExplo, hpBar, sndHurt,
-                       sndExplo, sndRoar, sndLoad, sndShoot, sndStep, spriteBody, spriteArm, spriteLeg, animator),
+                       sndExplo, sndRoar, sndLoad, sndShoot, sndStep, spriteBody, spriteArm, spriteLeg, animator, nextBall,
+                       chargeBall),
              TR_OPS(Activate, GetHurt, StepSound));
 
  private:
   void Particle(float x, float y, float xs, float ys);
+  void ShowCharge(float progress);
   void Piece(float x, float y, float yspeed, const tr::SpriteRef& sprite);
 };

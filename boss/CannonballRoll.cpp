@@ -1,5 +1,7 @@
 #include "boss/CannonballRoll.h"
 
+#include <algorithm>
+
 #include "game/RunState.h"
 #include "game/Ticks.h"
 #include "platform/World.h"
@@ -7,7 +9,7 @@
 void CannonballRoll::OnFrame() {
   const float street = RunState::Live() ? RunState::Live()->streetSpeed : 0;
   tr::Vec3 p = Obj().Position();
-  p.x -= PerTick(street + xspeed, GetWorld().DeltaTime());
+  p.x -= PerTick(std::min(street + xspeed, maxSpeed), GetWorld().DeltaTime());
   Obj().SetPosition(p);
   if (p.x < goneLeftOfX) GetWorld().Destroy(&Obj());
 }

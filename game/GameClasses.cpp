@@ -5,6 +5,7 @@
 #include "game/DataTest.h"
 #include "game/DrawFPS.h"
 #include "game/EditCustomFontScript.h"
+#include "game/KeyFocus.h"
 #include "game/MainCanvas.h"
 #include "game/Master.h"
 #include "game/MasterFB.h"
@@ -23,4 +24,5 @@ void RegisterGameClasses() {
   tr::RegisterClass<MasterFB>();
   tr::RegisterClass<EditCustomFontScript>();
   tr::RegisterClass<PauseMenu>();
+  tr::RegisterClass<KeyFocus>();
 }

@@ -9,4 +9,6 @@ class HeroView : public tr::Behaviour {
   virtual void LevelEnd() = 0;
   // The continue after game over; the master has already made his object active.
   virtual void Respawn() = 0;
+  // The player gave the game up: he leaves the street, as a last hit would take him.
+  virtual void Leave() = 0;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/GameSound.h"
+#include "game/Master.h"
 #include "game/Options.h"
 #include "game/RunState.h"
 #include "game/SceneNames.h"
@@ -73,6 +74,11 @@ void PauseMenu::OnFrame() {
 }
 
 void PauseMenu::OnLateFrame() {
+  // The run scene of a minigame given up has had its start-up: its HUD can show the end now.
+  if (endOnArrival && !givingUp && !GetWorld().Paused() && GetWorld().SceneName() == names::kSceneRun) {
+    endOnArrival = false;
+    EndGame();
+  }
   // Focus lost while nothing could pause (a transition, say): pause as soon as play can.
   if (unfocused && !paused && !givingUp && CanPause()) ButtonPause();
   tr::SceneObject* o = pauseButton_.get();
@@ -108,12 +114,42 @@ void PauseMenu::ButtonMusic() {
 }
 
 void PauseMenu::ButtonGiveUp() {
-  if (!paused || counting || givingUp || !Transition::instance) return;
+  if (!paused || counting || givingUp) return;
+  if (menu) menu->SetActive(false);
+  if (confirm) confirm->SetActive(true);
+}
+
+void PauseMenu::ButtonCancel() {
+  if (!paused || counting || givingUp) return;
+  if (confirm) confirm->SetActive(false);
+  if (menu) menu->SetActive(true);
+}
+
+void PauseMenu::ButtonEndGame() {
+  if (!paused || counting || givingUp) return;
+  if (GetWorld().SceneName() == names::kSceneRun) {
+    EndPause();
+    EndGame();
+    return;
+  }
+  if (!Transition::instance) return;
   givingUp = true;
+  endOnArrival = true;
   if (screen) screen->SetActive(false);
-  // The transition alone runs on, so the run stays still under its cover until the title is in.
+  // The transition alone runs on, so the minigame stays still under its cover until the run is in.
   GetWorld().PauseAllBut(&Transition::instance->Obj());
-  Transition::instance->Action(names::kSceneTitle, "", false);
+  Transition::instance->Action(names::kSceneRun, "", false);
+}
+
+void PauseMenu::EndGame() {
+  Master* m = Master::instance.get();
+  if (!m || m->run.gameOver) return;
+  // As a last hit ends a game, less the continue: the player chose to stop.
+  m->run.move = false;
+  m->run.gameOver = true;
+  m->StartSequence("Tone", m->Tone(true));
+  if (m->stats) m->stats->GameOver(true);
+  if (m->currentPlayer) m->currentPlayer->Leave();
 }
 
 void PauseMenu::FocusChanged(bool focused) {
@@ -131,6 +167,7 @@ void PauseMenu::ShowMenu() {
   countdown = 0;
   if (screen) screen->SetActive(true);
   if (menu) menu->SetActive(true);
+  if (confirm) confirm->SetActive(false);
   if (dim) dim->color.a = kMenuDim;
   if (countPanel) countPanel->SetActive(false);
   ShowSwitches();
@@ -150,9 +187,11 @@ void PauseMenu::EndPause() {
 }
 
 void PauseMenu::SceneLoaded(const std::string& scene) {
-  // Given up: the title is in, and it runs. Any other load (a script's) ends a pause as well.
-  (void)scene;
+  // Given up: the run is in, and it runs. Any other load (a script's) ends a pause as well.
   if (paused || givingUp) EndPause();
+  if (scene != names::kSceneRun) endOnArrival = false;
+  // A game that ends on arrival faces no boss.
+  if (endOnArrival && RunState::Live()) RunState::Live()->boss = false;
   // Looked up once per scene, not every frame.
   tr::SceneObject* button = GetWorld().Find(kButtonPause);
   pauseButton_ = button ? button->RefTo() : tr::Ref<tr::SceneObject>();

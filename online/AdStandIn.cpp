@@ -138,6 +138,7 @@ void AdStandIn::Present() {
   const bool rewarded = placement == kRewardedVideo;
   if (textHeadline) textHeadline->text = rewarded ? kRewardedHeadline : kVideoHeadline;
   if (textHint) textHint->text = rewarded ? kRewardedHint : kVideoHint;
+  if (buttonClose) buttonClose->takesKeys = !rewarded;
   ShowCountdown();
   if (screen) screen->SetActive(true);
 }

@@ -46,6 +46,9 @@ class AdStandIn : public tr::Behaviour, public AdClient {
   tr::Ref<tr::UiText> textHeadline;   // what this break is for
   tr::Ref<tr::UiText> textCountdown;  // the big number of seconds left
   tr::Ref<tr::UiText> textHint;       // what closing does
+  // The close button: a pointer closes any advertisement, but keys (Enter, Esc) only one that may
+  // be closed without a loss, so a key meant for the game never throws the extra life away.
+  tr::Ref<tr::UiButton> buttonClose;
 
   static constexpr const char* kVideo = "video";
   static constexpr const char* kRewardedVideo = "rewardedVideo";
@@ -76,7 +79,7 @@ class AdStandIn : public tr::Behaviour, public AdClient {
 
   TR_REFLECT(AdStandIn,
              TR_FIELDS(initialized, gameId, testMode, videoReady, rewardedReady, videoLoad, rewardedLoad, failNextLoad, showing,
-                       placement, countdown, screen, textHeadline, textCountdown, textHint, onFinish,
+                       placement, countdown, screen, textHeadline, textCountdown, textHint, buttonClose, onFinish,
                        (pending, tr::Joined(pending, " ", [](const auto& due) { return due.second; })), hookInstalled),
              TR_OPS(ButtonCloseAd));
 

@@ -12,12 +12,15 @@ namespace tr {
 #endif
 inline constexpr const char* kAppVersion = TR_APP_VERSION;
 
+// What a share action managed, for the player to be told.
+enum class ShareOutcome { Sheet, Copied, MailOpened, CopiedAndMailOpened, Failed };
+
 struct Device {
   std::string deviceId;  // made once per data folder and kept (see DeviceIdFor)
   std::string appVersion = kAppVersion;
   // Opening a web address and the share action; backends fill them in (default: log only).
   std::function<void(const std::string& url)> openUrl;
-  std::function<void(const std::string& title, const std::string& subject, const std::string& text)> share;
+  std::function<ShareOutcome(const std::string& title, const std::string& subject, const std::string& text)> share;
 };
 
 // A mailto: address that opens a new mail with this subject and body, each percent-encoded

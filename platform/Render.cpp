@@ -14,8 +14,38 @@ constexpr int kLowW = 320;
 constexpr int kLowH = 180;
 constexpr int kUpscale = 4;
 
+void DrawCanvasTree(const SceneObject& o, draw::Image& out);
+
+// A canvas nested under a UI rectangle (a page's zoomable content) shows only inside that
+// rectangle: its tree is drawn on a clear layer and only the rectangle of it laid over `out`.
+bool DrawClipped(const SceneObject& o, draw::Image& out) {
+  const SceneObject* up = o.Parent();
+  const auto* clipRect = up ? up->GetComponent<UiRect>() : nullptr;
+  if (!clipRect || !o.GetComponent<Canvas>()) return false;
+  const UiRect::Box b = clipRect->ScreenBox();
+  const int x0 = std::clamp(static_cast<int>(std::lround(b.x)), 0, out.w);
+  const int x1 = std::clamp(static_cast<int>(std::lround(b.x + b.w)), 0, out.w);
+  const int y0 = std::clamp(static_cast<int>(std::lround(kScreenHeight - (b.y + b.h))), 0, out.h);
+  const int y1 = std::clamp(static_cast<int>(std::lround(kScreenHeight - b.y)), 0, out.h);
+  thread_local draw::Image layer;
+  thread_local int depth = 0;
+  if (depth > 0) return false;  // one level of clipping is all the game uses
+  if (layer.w != out.w || layer.h != out.h) layer = draw::Image(out.w, out.h);
+  layer.Clear({0, 0, 0, 0});
+  ++depth;
+  DrawCanvasTree(o, layer);
+  --depth;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const Rgba src = layer.At(x, y);
+      if (src.a) out.At(x, y) = draw::BlendPixel(out.At(x, y), src);
+    }
+  return true;
+}
+
 void DrawCanvasTree(const SceneObject& o, draw::Image& out) {
   if (!o.ActiveSelf()) return;
+  if (DrawClipped(o, out)) return;
   for (const auto& c : o.Components()) {
     if (!c->Alive() || !c->Enabled()) continue;
     const auto* rect = o.GetComponent<UiRect>();

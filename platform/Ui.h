@@ -73,13 +73,14 @@ class UiImage : public Component {
 class UiButton : public Component {
  public:
   bool interactable = true;
+  bool takesKeys = true;  // false: only a pointer presses it, never a key bound to its name
   std::function<void()> onPress, onRelease, onClick;
   SpriteRef pressedSprite;  // shown on the object's image while held, if set
   [[nodiscard]] bool Held() const { return held_; }
   // What a pointer does, for the input phase and scripts.
   void Press();
   void Release(bool inside);
-  TR_REFLECT(UiButton, TR_FIELDS(interactable, (held, Held())));
+  TR_REFLECT(UiButton, TR_FIELDS(interactable, takesKeys, (held, Held())));
 
  private:
   bool held_ = false;

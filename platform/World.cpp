@@ -536,6 +536,7 @@ void World::PressButtonByName(const std::string& name, const std::string& action
 
 void World::ApplyInput() {
   tap_ = false;
+  pointerPressed_ = false;
   wheel_ = 0;
   wheelCtrl_ = false;
   // Ended touches leave; the rest stand still until an event moves them.
@@ -596,6 +597,7 @@ void World::ApplyInput() {
 void World::ApplyTouch(const InputEvent& e) {
   auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
   if (e.phase == TouchPhase::Began) {
+    if (e.id < KeyTouch::kFirstId) pointerPressed_ = true;
     if (it == touches_.end()) {
       const bool primary = touches_.empty();
       touches_.push_back({e.id, TouchPhase::Began, e.position, {}});
@@ -645,7 +647,7 @@ void World::ApplyKey(const InputEvent& e) {
     for (const std::string& n : kb->second) {
       SceneObject* o = Find(n);
       UiButton* b = o ? o->GetComponent<UiButton>() : nullptr;
-      if (b && b->interactable && b->IsActiveAndEnabled() && Runs(*o)) {
+      if (b && b->interactable && b->takesKeys && b->IsActiveAndEnabled() && Runs(*o)) {
         keyButtons_[e.name] = b->RefTo(b);
         b->Press();
         return;

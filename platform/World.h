@@ -127,6 +127,9 @@ class World {
   [[nodiscard]] const std::vector<Touch>& Touches() const { return touches_; }
   // The primary pointer went down in this frame.
   [[nodiscard]] bool Tap() const { return tap_; }
+  // Some finger or the mouse went down in this frame, even one that lifted again in the same
+  // frame (a touchpad's tap); a key's finger does not count.
+  [[nodiscard]] bool PointerPressed() const { return pointerPressed_; }
   [[nodiscard]] Vec2 ScreenSize() const { return {kScreenWidth, kScreenHeight}; }
   // The active text input whose rectangle holds the screen point (what a tap there would focus), or
   // nullptr. Backends ask it to bring up a phone's keyboard.
@@ -230,6 +233,7 @@ class World {
   std::map<std::string, std::vector<std::string>, std::less<>> keyBindings_;
   std::map<std::string, Ref<UiButton>, std::less<>> keyButtons_;
   bool tap_ = false;
+  bool pointerPressed_ = false;
   float wheel_ = 0;
   bool wheelCtrl_ = false;
   std::set<std::string, std::less<>> tapKeys_;

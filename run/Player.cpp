@@ -382,4 +382,10 @@ void Player::Hurt(Obstacle* obstacle) {
   }
 }
 
+void Player::Leave() {
+  if (prefabDead) GetWorld().Instantiate(prefabDead, Obj().Position());
+  Obj().SetActive(false);
+  if (shadow) shadow->SetActive(false);
+}
+
 // ------------------------------------------------------------------ simulator

@@ -67,6 +67,7 @@ class Player : public HeroView {
   void SwitchAnimGold(bool toGold);
   // The continue after game over.
   void Respawn() override;
+  void Leave() override;
   // Level complete: run off to the right at the street's last speed.
   void LevelEnd() override;
   // Beam button down (bound to the HUD's beam button): the charging pose starts, unless the beam

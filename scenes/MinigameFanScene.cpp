@@ -54,7 +54,9 @@ tr::SceneObject& BuildFanGame(const Frame& f, const Game& game) {
   AddKey(tapAt, "space", tr::KeyTouch::Gesture::Tap);
 
   const tr::Vec2 torso = CanvasAt({kFanAt.x, kFanAt.y + kTorso});
-  AddHint(f, *canvas, game.hint, {tr::kCanvasWidth / 2, kHintY}, {torso.x + 10, torso.y - 10}, {0, -18});
+  // The words sit right of Tamu, over the queue, so his face stays in sight.
+  constexpr float kHintX = 800;  // the words' middle, canvas units from the left
+  AddHint(f, *canvas, game.hint, {kHintX, kHintY}, {torso.x + 10, torso.y - 10}, {0, -18});
   return root;
 }
 

@@ -14,6 +14,9 @@ constexpr float kPanelH = 490;
 constexpr float kRowW = 440;
 constexpr float kRowH = 72;
 constexpr float kLip = 10;
+constexpr float kConfirmW = 720;
+constexpr float kConfirmH = 360;
+constexpr float kConfirmRowW = 280;
 constexpr float kPauseButtonSize = 18 * 4;  // the icon's 18 art pixels at the HUD's pixel size
 const tr::Color kDim{0.04f, 0.03f, 0.08f, 0.6f};
 const tr::Color kTitle{1, 0.86f, 0.27f, 1};
@@ -36,12 +39,13 @@ tr::UiText& Label(tr::World& w, tr::SceneObject& parent, const char* name, tr::V
 
 // A flat plate with a darker lip below it and a label; the button darkens while held.
 tr::UiText& Plate(tr::World& w, tr::SceneObject& parent, const char* name, float y, tr::Color face, tr::Color lip, tr::Color ink,
-                  const char* text, void (PauseMenu::*op)(), PauseMenu& pm) {
-  tr::SceneObject& o = AddUi(w, parent, name, {0.5f, 0.5f}, {0, y}, {kRowW, kRowH});
+                  const char* text, void (PauseMenu::*op)(), PauseMenu& pm, KeyFocus* keys = nullptr, float x = 0,
+                  float width = kRowW) {
+  tr::SceneObject& o = AddUi(w, parent, name, {0.5f, 0.5f}, {x, y}, {width, kRowH});
   auto& img = o.AddComponent<tr::UiImage>();
   img.sprite = SpriteFor("white");
   img.color = face;
-  tr::SceneObject& rim = AddUi(w, o, "Lip", {0.5f, 0}, {0, 0}, {kRowW, kLip}, {0.5f, 0});
+  tr::SceneObject& rim = AddUi(w, o, "Lip", {0.5f, 0}, {0, 0}, {width, kLip}, {0.5f, 0});
   auto& ri = rim.AddComponent<tr::UiImage>();
   ri.sprite = SpriteFor("white");
   ri.color = lip;
@@ -49,7 +53,8 @@ tr::UiText& Plate(tr::World& w, tr::SceneObject& parent, const char* name, float
   b.onClick = [r = pm.RefTo(&pm), op] {
     if (r) (r.get()->*op)();
   };
-  return Label(w, o, "Label", {kRowW, kRowH}, 5, ink, text);
+  if (keys) keys->buttons.push_back(b.RefTo(&b));
+  return Label(w, o, "Label", {width, kRowH}, 5, ink, text);
 }
 }  // namespace
 
@@ -73,12 +78,40 @@ void AddPauseMenu(tr::World& w) {
   tt.fontPixel = 10;
   tt.color = kTitle;
   const tr::Color white{1, 1, 1, 1};
-  Plate(w, menu, "ButtonResume", 72, kResume, kResumeLip, white, "RESUME", &PauseMenu::ButtonResume, pm);
-  auto& sound = Plate(w, menu, "ButtonSound", -12, kSwitch, kSwitchLip, white, "SOUND: ON", &PauseMenu::ButtonSound, pm);
+  tr::SceneObject& menuKeys = w.CreateObject("PauseKeys", &menu);
+  auto& mk = menuKeys.AddComponent<KeyFocus>();
+  Plate(w, menu, "ButtonResume", 72, kResume, kResumeLip, white, "RESUME", &PauseMenu::ButtonResume, pm, &mk);
+  auto& sound = Plate(w, menu, "ButtonSound", -12, kSwitch, kSwitchLip, white, "SOUND: ON", &PauseMenu::ButtonSound, pm, &mk);
   pm.textSound = sound.RefTo(&sound);
-  auto& music = Plate(w, menu, "ButtonMusic", -96, kSwitch, kSwitchLip, white, "MUSIC: ON", &PauseMenu::ButtonMusic, pm);
+  auto& music = Plate(w, menu, "ButtonMusic", -96, kSwitch, kSwitchLip, white, "MUSIC: ON", &PauseMenu::ButtonMusic, pm, &mk);
   pm.textMusic = music.RefTo(&music);
-  Plate(w, menu, "ButtonGiveUp", -180, kQuiet, kQuietLip, kQuietInk, "GIVE UP", &PauseMenu::ButtonGiveUp, pm);
+  Plate(w, menu, "ButtonGiveUp", -180, kQuiet, kQuietLip, kQuietInk, "GIVE UP", &PauseMenu::ButtonGiveUp, pm, &mk);
+  AddFocusKeys(w, menuKeys, menu, mk);
+
+  // The question before the game ends; playing on is the default.
+  tr::SceneObject& ask = AddUi(w, screen, "PauseConfirm", {0.5f, 0.5f}, {0, 0}, {kConfirmW, kConfirmH});
+  ask.AddComponent<tr::UiImage>().sprite = SpriteFor("hud_panel");
+  pm.confirm = ask.RefTo();
+  tr::SceneObject& q = AddUi(w, ask, "ConfirmTitle", {0.5f, 1}, {0, -80}, {kConfirmW, 70});
+  auto& qt = q.AddComponent<tr::UiText>();
+  qt.text = "END THIS GAME?";
+  qt.fontPixel = 8;
+  qt.color = kTitle;
+  tr::SceneObject& note = AddUi(w, ask, "ConfirmNote", {0.5f, 0.5f}, {0, 20}, {kConfirmW - 60, 70});
+  auto& nt = note.AddComponent<tr::UiText>();
+  nt.text = "YOUR SCORE SO FAR GOES TO\nTHE FINAL STATISTICS.";
+  nt.fontPixel = 4;
+  nt.color = kQuietInk;
+  tr::SceneObject& askKeys = w.CreateObject("ConfirmKeys", &ask);
+  auto& ak = askKeys.AddComponent<KeyFocus>();
+  ak.showAtOnce = true;
+  const float half = kConfirmRowW / 2 + 16;
+  Plate(w, ask, "ButtonCancel", -90, kResume, kResumeLip, white, "PLAY ON", &PauseMenu::ButtonCancel, pm, &ak, -half,
+        kConfirmRowW);
+  Plate(w, ask, "ButtonEndGame", -90, kQuiet, kQuietLip, kQuietInk, "END GAME", &PauseMenu::ButtonEndGame, pm, &ak, half,
+        kConfirmRowW);
+  AddFocusKeys(w, askKeys, ask, ak);
+  ask.SetActive(false);
 
   // The count sits on dark glass, so it reads over any shop front.
   tr::SceneObject& countPanel = AddUi(w, screen, "PauseCount", {0.5f, 0.5f}, {0, 20}, {240, 260});

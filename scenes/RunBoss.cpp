@@ -32,6 +32,11 @@ constexpr tr::Vec2 kHitBoxOffset{0, 0.3f};
 constexpr float kBallRoot = kBossY - 0.05f;
 constexpr float kBallRadius = 8 * kArtPixel;
 constexpr float kBallHitRadius = 0.095f;
+constexpr float kMuzzleX = -0.2f;  // where a ball leaves the boss, and how far above the street
+constexpr float kBallDrop = 0.5f;  // it starts, as the ball's own start-up places it
+// The three kinds of ball by launch speed (low, middle, high), and their charge particles' tints.
+const char* const kBallStates[] = {"Anim_boss_ball_low", "Anim_boss_ball_mid", "Anim_boss_ball_high"};
+const tr::Color kBallTints[] = {{1, 0.35f, 0.35f, 1}, {1, 0.9f, 0.35f, 1}, {0.45f, 0.7f, 1, 1}};
 
 // The HUD: the warning in the upper middle, the bar under the top edge, both on the 1280x720 canvas.
 constexpr float kWarnY = 0.64f;
@@ -69,7 +74,7 @@ void BuildCannonball(tr::SceneObject& root) {
   ball.tag = names::kTagHurt;
   ball.localPosition = {0, kGround + kBallRadius - kBallRoot, 0};
   ball.AddComponent<tr::SpriteRenderer>().sortingOrder = layer::kCannonball;
-  AddAnimator(ball, {"Anim_boss_ball"});
+  AddAnimator(ball, {kBallStates[0], kBallStates[1], kBallStates[2]});
   auto& col = ball.AddComponent<tr::Collider>();
   col.shape = tr::Collider::Shape::Circle;
   col.radius = kBallHitRadius;
@@ -152,6 +157,16 @@ void BuildBoss(tr::World& w) {
   b.spriteBody = SpriteFor("boss_body");
   b.spriteArm = SpriteFor("boss_arm");
   b.spriteLeg = SpriteFor("boss_leg");
+  // The charge pose: the coming ball shows in the cannon's mouth, where it will leave from.
+  tr::SceneObject& charge = w.CreateObject("BossChargeBall", &o);
+  charge.localPosition = {kMuzzleX, kGround + kBallRadius + kBallDrop - kBossY, 0};
+  charge.AddComponent<tr::SpriteRenderer>().sortingOrder = layer::kCannonball;
+  auto& chargeLook = AddAnimator(charge, {kBallStates[0], kBallStates[1], kBallStates[2]});
+  b.chargeBall = chargeLook.RefTo(&chargeLook);
+  for (int i = 0; i < 3; ++i) {
+    b.ballStates.emplace_back(kBallStates[i]);
+    b.ballTints.push_back(kBallTints[i]);
+  }
   o.SetActive(false);
 
   if (auto* sd = w.FindFirst<Statdrawer>()) {

@@ -107,7 +107,7 @@ tr::TemplateRef NinjaTemplate(bool tomato) {
   return Make(tomato ? "TomatoNinja" : "Ninja", [tomato](tr::SceneObject& root) {
     tr::World& w = root.GetWorld();
     Root(root);
-    if (tomato) root.GetComponent<tr::SpriteRenderer>()->sprite = SpriteWithPivot("decor_crate", 14, 0);
+    if (tomato) root.GetComponent<tr::SpriteRenderer>()->sprite = SpriteWithPivot("ninja_crate", 14, 0);
     tr::SceneObject& fig = Figure(
         w, root,
         tomato ? std::vector<std::string_view>{"Anim_ninja_idle", "Anim_ninja_throw", "Anim_ninja_jump", "Anim_ninja_idle_alt"}

@@ -1,6 +1,7 @@
 // The run's HUD on "Canvas" / "Statdrawer": score, level, health, bonus, the hold buttons, the
 // beam gauge, the (hidden) boss warning and the (hidden) game-over screens.
 #include "art/Palette.h"
+#include "game/KeyFocus.h"
 #include "game/Master.h"
 #include "hud/ButtonShade.h"
 #include "hud/HeartFlash.h"
@@ -225,6 +226,12 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
   look.quietSize = kDeclineSize;
   ok.SetActive(false);
   sd.gameoverButtonOk = okb.RefTo(&okb);
+  // Keys on the offer: the big video button is the chosen default, with the menus' frame on it.
+  tr::SceneObject& keysHolder = w.CreateObject("OfferKeys", &offer);
+  auto& keys = keysHolder.AddComponent<KeyFocus>();
+  keys.buttons = {sd.gameoverAdButton, sd.gameoverButtonOk};
+  keys.showAtOnce = true;
+  AddFocusKeys(w, keysHolder, offer, keys);
 
   // ...then the field over its backing.
   tr::SceneObject& field = AddUi(w, root, "SubmitscreenInput", {0.5f, 0}, {kFieldX, kStatsTop + kFieldTop - kFieldHeight / 2},

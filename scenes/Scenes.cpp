@@ -38,21 +38,61 @@ void BindGameKeys(tr::World& world) {
   // Esc and a gamepad's Start or Back pause a run or a minigame in play, and resume from the pause;
   // on the other screens Esc keeps its back meaning (a back action listed first wins). On the
   // title's menus the arrows move the focus and Enter, Space or Start press the focused button.
-  world.BindKey("space", {names::kButtonJump, "ButtonResume", "ButtonFocusOk", "ButtonGo", "ButtonAdButton", "ButtonNext"});
-  world.BindKey("up", {names::kButtonJump, "ButtonScrollUp", "ButtonFocusPrev"});
-  world.BindKey("down", {"ButtonScrollDown", "ButtonFocusNext"});
-  world.BindKey("left", {"ButtonFocusPrev"});
-  world.BindKey("right", {"ButtonFocusNext"});
+  // Where a focus frame shows (menus, the continue offer, a dialog), Enter, Space and Start press
+  // the button under it, so a key never acts on a button other than the one that looks chosen.
+  world.BindKey("space", {names::kButtonJump, "ButtonFocusOk", "ButtonResume", "ButtonGo", "ButtonNext"});
+  world.BindKey("up", {names::kButtonJump, "ButtonScrollUp", "ButtonFocusUp"});
+  world.BindKey("down", {"ButtonScrollDown", "ButtonFocusDown"});
+  world.BindKey("left", {"ButtonFocusLeft"});
+  world.BindKey("right", {"ButtonFocusRight"});
   world.BindKey("f", {names::kButtonBeam});
   world.BindKey("x", {names::kButtonBeam});
-  world.BindKey("return", {"ButtonCloseAd", "ButtonResume", "ButtonOk", "ButtonFinalSubmit", "ButtonFocusOk", "ButtonGo",
+  world.BindKey("return", {"ButtonCloseAd", "ButtonFocusOk", "ButtonResume", "ButtonOk", "ButtonFinalSubmit", "ButtonGo",
                            "ButtonContinue", "ButtonNext"});
-  world.BindKey("start", {"ButtonCloseAd", "ButtonResume", "ButtonPause", "ButtonOk", "ButtonFocusOk", "ButtonGo",
+  world.BindKey("start", {"ButtonCloseAd", "ButtonFocusOk", "ButtonResume", "ButtonPause", "ButtonOk", "ButtonGo",
                           "ButtonContinue", "ButtonNext"});
   world.BindKeyTap("space");
   world.BindKeyTap("return");
   world.BindKeyTap("start");
-  world.BindKey("escape", {"ButtonCloseAd", "ButtonResume", "ButtonBack", "ButtonNah", "ButtonMenu0", "ButtonPause"});
+  // A dialog's "ButtonCancel" is its no.
+  world.BindKey("escape",
+                {"ButtonCloseAd", "ButtonCancel", "ButtonResume", "ButtonBack", "ButtonNah", "ButtonMenu0", "ButtonPause"});
+}
+
+void AddFocusKeys(tr::World& w, tr::SceneObject& holder, tr::SceneObject& frameParent, KeyFocus& focus, float px) {
+  const tr::Ref<KeyFocus> ref = focus.RefTo(&focus);
+  auto key = [&](const char* name, void (KeyFocus::*op)()) {
+    tr::SceneObject& b = AddUi(w, holder, name, {0, 0}, {0, 0}, {0, 0});
+    b.AddComponent<tr::UiButton>().onPress = [ref, op] {
+      if (ref) (ref.get()->*op)();
+    };
+  };
+  key("ButtonFocusUp", &KeyFocus::FocusUp);
+  key("ButtonFocusDown", &KeyFocus::FocusDown);
+  key("ButtonFocusLeft", &KeyFocus::FocusLeft);
+  key("ButtonFocusRight", &KeyFocus::FocusRight);
+  key("ButtonFocusOk", &KeyFocus::FocusOk);
+  const tr::Color ink{1.0f, 0.95f, 0.6f, 1};
+  tr::SceneObject& marker = w.CreateObject("FocusFrame", &frameParent);
+  auto& mr = marker.AddComponent<tr::UiRect>();
+  mr.anchorMin = {0, 0};
+  mr.anchorMax = {1, 1};
+  mr.sizeDelta = {4 * px, 4 * px};
+  auto bar = [&](tr::Vec2 a0, tr::Vec2 a1, tr::Vec2 pivot, tr::Vec2 size) {
+    tr::SceneObject& b = w.CreateObject("FocusBar", &marker);
+    auto& r = b.AddComponent<tr::UiRect>();
+    r.anchorMin = a0;
+    r.anchorMax = a1;
+    r.pivot = pivot;
+    r.sizeDelta = size;
+    b.AddComponent<tr::UiImage>().color = ink;
+  };
+  bar({0, 1}, {1, 1}, {0.5f, 1}, {0, px});
+  bar({0, 0}, {1, 0}, {0.5f, 0}, {0, px});
+  bar({0, 0}, {0, 1}, {0, 0.5f}, {px, 0});
+  bar({1, 0}, {1, 1}, {1, 0.5f}, {px, 0});
+  marker.SetActive(false);
+  focus.marker = marker.RefTo();
 }
 
 tr::SceneObject& AddCamera(tr::World& w) {

@@ -1,5 +1,6 @@
 #pragma once
 // The game's four scenes and every behaviour class, as the app boots them.
+#include "game/KeyFocus.h"
 #include "game/SceneNames.h"
 #include "platform/World.h"
 #include "scenes/Layers.h"
@@ -46,6 +47,10 @@ struct ReplayOverlay {
   tr::UiText* fastLabel = nullptr;
 };
 ReplayOverlay AddReplayOverlay(tr::World& w);
+// Keys for `focus` on `holder`: the zero-sized buttons "ButtonFocusUp" ... "ButtonFocusOk" that
+// the key bindings press, and the focus frame (four bars one art pixel thick, `px` canvas units),
+// made a child of `frameParent` and hidden until the focus shows.
+void AddFocusKeys(tr::World& w, tr::SceneObject& holder, tr::SceneObject& frameParent, KeyFocus& focus, float px = 4);
 // The floating score number template.
 tr::TemplateRef ScorePopupTemplate();
 

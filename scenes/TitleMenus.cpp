@@ -31,7 +31,17 @@ constexpr float kHeroX = -470;
 constexpr float kHeroArtW = 26, kHeroArtH = 39, kHeroPivotX = 12;
 constexpr float kShadowArtW = 22, kShadowAboveFeet = 4;
 constexpr float kShadowBehind = 1.5f;
-constexpr float kRowPitch = 40;
+// The leaderboard's plate (in the panel) and its rows, in the rows' canvas units (kScoresScale
+// screen units each).
+constexpr tr::Vec2 kScoresAreaAt{-40, -42};
+constexpr tr::Vec2 kScoresArea{840, 396};
+constexpr float kScoresScale = 2;
+constexpr float kRowPitch = 22;
+constexpr float kRowFont = 2;
+constexpr float kRowsTop = 6;  // from the plate's top to rank 1's row
+constexpr float kRowsX = -35;  // the rows' middle, left of the plate's: room at their right end
+constexpr float kRowW = 340;
+constexpr float kWatchW = 60;                 // a row's watch button, beyond its right end
 constexpr float kViewTop = 1.25f;             // world units from the camera to the top of the view
 constexpr float kCreditsStart = -1000;        // below the screen
 constexpr tr::Vec2 kTapballAt{1.4f, -0.62f};  // world units: over the street, right of the hero
@@ -41,8 +51,8 @@ const tr::Color kWhite{1, 1, 1, 1};
 const tr::Color kGold{1.0f, 0.86f, 0.27f, 1};
 const tr::Color kSoft{0.8f, 0.82f, 0.95f, 1};
 const tr::Color kRed{1.0f, 0.42f, 0.4f, 1};
-const tr::Color kFocus{1.0f, 0.95f, 0.6f, 1};
 const tr::Color kGlass{16 / 255.0f, 12 / 255.0f, 36 / 255.0f, 200 / 255.0f};  // the palette's panel glass
+const tr::Color kScoresPlate{10 / 255.0f, 8 / 255.0f, 24 / 255.0f, 235 / 255.0f};
 
 using TitleRef = tr::Ref<Title>;
 
@@ -286,16 +296,36 @@ void AddLeaderboard(tr::World& w, tr::SceneObject& normal, Title& t, const Title
   Pic(w, up.Obj(), "Arrow", "title_arrow_up", {0, kCanvasPerArtPixel});
   auto& down = Button(w, *panel, "ButtonScrollDown", "grey", kSquare, {470, -140}, "", {});
   Pic(w, down.Obj(), "Arrow", "title_arrow_down", {0, kCanvasPerArtPixel});
+  // Nothing to switch or scroll until the lists are in.
+  for (tr::SceneObject* c : {&all.Obj(), &week.Obj(), &up.Obj(), &down.Obj()}) {
+    c->SetActive(false);
+    t.scoresControls.push_back(c->RefTo());
+  }
 
-  tr::SceneObject& zoom = ZoomCanvas(w, *panel, "ScoresCanvas");
-  tr::SceneObject& ref = AddUi(w, zoom, "ScoreRefPos", {0.5f, 0.5f}, {0, -40}, {10, 10});
+  // The lists sit on a dark plate between the tabs and the bottom row, so the ranks read over any
+  // shop sign; zoomed, they stay on it.
+  tr::SceneObject& area = AddUi(w, *panel, "ScoresArea", {0.5f, 0.5f}, kScoresAreaAt, kScoresArea);
+  Img(area, "white").color = kScoresPlate;
+  tr::SceneObject& zoom = ZoomCanvas(w, area, "ScoresCanvas");
+  // The rows' own units are twice the screen's, so the rows' shrinking with distance spreads over
+  // the whole plate: rank 1 at the top at full size, four more rows below still at half or more.
+  zoom.GetComponent<tr::Canvas>()->scaleFactor = kScoresScale;
+  tr::SceneObject& ref = AddUi(w, zoom, "ScoreRefPos", {0.5f, 1}, {kRowsX, -kRowsTop - kRowPitch / 2}, {10, 10});
   t.scoreRefPos = ref.RefTo();
   auto list = [&](const char* parentName, const char* name, tr::Ref<tr::SceneObject>& parentSlot,
                   tr::Ref<tr::SceneObject>& slot) {
-    tr::SceneObject& p = AddUi(w, zoom, parentName, {0.5f, 0.5f}, {0, 0}, {tr::kCanvasWidth, tr::kCanvasHeight});
-    tr::SceneObject& rows = AddUi(w, p, name, {0.5f, 0.5f}, {0, -40}, {760, 400});
+    tr::SceneObject& p = AddUi(w, zoom, parentName, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto& pr = *p.GetComponent<tr::UiRect>();
+    pr.anchorMin = {0, 0};
+    pr.anchorMax = {1, 1};
+    tr::SceneObject& rows = AddUi(w, p, name, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto& rr = *rows.GetComponent<tr::UiRect>();
+    rr.anchorMin = {0, 0};
+    rr.anchorMax = {1, 1};
     auto& sl = rows.AddComponent<ScoreList>();
     sl.rowPitch = kRowPitch;
+    sl.top = kRowsTop;
+    sl.rowsX = kRowsX;
     sl.buttonUp = up.RefTo(&up);
     sl.buttonDown = down.RefTo(&down);
     parentSlot = p.RefTo();
@@ -305,15 +335,18 @@ void AddLeaderboard(tr::World& w, tr::SceneObject& normal, Title& t, const Title
   list("ScoresWeeklyParent", "ScoresWeekly", t.scoresWeeklyParent, t.scoresWeekly);
   t.scoresWeeklyParent->SetActive(false);
 
-  tr::SceneObject& spinner = Pic(w, zoom, "LoadingIcon", "title_spinner_0", {0, -40});
+  // What stands in for the lists, on the plate at the screen's own scale.
+  tr::SceneObject& spinner = Pic(w, area, "LoadingIcon", "title_spinner_0", {0, 0});
   auto& spin = spinner.AddComponent<UiImageAnimator>();
   spin.states = {AnimFor("Anim_title_spinner")};
   spin.Play("Anim_title_spinner");
   t.loadingIcon = spinner.RefTo();
-  auto& prompt = Txt(w, zoom, "TextUpdatePrompt", {0, -40}, 5, "UPDATE THE APP TO SEE THE LEADERBOARD", kGold);
+  auto& prompt = Txt(w, area, "TextUpdatePrompt", {0, 0}, 5, "UPDATE THE APP TO SEE THE LEADERBOARD", kGold, kScoresArea.x - 60);
+  prompt.wrap = true;
+  prompt.Obj().GetComponent<tr::UiRect>()->sizeDelta.y = 140;
   prompt.Obj().SetActive(false);
   t.textUpdatePrompt = prompt.Obj().RefTo();
-  auto& status = Txt(w, zoom, "TextScoresStatus", {0, -40}, 4, "", kRed);
+  auto& status = Txt(w, area, "TextScoresStatus", {0, 0}, 4, "", kRed, kScoresArea.x - 40);
   status.Obj().GetComponent<tr::UiRect>()->sizeDelta.y = 120;
   status.Obj().SetActive(false);
   t.textScoresStatus = status.RefTo(&status);
@@ -323,20 +356,23 @@ void AddLeaderboard(tr::World& w, tr::SceneObject& normal, Title& t, const Title
   t.textWatchStatus = watching.RefTo(&watching);
 
   // The row template: created shrunk to nothing, its own behaviour sizes it from the next frame.
+  // Its text is centred left of the plate's middle, leaving the right end of the row free.
   auto tmpl = std::make_shared<tr::Template>();
   tmpl->name = "Highscore";
   tmpl->build = [](tr::SceneObject& root) {
     auto& r = root.AddComponent<tr::UiRect>();
-    r.sizeDelta = {760, 36};
+    r.sizeDelta = {kRowW, kRowPitch};
     auto& txt = root.AddComponent<tr::UiText>();
-    txt.fontPixel = 4;
+    txt.fontPixel = kRowFont;
     txt.color = kWhite;
     root.AddComponent<HighscoreText>();
     root.localScale = {0, 0, 1};
     // The best rows' runs can be watched: the title shows this for them and binds its click.
-    tr::SceneObject& watch = AddUi(root.GetWorld(), root, "ButtonWatch", {0, 0.5f}, {-6, 0}, {110, 36}, {1, 0.5f});
+    // It takes the free right end of the row, past the plate's middle.
+    tr::SceneObject& watch =
+        AddUi(root.GetWorld(), root, "ButtonWatch", {1, 0.5f}, {kWatchW + 4, 0}, {kWatchW, kRowPitch}, {1, 0.5f});
     auto& label = watch.AddComponent<tr::UiText>();
-    label.fontPixel = 4;
+    label.fontPixel = kRowFont;
     label.color = kGold;
     label.text = "WATCH";
     watch.AddComponent<tr::UiButton>();
@@ -363,12 +399,26 @@ void AddOptions(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef&
   option("ButtonOptionsSounds", "sound", "SOUNDS", 150, &Title::ButtonOptionsSounds, t.optionsTickSounds);
   option("ButtonOptionsMusic", "music", "MUSIC", 60, &Title::ButtonOptionsMusic, t.optionsTickMusic);
   t.optionsIcons = {SpriteFor("title_tick_off"), SpriteFor("title_tick_on")};
-  auto& reset = Button(w, *panel, "ButtonResetData", "red", kWide, {0, -80}, "RESET DATA", Call(tr_, &Title::ButtonResetData));
+  auto& reset = Button(w, *panel, "ButtonAskReset", "red", kWide, {0, -80}, "RESET DATA", Call(tr_, &Title::ButtonAskReset));
   t.optionsButtonReset = reset.RefTo(&reset);
   Txt(w, *panel, "ResetNote", {0, -160}, 4, "FORGETS YOUR PERSONAL BEST ON THIS DEVICE", kSoft);
   auto& version = Txt(w, *panel, "TextVersion", {380, -272}, 4, "", kSoft, 300);
   version.align = tr::draw::Align::Right;
   t.textVersion = version.RefTo(&version);
+
+  // The question before the best goes: over the whole panel, so nothing beneath takes a press;
+  // the safe answer first, where the focus starts.
+  tr::SceneObject& ask = AddUi(w, *panel, "ResetConfirm", {0.5f, 0.5f}, {0, 0}, {tr::kCanvasWidth, tr::kCanvasHeight});
+  Img(ask, "white").color = {0.02f, 0.02f, 0.06f, 0.75f};
+  ask.AddComponent<tr::UiButton>();  // a blocker: it clicks nothing
+  tr::SceneObject& box = AddUi(w, ask, "ResetConfirmPanel", {0.5f, 0.5f}, {0, 0}, {880, 360});
+  Img(box, "hud_panel");
+  Txt(w, box, "ResetQuestion", {0, 90}, 5, "FORGET YOUR PERSONAL BEST?", kGold, 840);
+  Txt(w, box, "ResetWarning", {0, 30}, 4, "IT CANNOT BE UNDONE.", kSoft, 840);
+  Button(w, box, "ButtonCancel", "blue", kWide, {-170, -80}, "KEEP IT", Call(tr_, &Title::ButtonCancelReset));
+  Button(w, box, "ButtonResetData", "red", kWide, {170, -80}, "FORGET IT", Call(tr_, &Title::ButtonResetData));
+  ask.SetActive(false);
+  t.resetConfirm = ask.RefTo();
 }
 
 struct InfoPage {
@@ -400,9 +450,9 @@ void AddInfo(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr
        "FROM LEVEL 3 THE BEAM BUTTON (F OR X)\nFIRES A BEAM THAT BREAKS WHATEVER IT HITS.\nIT CHARGES UP AGAIN BY ITSELF.",
        {"Anim_beam"}},
       {"BOSS AND MINIGAMES",
-       "EVERY TENTH LEVEL A BOSS BLOCKS THE STREET:\nONLY THE BEAM CAN BEAT IT.\nAFTER EVERY LEVEL A SHORT MINIGAME FOLLOWS "
-       "-\nTAP OR SWIPE FOR A BONUS.",
-       {"Anim_boss_ball"}},
+       "EVERY TENTH LEVEL A BOSS BLOCKS THE STREET:\nONLY THE BEAM CAN BEAT IT. JUMP ITS RED AND\nGOLD BALLS, STAY DOWN UNDER "
+       "THE BLUE ONES.\nAFTER EVERY LEVEL A MINIGAME: TAP OR SWIPE!",
+       {"Anim_boss_ball_low", "Anim_boss_ball_mid", "Anim_boss_ball_high"}},
   };
   for (size_t i = 0; i < pages.size(); ++i) {
     const InfoPage& p = pages[i];
@@ -453,49 +503,22 @@ void AddSecret(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& 
   auto& code = Txt(w, *panel, "SecretText", {0, 10}, 8, "", kGold);
   t.secretText = code.RefTo(&code);
   Button(w, *panel, "ButtonSendCode", "green", kWide, {0, -90}, "SEND CODE", Call(tr_, &Title::ButtonSendCode));
-  Txt(w, *panel, "ShareNote", {0, -170}, 4, "ON A COMPUTER THE CODE GOES TO THE CLIPBOARD\nAND A NEW MAIL OPENS WITH IT.", kSoft)
-      .Obj()
-      .GetComponent<tr::UiRect>()
-      ->sizeDelta.y = 100;
+  auto& note = Txt(w, *panel, "ShareNote", {0, -170}, 4,
+                   "ON A COMPUTER THE CODE GOES TO THE CLIPBOARD\nAND A NEW MAIL OPENS WITH IT.", kSoft);
+  note.Obj().GetComponent<tr::UiRect>()->sizeDelta.y = 100;
+  t.shareNote = note.Obj().RefTo();
+  auto& shareStatus = Txt(w, *panel, "TextShareStatus", {0, -170}, 4, "", kGold);
+  shareStatus.Obj().GetComponent<tr::UiRect>()->sizeDelta.y = 100;
+  t.textShareStatus = shareStatus.RefTo(&shareStatus);
 }
 
-// The three buttons the keys press on the menus: never touched, so they have no size.
+// The buttons the keys press on the menus: never touched, so they have no size.
 void AddKeys(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr_) {
   tr::SceneObject& o = w.CreateObject("MenuKeys", &normal);
   auto& keys = o.AddComponent<MenuKeys>();
   keys.title = tr_;
-  const auto keysRef = keys.RefTo(&keys);
-  auto key = [&](const char* name, void (MenuKeys::*op)()) {
-    tr::SceneObject& b = AddUi(w, o, name, {0, 0}, {0, 0}, {0, 0});
-    b.AddComponent<tr::UiButton>().onPress = [keysRef, op] {
-      if (keysRef) (keysRef.get()->*op)();
-    };
-  };
-  key("ButtonFocusNext", &MenuKeys::FocusNext);
-  key("ButtonFocusPrev", &MenuKeys::FocusPrev);
-  key("ButtonFocusOk", &MenuKeys::FocusOk);
-  // A frame of four bars one art pixel thick, laid over the focused button.
-  tr::SceneObject& marker = w.CreateObject("FocusFrame", &normal);
-  auto& mr = marker.AddComponent<tr::UiRect>();
-  mr.anchorMin = {0, 0};
-  mr.anchorMax = {1, 1};
-  mr.sizeDelta = {4 * kCanvasPerArtPixel, 4 * kCanvasPerArtPixel};
-  auto bar = [&](tr::Vec2 a0, tr::Vec2 a1, tr::Vec2 pivot, tr::Vec2 size) {
-    tr::SceneObject& b = w.CreateObject("FocusBar", &marker);
-    auto& r = b.AddComponent<tr::UiRect>();
-    r.anchorMin = a0;
-    r.anchorMax = a1;
-    r.pivot = pivot;
-    r.sizeDelta = size;
-    b.AddComponent<tr::UiImage>().color = kFocus;
-  };
-  bar({0, 1}, {1, 1}, {0.5f, 1}, {0, kCanvasPerArtPixel});
-  bar({0, 0}, {1, 0}, {0.5f, 0}, {0, kCanvasPerArtPixel});
-  bar({0, 0}, {0, 1}, {0, 0.5f}, {kCanvasPerArtPixel, 0});
-  bar({1, 0}, {1, 1}, {1, 0.5f}, {kCanvasPerArtPixel, 0});
-  marker.SetActive(false);
-  keys.marker = marker.RefTo();
-  static_cast<void>(t);
+  if (t.resetConfirm) keys.dialogs.push_back(t.resetConfirm);
+  AddFocusKeys(w, o, normal, keys, kCanvasPerArtPixel);
 }
 
 }  // namespace

@@ -124,6 +124,7 @@ void AddAdvertising(tr::World& w) {
   cb.onClick = [r = ads.RefTo(&ads)] {
     if (r) r->ButtonCloseAd();
   };
+  ads.buttonClose = cb.RefTo(&cb);
   AdText(w, close, "Label", {0.5f, 0.5f}, {0, 0}, {220, 64}, 4, {1, 1, 1, 1}, "CLOSE  X");
 
   tr::SceneObject& panel = AddUi(w, screen, "AdPanel", {0.5f, 0.5f}, {0, -10}, {960, 450});

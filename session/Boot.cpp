@@ -31,6 +31,7 @@ void Prepare(tr::World& world, const std::string& dataDir) {
   if (!world.device.share)
     world.device.share = [](const std::string& title, const std::string&, const std::string& text) {
       tr::Log::Info("share \"" + title + "\": " + text);
+      return tr::ShareOutcome::Failed;  // nowhere to send it
     };
   scenes::RegisterScenes(world);
 }

@@ -1,37 +1,24 @@
 #pragma once
-// Keys and a gamepad on the title's menus: the next and previous operations move a focus frame
-// over the buttons of the page shown (in the order the page lists them, its way back "ButtonMenu0"
-// last), the OK operation clicks
-// the focused one; a new page starts on its first button. The frame shows once a key has moved it
-// and hides when a finger or the mouse goes down. The scene binds keys to three buttons calling
-// these operations.
+// Keys and a gamepad on the title's menus (KeyFocus over the page shown): the buttons of the page,
+// its way back "ButtonMenu0" last, so a new page starts on a button of its own. While a dialog of
+// `dialogs` is up, its buttons alone take the keys. The frame shows once a key has moved it.
 #include <vector>
 
-#include "platform/Behaviour.h"
+#include "game/KeyFocus.h"
 #include "platform/Reflect.h"
 #include "platform/Ui.h"
 #include "title/Title.h"
 
-class MenuKeys : public tr::Behaviour {
+class MenuKeys : public KeyFocus {
  public:
-  tr::Ref<Title> title;             // scene
-  tr::Ref<tr::SceneObject> marker;  // scene: the focus frame, laid over the focused button
-  int focus = 0;
+  tr::Ref<Title> title;                           // scene
+  std::vector<tr::Ref<tr::SceneObject>> dialogs;  // scene: overlays that take the keys while up
 
-  void OnFrame() override;
-  void FocusNext();
-  void FocusPrev();
-  void FocusOk();
+  [[nodiscard]] std::vector<tr::UiButton*> Buttons() const override;
 
-  // The buttons a key can reach on the page shown now.
-  [[nodiscard]] std::vector<tr::UiButton*> Buttons() const;
+  TR_REFLECT(MenuKeys, TR_FIELDS(title, marker, focus, (markerShown, MarkerShown())),
+             TR_OPS(FocusUp, FocusDown, FocusLeft, FocusRight, FocusNext, FocusPrev, FocusOk));
 
-  TR_REFLECT(MenuKeys, TR_FIELDS(title, marker, focus, (markerShown, shown_)), TR_OPS(FocusNext, FocusPrev, FocusOk));
-
- private:
-  [[nodiscard]] tr::SceneObject* Page() const;
-  void Move(int by);
-  void Place();
-  bool shown_ = false;
-  tr::Ref<tr::SceneObject> page_;
+ protected:
+  [[nodiscard]] tr::SceneObject* Scope() const override;
 };

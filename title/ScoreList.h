@@ -1,9 +1,9 @@
 #pragma once
 // Lays out the leaderboard rows made under its object, one below the other, and scrolls them:
-// rank 1 sits on the list's centre at scroll 0, and scrolling moves later ranks up to the centre.
+// rank 1 sits at the top of the list at scroll 0, and scrolling moves later ranks up to its place.
 // A finger or the mouse dragging inside the list, the mouse wheel (without Ctrl, which zooms) and
-// two held buttons (bound to the up and down keys) scroll it; it never scrolls past the first or
-// the last row.
+// two held buttons (bound to the up and down keys) scroll it; a drag let go while moving flings
+// on, slowing down. It never scrolls past the first or the last row.
 #include "platform/Behaviour.h"
 #include "platform/Reflect.h"
 #include "platform/Ui.h"
@@ -14,12 +14,17 @@ class ScoreList : public tr::Behaviour {
   float scroll = 0;                            // canvas units the rows are moved up
   float holdSpeed = 360;                       // canvas units per second while a scroll button is held
   float wheelRows = 3;                         // rows per wheel notch
+  float top = 0;                               // canvas units from the list's top to rank 1's row
+  float rowsX = 0;                             // the rows' middle, from the list's middle
+  float fling = 0;                             // canvas units per second the rows still move up
+  float flingDecay = 1.5f;                     // per second: the fling's speed falls as e^(-decay t)
   tr::Ref<tr::UiButton> buttonUp, buttonDown;  // scene
 
   void OnFrame() override;
 
-  TR_REFLECT(ScoreList, TR_FIELDS(rowPitch, scroll, holdSpeed, wheelRows, buttonUp, buttonDown));
+  TR_REFLECT(ScoreList, TR_FIELDS(rowPitch, scroll, holdSpeed, wheelRows, top, rowsX, fling, flingDecay, buttonUp, buttonDown));
 
  private:
   int dragId_ = -1;
+  float dragSpeed_ = 0;  // the drag's recent speed, smoothed
 };

@@ -192,6 +192,7 @@ void Title::ShowPage(Page which) {
   StopSequence(kSeqCredits);
   if (Master* m = M()) m->sound.PlaySound(sndButton);
   for (auto& page : allMenus) Show(page, false);
+  Show(resetConfirm, false);
   Show(Menu(which), true);
   if (which == Page::kLeaderboard && !highscoresLoaded) {
     highscoresLoaded = true;
@@ -213,7 +214,18 @@ void Title::ButtonMinigames() {
   if (Transition::instance) Transition::instance->Action(names::kSceneMinigame, "", false);
 }
 
+void Title::ButtonAskReset() {
+  if (Master* m = M()) m->sound.PlaySound(sndButton);
+  Show(resetConfirm, true);
+}
+
+void Title::ButtonCancelReset() {
+  if (Master* m = M()) m->sound.PlaySound(sndButton);
+  Show(resetConfirm, false);
+}
+
 void Title::ButtonResetData() {
+  Show(resetConfirm, false);
   Master* m = M();
   if (m) m->sound.PlaySound(sndReset);
   GetWorld().settings.DeleteKey(Options::kPrefBest);
@@ -252,7 +264,26 @@ void Title::ButtonInfoNext() {
 
 void Title::ButtonSendCode() {
   const std::string code = M() ? M()->title.secretKey : std::string();
-  if (GetWorld().device.share) GetWorld().device.share(kShareTitle, kShareSubject, code);
+  const tr::ShareOutcome outcome =
+      GetWorld().device.share ? GetWorld().device.share(kShareTitle, kShareSubject, code) : tr::ShareOutcome::Failed;
+  if (textShareStatus) textShareStatus->text = ShareStatus(outcome);
+  Show(shareNote, false);
+}
+
+const char* Title::ShareStatus(tr::ShareOutcome outcome) {
+  switch (outcome) {
+    case tr::ShareOutcome::Sheet:
+      return "SHARE SHEET OPENED";
+    case tr::ShareOutcome::Copied:
+      return "COPIED - NO MAIL APP OPENED";
+    case tr::ShareOutcome::MailOpened:
+      return "MAIL OPENED";
+    case tr::ShareOutcome::CopiedAndMailOpened:
+      return "COPIED AND MAIL OPENED";
+    case tr::ShareOutcome::Failed:
+      break;
+  }
+  return "COULD NOT COPY IT OR OPEN A MAIL:\nPLEASE WRITE THE CODE DOWN";
 }
 
 // ------------------------------------------------------------------ the leaderboard page
@@ -332,6 +363,7 @@ void Title::HighscoresReceived(const std::optional<LambdaResponse>& reply) {
     addRow(scoresWeekly, *weekly, n, colour);
   }
   Show(loadingIcon, false);
+  for (const auto& c : scoresControls) Show(c, true);
 }
 
 void Title::ButtonSwitchScores(int to) {

@@ -48,6 +48,8 @@ class Title : public tr::Behaviour {
   tr::Ref<tr::SceneObject> buttonSecret;
   tr::Ref<tr::SceneObject> textDevBuild;
   tr::Ref<tr::UiText> secretText;
+  tr::Ref<tr::UiText> textShareStatus;   // what SEND CODE managed, empty until pressed
+  tr::Ref<tr::SceneObject> shareNote;    // what SEND CODE will do; its status line takes its place
   tr::Ref<tr::SceneObject> loadingIcon;  // the spinner's object
   tr::Ref<tr::SceneObject> textUpdatePrompt;
   tr::TemplateRef prefabHighscore;
@@ -60,6 +62,7 @@ class Title : public tr::Behaviour {
   tr::Ref<tr::UiImage> optionsTickSounds, optionsTickMusic;
   std::vector<tr::SpriteRef> optionsIcons;  // [0] off, [1] on
   tr::Ref<tr::UiButton> optionsButtonReset;
+  tr::Ref<tr::SceneObject> resetConfirm;  // the dialog that asks before the personal best goes
   tr::Ref<tr::UiText> textVersion;
   std::vector<tr::Ref<tr::SceneObject>> allInfos;
   int infoIndex = 0;
@@ -70,6 +73,8 @@ class Title : public tr::Behaviour {
   // The leaderboard page's line for lists that could not be loaded (hidden until then).
   tr::Ref<tr::UiText> textScoresStatus;
   tr::Ref<tr::UiText> textWatchStatus;  // scene: under the lists, what became of a watch button's press
+  // The tabs and the scroll buttons: shown only once there are lists to switch and scroll.
+  std::vector<tr::Ref<tr::SceneObject>> scoresControls;
 
   void OnStart() override;
   void OnFrame() override;
@@ -79,7 +84,9 @@ class Title : public tr::Behaviour {
   void ShowPage(Page which);
   void ButtonGo();
   void ButtonMinigames();
-  void ButtonResetData();
+  void ButtonResetData();    // the dialog's yes: forgets the personal best
+  void ButtonAskReset();     // RESET DATA: asks first
+  void ButtonCancelReset();  // the dialog's no
   void ButtonOptionsSounds();
   void ButtonOptionsMusic();
   void ButtonInfoNext();
@@ -114,20 +121,23 @@ class Title : public tr::Behaviour {
   [[nodiscard]] static std::string RowText(int rank, tr::Color rankColour, const Entry* entry, tr::Color scoreColour);
   // The number of the menu page shown (-1: none), for traces.
   [[nodiscard]] int MenuShown() const;
+  // The line SEND CODE leaves on the secret code page.
+  [[nodiscard]] static const char* ShareStatus(tr::ShareOutcome outcome);
   // The store page the update request opens (a build setting).
   [[nodiscard]] static const char* StorePage();
 
   TR_REFLECT(Title,
              TR_FIELDS(canvasLoading, canvasNormal, runningTamu, loadingString, oldversionString, textPersonalBest,
                        (allMenus, std::vector<tr::Ref<tr::SceneObject>>(allMenus.begin(), allMenus.end())), credits, logo,
-                       buttonSecret, textDevBuild, secretText, loadingIcon, textUpdatePrompt, prefabHighscore, scoreRefPos,
-                       scoresAlltime, scoresWeekly, scoresAlltimeParent, scoresWeeklyParent, buttonAlltime, buttonWeekly,
-                       buttonBlue, buttonRed, (highscoreColours, tr::Joined(highscoreColours, ",", tr::ColorToHex)),
-                       optionsTickSounds, optionsTickMusic, optionsIcons, optionsButtonReset, textVersion, allInfos, infoIndex,
-                       sndButton, sndReset, sndInfopage, highscoresLoaded, textScoresStatus, textWatchStatus,
+                       buttonSecret, textDevBuild, secretText, textShareStatus, shareNote, loadingIcon, textUpdatePrompt,
+                       prefabHighscore, scoreRefPos, scoresAlltime, scoresWeekly, scoresAlltimeParent, scoresWeeklyParent,
+                       buttonAlltime, buttonWeekly, buttonBlue, buttonRed,
+                       (highscoreColours, tr::Joined(highscoreColours, ",", tr::ColorToHex)), optionsTickSounds, optionsTickMusic,
+                       optionsIcons, optionsButtonReset, resetConfirm, textVersion, allInfos, infoIndex, sndButton, sndReset,
+                       sndInfopage, highscoresLoaded, textScoresStatus, textWatchStatus, scoresControls,
                        (menuShown, std::to_string(MenuShown()))),
-             TR_OPS(ButtonGo, ButtonMinigames, ButtonResetData, ButtonOptionsSounds, ButtonOptionsMusic, ButtonInfoNext,
-                    ButtonSendCode, LoadHighscores, (ShowMainPage, ShowPage(Page::kMain)),
+             TR_OPS(ButtonGo, ButtonMinigames, ButtonResetData, ButtonAskReset, ButtonCancelReset, ButtonOptionsSounds,
+                    ButtonOptionsMusic, ButtonInfoNext, ButtonSendCode, LoadHighscores, (ShowMainPage, ShowPage(Page::kMain)),
                     (ShowLeaderboardPage, ShowPage(Page::kLeaderboard)), (ShowOptionsPage, ShowPage(Page::kOptions)),
                     (ShowHowToPage, ShowPage(Page::kHowTo)), (ShowSecretPage, ShowPage(Page::kSecret)),
                     (ButtonSwitchScores0, ButtonSwitchScores(0)), (ButtonSwitchScores1, ButtonSwitchScores(1))));

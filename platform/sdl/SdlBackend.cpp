@@ -3,9 +3,12 @@
 #define SDL_MAIN_HANDLED  // the app has its own main; SDL must not rename it
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -26,6 +29,7 @@ constexpr Uint16 kAudioFrames = 512;  // ~12 ms at 44.1 kHz: short enough for a 
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
 constexpr std::int64_t kMaxFrameNs = kNsPerSecond / 3;  // a stall must not fling the game forward
 constexpr int kMouseTouchId = 0;
+constexpr int kEdgeStrip = 48;  // frame pixels of the picture's edge that colour a bar
 
 static_assert(sizeof(Rgba) == 4, "frames are uploaded as packed RGBA bytes");
 
@@ -165,25 +169,53 @@ void SdlBackend::Reupload() {
   (void)Present(last);
 }
 
-void SdlBackend::OpenAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Info(std::string("no sound (") + SDL_GetError() + "); playing silently");
-    return;
+namespace {
+// The sound library's own diagnostics go to stderr, several lines of them on a machine without
+// a sound card; while the device is being opened they are held back, and the game says it once.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+    if (null >= 0) ::close(null);
   }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, 2);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+}  // namespace
+
+void SdlBackend::OpenAudio() {
+  SDL_AudioDeviceID device = 0;
   auto mixer = std::make_unique<audio::Mixer>(audio::kSampleRate);
-  SDL_AudioSpec want{};
-  want.freq = audio::kSampleRate;
-  want.format = AUDIO_F32SYS;
-  want.channels = kAudioChannels;
-  want.samples = kAudioFrames;
-  want.callback = &AudioCallback;
-  want.userdata = mixer.get();
-  SDL_AudioSpec have{};
-  // No allowed changes: SDL converts to whatever the device really takes.
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  {
+    const QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      SDL_AudioSpec want{};
+      want.freq = audio::kSampleRate;
+      want.format = AUDIO_F32SYS;
+      want.channels = kAudioChannels;
+      want.samples = kAudioFrames;
+      want.callback = &AudioCallback;
+      want.userdata = mixer.get();
+      SDL_AudioSpec have{};
+      // No allowed changes: SDL converts to whatever the device really takes.
+      device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+  }
   if (device == 0) {
     Log::Info(std::string("no sound device (") + SDL_GetError() + "); playing silently");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   mixer_ = std::move(mixer);
@@ -196,7 +228,7 @@ void SdlBackend::Attach(World& world) {
   world.mixer = mixer_.get();
   world.device.openUrl = [this](const std::string& url) { OpenUrl(url); };
   world.device.share = [this](const std::string& title, const std::string& subject, const std::string& text) {
-    Share(title, subject, text);
+    return Share(title, subject, text);
   };
 }
 
@@ -463,6 +495,7 @@ bool SdlBackend::Present(const draw::Image& frame) {
     if (changed && texture_) {
       SDL_UpdateTexture(texture_.get(), nullptr, frame.px.data(), frame.w * static_cast<int>(sizeof(Rgba)));
       shown_ = frame.px;
+      TakeEdges(frame);
     }
   }
   if (!changed && !redraw_) return false;
@@ -470,6 +503,70 @@ bool SdlBackend::Present(const draw::Image& frame) {
   DrawFrame();
   SDL_RenderPresent(renderer_.get());
   return true;
+}
+
+void SdlBackend::TakeEdges(const draw::Image& frame) {
+  // Each band's colour is the mean of the picture's outer strip beside it, dimmed.
+  auto mean = [&](int x0, int y0, int x1, int y1) {
+    std::uint64_t r = 0, g = 0, b = 0, n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const Rgba p = frame.At(x, y);
+        r += p.r, g += p.g, b += p.b, ++n;
+      }
+    if (n == 0) return Rgba{0, 0, 0, 255};
+    auto dim = [&](std::uint64_t c) { return static_cast<std::uint8_t>(c * kBarShade / (255 * n)); };
+    return Rgba{dim(r), dim(g), dim(b), 255};
+  };
+  const int w = frame.w, h = frame.h, cols = std::min(kEdgeStrip, w), rows = std::min(kEdgeStrip, h);
+  for (int i = 0; i < kBarBands; ++i) {
+    const int y0 = h * i / kBarBands, y1 = h * (i + 1) / kBarBands;
+    const int x0 = w * i / kBarBands, x1 = w * (i + 1) / kBarBands;
+    edges_[0][static_cast<std::size_t>(i)] = mean(0, y0, cols, y1);
+    edges_[1][static_cast<std::size_t>(i)] = mean(w - cols, y0, w, y1);
+    edges_[2][static_cast<std::size_t>(i)] = mean(x0, 0, x1, rows);
+    edges_[3][static_cast<std::size_t>(i)] = mean(x0, h - rows, x1, h);
+  }
+}
+
+void SdlBackend::DrawBars(const IntRect& r, int ow, int oh) {
+  // Where the window is wider or taller than the picture, the bars carry on its colours, softly:
+  // the sky, the houses and the street run out to the window's edges in dim bands that blend
+  // into each other, instead of stopping at black. Only the picture is the game.
+  if (r.x <= 0 && r.y <= 0) return;
+  // A bar from `from` to `to` across, its bands running along `along` (y for side bars).
+  auto bar = [&](const Bands& bands, SDL_FRect to, bool sideways) {
+    if (to.w <= 0 || to.h <= 0) return;
+    std::vector<SDL_Vertex> v;
+    v.reserve(kBarBands * 6 + 12);
+    auto at = [&](float t, float u, Rgba rgba) {
+      const SDL_Color c{rgba.r, rgba.g, rgba.b, rgba.a};
+      // t: along the bands (0..1 across the picture's side), u: across the bar (0..1).
+      SDL_Vertex x{};
+      x.position = sideways ? SDL_FPoint{to.x + u * to.w, to.y + t * to.h} : SDL_FPoint{to.x + t * to.w, to.y + u * to.h};
+      x.color = c;
+      return x;
+    };
+    auto quad = [&](float t0, Rgba c0, float t1, Rgba c1) {
+      const SDL_Vertex a = at(t0, 0, c0), b = at(t0, 1, c0), c = at(t1, 0, c1), d = at(t1, 1, c1);
+      v.insert(v.end(), {a, b, c, b, d, c});
+    };
+    auto mid = [](int i) { return (static_cast<float>(i) + 0.5f) / kBarBands; };
+    quad(0, bands.front(), mid(0), bands.front());
+    for (int i = 0; i + 1 < kBarBands; ++i)
+      quad(mid(i), bands[static_cast<std::size_t>(i)], mid(i + 1), bands[static_cast<std::size_t>(i + 1)]);
+    quad(mid(kBarBands - 1), bands.back(), 1, bands.back());
+    SDL_RenderGeometry(renderer_.get(), nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+  };
+  const auto fx = [](int n) { return static_cast<float>(n); };
+  if (r.x > 0) {
+    bar(edges_[0], {0, fx(r.y), fx(r.x), fx(r.h)}, true);
+    bar(edges_[1], {fx(r.x + r.w), fx(r.y), fx(ow - r.x - r.w), fx(r.h)}, true);
+  }
+  if (r.y > 0) {
+    bar(edges_[2], {fx(r.x), 0, fx(r.w), fx(r.y)}, false);
+    bar(edges_[3], {fx(r.x), fx(r.y + r.h), fx(r.w), fx(oh - r.y - r.h)}, false);
+  }
 }
 
 void SdlBackend::DrawFrame() {
@@ -485,6 +582,7 @@ void SdlBackend::DrawFrame() {
   const Letterbox box = Letterbox::Fit(ow, oh, texW_, texH_);
   const IntRect r = box.Rect();
   const SDL_Rect dst{r.x, r.y, r.w, r.h};
+  DrawBars(r, ow, oh);
   int k = box.Prescale();
   if (k == 1 || (r.w == k * texW_ && r.h == k * texH_)) {
     // Whole scales stay nearest-neighbour; shrinking blends, so no pixel row is dropped outright.
@@ -622,20 +720,26 @@ bool SdlBackend::Fullscreen() const {
   return window_ && (ownFullscreen_ || (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
-void SdlBackend::OpenUrl(const std::string& url) {
-  if (SDL_OpenURL(url.c_str()) != 0)
+bool SdlBackend::OpenUrl(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) != 0) {
     Log::Error("could not open " + url + " (" + SDL_GetError() + "); open it in a browser by hand");
-  else
-    Log::Info("opened " + url);
+    return false;
+  }
+  Log::Info("opened " + url);
+  return true;
 }
 
-void SdlBackend::Share(const std::string& title, const std::string& subject, const std::string& text) {
+ShareOutcome SdlBackend::Share(const std::string& title, const std::string& subject, const std::string& text) {
   // A desktop has no share sheet: the text goes to the clipboard and a new mail opens with it.
-  if (SDL_SetClipboardText(text.c_str()) != 0)
+  const bool copied = SDL_SetClipboardText(text.c_str()) == 0;
+  if (!copied)
     Log::Error(std::string("could not copy to the clipboard (") + SDL_GetError() + "); the text was: " + text);
   else
     Log::Info("share \"" + title + "\" (" + subject + ") copied to the clipboard: " + text);
-  OpenUrl(MailLink(subject, text));
+  const bool mailed = OpenUrl(MailLink(subject, text));
+  if (copied && mailed) return ShareOutcome::CopiedAndMailOpened;
+  if (copied) return ShareOutcome::Copied;
+  return mailed ? ShareOutcome::MailOpened : ShareOutcome::Failed;
 }
 
 }  // namespace tr::sdl

@@ -5,6 +5,7 @@
 //
 // A frame of the loop: Pump (input into the world), world.Frame(last EndFrame's time), world.Render into a
 // 1280x720 image, Present, EndFrame.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -74,6 +75,9 @@ struct WindowOptions {
 
 class SdlBackend {
  public:
+  // The bars beside a picture narrower or shorter than the window carry its edge colours at this
+  // brightness, of 255.
+  static constexpr unsigned kBarShade = 140;
   SdlBackend();
   ~SdlBackend();
   SdlBackend(const SdlBackend&) = delete;
@@ -106,9 +110,10 @@ class SdlBackend {
   [[nodiscard]] bool Focused() const;   // false while the window has lost focus (the app pauses then)
   [[nodiscard]] audio::Mixer* Mixer();  // nullptr when there is no sound device
   // Opening an address in the user's browser (SDL_OpenURL), clipboard for the share action.
-  void OpenUrl(const std::string& url);
-  void Share(const std::string& title, const std::string& subject,
-             const std::string& text);  // copy text to clipboard + log
+  // False when it could not be opened.
+  bool OpenUrl(const std::string& url);
+  // Copies the text to the clipboard and opens a new mail with it; says which of the two worked.
+  ShareOutcome Share(const std::string& title, const std::string& subject, const std::string& text);
 
   // Points the world's mixer and its device's open-address and share actions at this backend, which must
   // outlive the world's use of them. Call after Open.
@@ -137,6 +142,12 @@ class SdlBackend {
   void HandleWindowEvent(const SDL_Event& e, World& world);
   void FocusChanged(World& world);
   void LetGoOfEverything(World& world);
+  // The bars beside (or above and below) the picture at `r` in a window of ow x oh pixels, in the
+  // colours TakeEdges found along the picture's sides.
+  static constexpr int kBarBands = 12;
+  using Bands = std::array<Rgba, kBarBands>;
+  void TakeEdges(const draw::Image& frame);
+  void DrawBars(const IntRect& r, int ow, int oh);
   void DrawFrame();                                             // the last frame, letterboxed, into the back buffer
   [[nodiscard]] Vec2 WindowToScreen(float wx, float wy) const;  // window points to the logical screen
   [[nodiscard]] Vec2 OutputToScreen(float px, float py) const;  // renderer pixels to the logical screen
@@ -153,6 +164,7 @@ class SdlBackend {
   std::unique_ptr<audio::Mixer> mixer_;
   AudioDevice audioDevice_;
   int texW_ = 0, texH_ = 0;
+  std::array<Bands, 4> edges_{};  // left, right, top, bottom
   int sharpW_ = 0, sharpH_ = 0;
   std::vector<Rgba> shown_;  // the frame on screen, to tell a still screen
   bool redraw_ = true;       // the window must be painted again even if the frame is the same

@@ -143,14 +143,19 @@ EM_JS(void, tr_js_open_url, (const char* url), {
   window.open(UTF8ToString(url), '_blank', 'noopener');
 });
 
-EM_JS(void, tr_js_share, (const char* title, const char* subject, const char* text), {
+// 1: the share sheet opened; 0: a new mail instead.
+EM_JS(int, tr_js_share, (const char* title, const char* subject, const char* text), {
   var t = UTF8ToString(title), s = UTF8ToString(subject), x = UTF8ToString(text);
   var mail = function() {
     if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(x).catch(function() {});
     window.location.href = 'mailto:?subject=' + encodeURIComponent(s) + '&body=' + encodeURIComponent(x);
   };
-  if (navigator.share) navigator.share({title: t, text: x}).catch(function(e) { if (e.name != 'AbortError') mail(); });
-  else mail();
+  if (navigator.share) {
+    navigator.share({title: t, text: x}).catch(function(e) { if (e.name != 'AbortError') mail(); });
+    return 1;
+  }
+  mail();
+  return 0;
 });
 // clang-format on
 
@@ -238,7 +243,7 @@ void WebBackend::Open(World& world, const std::string& canvas) {
   canvas_ = canvas;
   world.mixer = mixer_.get();
   world.device.openUrl = [this](const std::string& url) { OpenUrl(url); };
-  world.device.share = [this](const std::string& t, const std::string& s, const std::string& x) { Share(t, s, x); };
+  world.device.share = [this](const std::string& t, const std::string& s, const std::string& x) { return Share(t, s, x); };
   tr_js_bind_canvas(canvas_.c_str());
   tr_js_bind_keyboard();
   const char* c = canvas_.c_str();
@@ -426,9 +431,10 @@ void WebBackend::OpenUrl(const std::string& url) {
   Log::Info("opened " + url);
 }
 
-void WebBackend::Share(const std::string& title, const std::string& subject, const std::string& text) {
-  tr_js_share(title.c_str(), subject.c_str(), text.c_str());
+ShareOutcome WebBackend::Share(const std::string& title, const std::string& subject, const std::string& text) {
+  const bool sheet = tr_js_share(title.c_str(), subject.c_str(), text.c_str()) != 0;
   Log::Info("share \"" + title + "\" (" + subject + "): " + text);
+  return sheet ? ShareOutcome::Sheet : ShareOutcome::MailOpened;
 }
 
 }  // namespace tr::web

@@ -43,7 +43,8 @@ class WebBackend {
   [[nodiscard]] audio::Mixer* Mixer() { return mixer_.get(); }
   void OpenUrl(const std::string& url);
   // The browser's share sheet where there is one, else a mail message to fill in and the clipboard.
-  void Share(const std::string& title, const std::string& subject, const std::string& text);
+  // The share sheet where the browser has one, else a new mail (and the clipboard, if allowed).
+  ShareOutcome Share(const std::string& title, const std::string& subject, const std::string& text);
 
   // Called from the event handlers (public for them only).
   // Positions in CSS pixels of the page's viewport.

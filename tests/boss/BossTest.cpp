@@ -95,7 +95,7 @@ TEST(BossTest, ItFiresABallEveryTwoAndAHalfSecondsAfterACharge) {
   std::vector<int> fired;
   std::set<float> speeds;
   int particles = 0;
-  for (int f = 1; f <= 60 + 6 * 150; ++f) {
+  for (int f = 1; f <= 60 + 12 * 150; ++f) {
     const size_t balls = rig.Named("Ball").size();
     rig.Step();
     if (f == 58) {

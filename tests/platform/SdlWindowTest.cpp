@@ -49,7 +49,7 @@ bool PumpUntil(tr::sdl::SdlBackend& b, tr::World& w, const std::function<bool()>
   return done();
 }
 
-// Checks the window as it is now: the picture is the largest that fits, centred, bars black, cells
+// Checks the window as it is now: the picture is the largest that fits, centred, bars in its dimmed edge colours, cells
 // where they belong, and a click on any cell lands on that cell of the logical screen.
 void CheckWindow(tr::sdl::SdlBackend& b, tr::World& w, const tr::draw::Image& frame, const std::string& what) {
   SCOPED_TRACE(what);
@@ -64,11 +64,21 @@ void CheckWindow(tr::sdl::SdlBackend& b, tr::World& w, const tr::draw::Image& fr
   ASSERT_EQ(shot.w, out.w);
   ASSERT_EQ(shot.h, out.h);
   auto at = [&](int x, int y) { return shot.px[static_cast<size_t>(y) * shot.w + x]; };
+  // A bar carries on the picture's edge beside it, dimmed: at mid-height, beside the left
+  // column's middle cell; at mid-width, above the top row's middle cell.
+  auto dim = [](tr::Rgba c) {
+    auto d = [](std::uint8_t v) { return static_cast<std::uint8_t>(v * tr::sdl::SdlBackend::kBarShade / 255); };
+    return tr::Rgba{d(c.r), d(c.g), d(c.b), 255};
+  };
+  auto close = [](tr::Rgba a, tr::Rgba b) {
+    return std::abs(a.r - b.r) <= 15 && std::abs(a.g - b.g) <= 15 && std::abs(a.b - b.b) <= 15;
+  };
   if (pic.x > 0) {
-    EXPECT_TRUE(Near(at(pic.x / 2, out.h / 2), {0, 0, 0, 255})) << "left bar";
+    EXPECT_TRUE(close(at(pic.x / 2, out.h / 2), dim(CellColour(0, 4)))) << "left bar";
+    EXPECT_TRUE(close(at(pic.x + pic.w + (out.w - pic.x - pic.w) / 2, out.h / 2), dim(CellColour(15, 4)))) << "right bar";
   }
   if (pic.y > 0) {
-    EXPECT_TRUE(Near(at(out.w / 2, pic.y / 2), {0, 0, 0, 255})) << "top bar";
+    EXPECT_TRUE(close(at(out.w / 2, pic.y / 2), dim(CellColour(8, 0)))) << "top bar";
   }
 
   const tr::IntRect win = b.WindowSize();

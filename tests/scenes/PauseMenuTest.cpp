@@ -10,7 +10,9 @@
 
 #include "app/App.h"
 #include "game/Master.h"
+#include "game/Options.h"
 #include "game/PauseMenu.h"
+#include "game/SceneNames.h"
 #include "platform/Random.h"
 #include "run/Player.h"
 #include "session/Fields.h"
@@ -191,7 +193,7 @@ TEST_F(PauseMenuTest, FocusLostWhileNothingCanPauseStopsTheNextGameInPlay) {
   EXPECT_FALSE(hero->jumpHeld);
 }
 
-TEST_F(PauseMenuTest, FocusLostDuringTheCountShowsTheMenuAgainAndGivingUpReachesTheTitle) {
+TEST_F(PauseMenuTest, FocusLostDuringTheCountShowsTheMenuAgainAndGivingUpEndsTheGameOnceConfirmed) {
   tr::World w;
   Boot(w);
   Step(w, 20);
@@ -205,19 +207,63 @@ TEST_F(PauseMenuTest, FocusLostDuringTheCountShowsTheMenuAgainAndGivingUpReaches
   EXPECT_TRUE(PauseMenu::instance->paused);
   EXPECT_FALSE(PauseMenu::instance->counting);
 
-  const float distance = Master::instance->run.distance;
+  // Giving up asks first; the default answer, and Esc, play on.
   w.PushInput(Click("ButtonGiveUp"));
-  for (int i = 0; i < 600 && w.SceneName() != "Scene_title"; ++i) {
+  Step(w, 1);
+  ASSERT_TRUE(w.Find("PauseConfirm"));
+  for (const char* key : {"return", "escape"}) {
+    SCOPED_TRACE(key);
+    w.PushInput(Key(key, true));
+    w.PushInput(Key(key, false));
     Step(w, 1);
-    if (w.SceneName() == "Scene_run") {
-      EXPECT_EQ(Master::instance->run.distance, distance) << "the run moved under the cover";
-    }
+    EXPECT_FALSE(w.Find("PauseConfirm"));
+    EXPECT_TRUE(w.Find("ButtonResume"));
+    EXPECT_TRUE(PauseMenu::instance->paused);
+    w.PushInput(Click("ButtonGiveUp"));
+    Step(w, 1);
   }
-  EXPECT_EQ(w.SceneName(), "Scene_title");
-  Step(w, 120);
+  // Confirmed, the game ends as a game over does: the final statistics of the score so far, the
+  // best kept, the score entry open; no continue is offered.
+  Master::instance->run.score = 4321;
+  w.PushInput(Key("right", true));
+  w.PushInput(Key("right", false));
+  w.PushInput(Key("return", true));
+  w.PushInput(Key("return", false));
+  Step(w, 1);
+  EXPECT_EQ(w.SceneName(), "Scene_run");
+  EXPECT_TRUE(Master::instance->run.gameOver);
   EXPECT_FALSE(w.Paused());
-  EXPECT_FALSE(PauseMenu::instance->paused);
-  EXPECT_FALSE(Master::instance->run.transitionInProgress);
+  Step(w, 240);
+  EXPECT_FALSE(w.Find("GameoverAdScreen"));
+  EXPECT_TRUE(w.Find("GameoverPrompt"));
+  EXPECT_TRUE(w.Find("ButtonOk"));
+  EXPECT_FALSE(w.Find(names::kPlayer));
+  EXPECT_GE(w.settings.GetInt(Options::kPrefBest, 0), 4321);
+  w.PushInput(Click("ButtonOk"));
+  Step(w, 1);
+  EXPECT_TRUE(w.Find("SubmitscreenInput"));
+}
+
+TEST_F(PauseMenuTest, AMinigameGivenUpEndsOnTheRunScene) {
+  tr::World w;
+  Boot(w, 0.01f);
+  for (int i = 0; i < 600 && w.SceneName() != "Scene_minigame"; ++i) Step(w, 1);
+  ASSERT_EQ(w.SceneName(), "Scene_minigame");
+  Step(w, 200);
+  w.PushInput(Click(PauseMenu::kButtonPause));
+  Step(w, 1);
+  ASSERT_TRUE(PauseMenu::instance->paused);
+  w.PushInput(Click("ButtonGiveUp"));
+  Step(w, 1);
+  w.PushInput(Click("ButtonEndGame"));
+  for (int i = 0; i < 600 && !(Master::instance->run.gameOver && w.SceneName() == "Scene_run"); ++i) Step(w, 1);
+  EXPECT_EQ(w.SceneName(), "Scene_run");
+  EXPECT_TRUE(Master::instance->run.gameOver);
+  Step(w, 240);
+  EXPECT_TRUE(w.Find("GameoverPrompt"));
+  EXPECT_TRUE(w.Find("ButtonOk"));
+  EXPECT_FALSE(w.Find(names::kButtonJump));
+  EXPECT_FALSE(Master::instance->run.move);
 }
 
 }  // namespace

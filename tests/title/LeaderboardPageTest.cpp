@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/draw/PixelFont.h"
 #include "title/HighscoreText.h"
 #include "title/ScoreList.h"
 #include "title/TitleRig.h"
@@ -116,6 +117,17 @@ TEST(LeaderboardPage, AnOutdatedAppShowsTheUpdatePromptAndAsksNothing) {
   EXPECT_FALSE(rig.Shown("LoadingIcon"));
   EXPECT_FALSE(rig.Shown("ScoresAlltime"));
   EXPECT_FALSE(rig.title().scoresWeekly->ActiveSelf());
+  // Nothing to switch or scroll: no tabs, no arrows; the request fits on its plate.
+  for (const char* gone : {"ButtonSwitchScores0", "ButtonSwitchScores1", "ButtonScrollUp", "ButtonScrollDown"})
+    EXPECT_FALSE(rig.Shown(gone)) << gone;
+  const auto plate = rig.world.Find("ScoresArea")->GetComponent<tr::UiRect>()->ScreenBox();
+  const auto* prompt = rig.world.Find("TextUpdatePrompt")->GetComponent<tr::UiText>();
+  const auto box = prompt->Obj().GetComponent<tr::UiRect>()->ScreenBox();
+  tr::draw::TextStyle st;
+  st.pixel = prompt->fontPixel;
+  const tr::Vec2 size = tr::draw::MeasureText(tr::draw::WrapText(prompt->text, st, box.w), st);
+  EXPECT_LE(size.x, plate.w);
+  EXPECT_LE(size.y, plate.h);
 }
 
 TEST(LeaderboardPage, TabsSwitchTheListsAndOtherValuesDoNothing) {
@@ -140,47 +152,110 @@ TEST(LeaderboardPage, TabsSwitchTheListsAndOtherValuesDoNothing) {
   }
 }
 
-TEST(LeaderboardPage, RowsShrinkWithDistanceAndScroll) {
+TEST(LeaderboardPage, RankOneOpensAtTheTopAndFiveRowsReadAtPhoneSize) {
+  Page p;
+  for (const char* shown : {"ButtonSwitchScores0", "ButtonSwitchScores1", "ButtonScrollUp", "ButtonScrollDown"})
+    EXPECT_FALSE(p.Shown(shown)) << "before the lists: " << shown;
+  p.AnswerTopTen(Reply(true, Entries(100, "A"), Entries(0, "W")));
+  p.Step();
+  for (const char* shown : {"ButtonSwitchScores0", "ButtonSwitchScores1", "ButtonScrollUp", "ButtonScrollDown"})
+    EXPECT_TRUE(p.Shown(shown)) << shown;
+  auto& rows = p.title().scoresAlltime->Children();
+  const auto plate = p.world.Find("ScoresArea")->GetComponent<tr::UiRect>()->ScreenBox();
+  auto box = [&](size_t i) { return rows[i]->GetComponent<tr::UiRect>()->ScreenBox(); };
+  // Rank 1 at the top of the plate, at full size; the rows shrink with their distance from it.
+  EXPECT_FLOAT_EQ(rows[0]->localScale.x, 1);
+  const float pitch = p.title().scoresAlltime->GetComponent<ScoreList>()->rowPitch;
+  EXPECT_NEAR(rows[2]->localScale.x, 1 - 2 * pitch / HighscoreText::kFade, 1e-4);
+  EXPECT_FLOAT_EQ(rows[50]->localScale.x, 0);
+  EXPECT_LE(box(0).y + box(0).h, plate.y + plate.h);
+  EXPECT_GE(box(0).y + box(0).h, plate.y + plate.h - 40);
+  // At 360 pixels of height a screen pixel is two of the 720 here: the first five rows keep two
+  // or more of these per font pixel, each below the last and inside the plate.
+  const float canvasScale = p.world.Find("ScoresCanvas")->GetComponent<tr::Canvas>()->scaleFactor;
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const float px = rows[i]->GetComponent<tr::UiText>()->fontPixel * canvasScale * rows[i]->localScale.y;
+    EXPECT_GE(px, 2.0f);
+    EXPECT_GE(box(i).y, plate.y);
+    if (i > 0) {
+      EXPECT_LT(box(i).y + box(i).h / 2, box(i - 1).y);
+    }
+  }
+  // The row's right end is free (for what a row may carry later).
+  EXPECT_LT(box(0).x + box(0).w, plate.x + plate.w - 100);
+}
+
+TEST(LeaderboardPage, ListsScrollByWheelDragFlingAndKeys) {
   Page p;
   p.AnswerTopTen(Reply(true, Entries(100, "A"), Entries(0, "W")));
   p.Step();
-  auto& rows = p.title().scoresAlltime->Children();
-  auto scale = [&](size_t i) { return rows[i]->localScale.x; };
-  // 40 canvas units apart: rank 1 on the reference point, rank 3 80 away, rank 6 and on gone.
-  EXPECT_FLOAT_EQ(scale(0), 1);
-  EXPECT_NEAR(scale(2), 1 - 80.0f / 200, 1e-4);
-  EXPECT_FLOAT_EQ(scale(5), 0);
-  EXPECT_FLOAT_EQ(scale(50), 0);
-
   auto& list = *p.title().scoresAlltime->GetComponent<ScoreList>();
+  const float k = p.world.Find("ScoresCanvas")->GetComponent<tr::Canvas>()->scaleFactor;
   tr::InputEvent wheel;
   wheel.kind = tr::InputEvent::Kind::Wheel;
   wheel.wheel = -1;  // towards the player: later ranks come up
   p.world.PushInput(wheel);
   p.Step(2);
-  EXPECT_FLOAT_EQ(list.scroll, 3 * 40);
-  EXPECT_FLOAT_EQ(scale(3), 1);
+  EXPECT_FLOAT_EQ(list.scroll, 3 * list.rowPitch);
+  EXPECT_FLOAT_EQ(p.title().scoresAlltime->Children()[3]->localScale.x, 1);
   wheel.wheel = 50;
   p.world.PushInput(wheel);
   p.Step();
   EXPECT_FLOAT_EQ(list.scroll, 0);  // never above rank 1
 
-  // Dragging up by 100 screen pixels inside the list.
-  p.Touch(0, tr::TouchPhase::Began, {640, 320});
+  // Dragging up slowly by 100 screen pixels inside the list moves it by as much, and no further.
+  const float y0 = 300;
+  p.Touch(0, tr::TouchPhase::Began, {600, y0});
   p.Step();
-  p.Touch(0, tr::TouchPhase::Moved, {640, 420});
+  for (int i = 1; i <= 20; ++i) {
+    p.Touch(0, tr::TouchPhase::Moved, {600, y0 + 5.0f * static_cast<float>(i)});
+    p.Step();
+  }
+  p.Step(10);  // held still before the lift
+  p.Touch(0, tr::TouchPhase::Ended, {600, y0 + 100});
   p.Step();
-  EXPECT_FLOAT_EQ(list.scroll, 100);
-  p.Touch(0, tr::TouchPhase::Ended, {640, 420});
-  p.Step();
-  // The down key (its held button) scrolls on, to the last row at most.
-  tr::InputEvent down;
-  down.kind = tr::InputEvent::Kind::Key;
-  down.name = "down";
-  down.down = true;
-  p.world.PushInput(down);
+  const float dragged = list.scroll;
+  EXPECT_NEAR(dragged, 100 / k, 0.01f);
+  p.StepSeconds(1);
+  EXPECT_NEAR(list.scroll, dragged, 1) << "a drag stopped before the lift does not fling";
+
+  // A flick: 120 pixels in three frames, let go while moving. The list carries on, slowing down,
+  // and a few flicks reach rank 100.
+  int flicks = 0;
+  const float last = 99 * list.rowPitch;
+  while (list.scroll < last && flicks < 10) {
+    ++flicks;
+    p.Touch(0, tr::TouchPhase::Began, {600, 200});
+    p.Step();
+    for (int i = 1; i <= 3; ++i) {
+      p.Touch(0, tr::TouchPhase::Moved, {600, 200 + 40.0f * static_cast<float>(i)});
+      p.Step();
+    }
+    p.Touch(0, tr::TouchPhase::Ended, {600, 320});
+    p.Step();
+    const float letGo = list.scroll;
+    p.Step(10);
+    if (flicks == 1) {
+      EXPECT_GT(list.scroll, letGo + 50) << "the fling goes on after the finger";
+      EXPECT_GT(list.fling, 0);
+    }
+    p.StepSeconds(4);
+    if (flicks == 1) {
+      EXPECT_EQ(list.fling, 0) << "and stops";
+    }
+  }
+  EXPECT_FLOAT_EQ(list.scroll, last);
+  EXPECT_LE(flicks, 4);
+
+  // The up key (its held button) scrolls back, to the first row at most.
+  tr::InputEvent up;
+  up.kind = tr::InputEvent::Kind::Key;
+  up.name = "up";
+  up.down = true;
+  p.world.PushInput(up);
   p.StepSeconds(20);
-  EXPECT_FLOAT_EQ(list.scroll, 99 * 40);
+  EXPECT_FLOAT_EQ(list.scroll, 0);
 }
 
 }  // namespace

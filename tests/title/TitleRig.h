@@ -46,6 +46,7 @@ struct TitleRig {
   Master* master = nullptr;
   std::vector<std::string> opened;
   std::vector<std::vector<std::string>> shared;
+  tr::ShareOutcome shareOutcome = tr::ShareOutcome::CopiedAndMailOpened;  // what the share action reports
 
   // `before` runs after the title scene is built and before its first frame.
   explicit TitleRig(const std::function<void(TitleRig&)>& before = {}) {
@@ -54,6 +55,7 @@ struct TitleRig {
     world.device.openUrl = [this](const std::string& url) { opened.push_back(url); };
     world.device.share = [this](const std::string& a, const std::string& b, const std::string& c) {
       shared.push_back({a, b, c});
+      return shareOutcome;
     };
     scenes::RegisterScenes(world);  // the key bindings; the title below is built without its singletons
     world.RegisterScene("Scene_title", [](tr::World& w) {

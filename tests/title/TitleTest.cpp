@@ -168,14 +168,29 @@ TEST(TitleMenus, ResetForgetsTheBestAndStaysInertUntilTheNextVisit) {
   });
   rig.AnswerWinner(std::nullopt);
   rig.Click("ButtonMenu2");
-  rig.Click("ButtonResetData");
+  // RESET DATA asks first; no (the default under the keys, or Esc) keeps the best.
+  for (const char* no : {"return", "escape"}) {
+    SCOPED_TRACE(no);
+    rig.Click("ButtonAskReset");
+    ASSERT_TRUE(rig.Shown("ResetConfirm"));
+    rig.Key(no);
+    EXPECT_FALSE(rig.Shown("ResetConfirm"));
+    EXPECT_EQ(rig.world.settings.GetInt(Options::kPrefBest, 0), 900);
+    EXPECT_EQ(rig.ShownPage(), static_cast<int>(Title::Page::kOptions));
+  }
+  rig.Click("ButtonAskReset");
+  rig.Key("right");  // the frame shows on the default
+  rig.Key("right");
+  rig.Key("return");
+  EXPECT_FALSE(rig.Shown("ResetConfirm"));
   EXPECT_FALSE(rig.world.settings.HasKey(Options::kPrefBest));
   EXPECT_EQ(rig.master->options.prefsPreviousScore, 0);
   EXPECT_NE(rig.title().textPersonalBest->text.find(">0</color>"), std::string::npos);
   EXPECT_FALSE(rig.title().optionsButtonReset->interactable);
   EXPECT_LT(rig.title().optionsButtonReset->Obj().GetComponent<tr::UiImage>()->color.r, 1);
   rig.world.settings.SetInt(Options::kPrefBest, 5);
-  rig.Click("ButtonResetData");  // inert: nothing happens
+  rig.Click("ButtonAskReset");  // inert: nothing happens
+  EXPECT_FALSE(rig.Shown("ResetConfirm"));
   EXPECT_TRUE(rig.world.settings.HasKey(Options::kPrefBest));
   rig.Revisit();
   EXPECT_TRUE(rig.title().optionsButtonReset->interactable);
@@ -220,6 +235,18 @@ TEST(TitleMenus, TheShareSheetGetsTheCode) {
   ASSERT_EQ(rig.shared.size(), 1u);
   EXPECT_EQ(rig.shared[0],
             (std::vector<std::string>{"SEND THE CODE WITH AN EMAIL APP OF CHOICE", "HERE IS THE SECRET CODE!", "KEY-42"}));
+  // The page says what happened, and when nothing worked.
+  struct Case {
+    tr::ShareOutcome outcome;
+    const char* says;
+  };
+  for (Case c : {Case{tr::ShareOutcome::CopiedAndMailOpened, "COPIED AND MAIL OPENED"},
+                 Case{tr::ShareOutcome::MailOpened, "MAIL OPENED"}, Case{tr::ShareOutcome::Sheet, "SHARE SHEET OPENED"},
+                 Case{tr::ShareOutcome::Failed, "COULD NOT COPY IT OR OPEN A MAIL"}}) {
+    rig.shareOutcome = c.outcome;
+    rig.Click("ButtonSendCode");
+    EXPECT_EQ(rig.title().textShareStatus->text.rfind(c.says, 0), 0u) << c.says;
+  }
 }
 
 TEST(TitleCredits, RollAfterAMinuteIdle) {
@@ -253,31 +280,58 @@ TEST(TitleCredits, AnyMenuButtonEndsTheRoll) {
   EXPECT_TRUE(again.title().logo->Obj().ActiveSelf());
 }
 
-TEST(TitleKeys, ArrowsMoveTheFocusAndReturnClicksIt) {
+TEST(TitleKeys, ArrowsMoveToTheNearestButtonThatWayAndReturnClicksIt) {
   TitleRig rig;
   rig.AnswerWinner(std::nullopt);
   auto& keys = *rig.world.FindFirst<MenuKeys>();
+  auto at = [&] { return keys.marker->Parent()->name; };
   EXPECT_FALSE(keys.marker->ActiveSelf());
   rig.Key("down");  // shows the focus on the first button
   EXPECT_TRUE(keys.marker->ActiveSelf());
-  EXPECT_EQ(keys.marker->Parent()->name, "ButtonGo");
+  EXPECT_EQ(at(), "ButtonGo");
+  // The main page is GO over a 2x2 grid: the arrows walk the grid, never the list, and stop at
+  // its edges.
+  struct Move {
+    const char* key;
+    const char* to;
+  };
+  for (Move m :
+       {Move{"left", "ButtonGo"}, Move{"up", "ButtonGo"}, Move{"down", "ButtonMinigames"}, Move{"right", "ButtonMenu1"},
+        Move{"right", "ButtonMenu1"}, Move{"down", "ButtonMenu3"}, Move{"down", "ButtonMenu3"}, Move{"left", "ButtonMenu2"},
+        Move{"up", "ButtonMinigames"}, Move{"up", "ButtonGo"}, Move{"down", "ButtonMinigames"}, Move{"right", "ButtonMenu1"}}) {
+    SCOPED_TRACE(std::string(m.key) + " to " + m.to);
+    rig.Key(m.key);
+    EXPECT_EQ(at(), m.to);
+  }
   rig.Key("down");
-  rig.Key("down");
-  EXPECT_EQ(keys.marker->Parent()->name, "ButtonMenu1");
+  rig.Key("left");
+  EXPECT_EQ(at(), "ButtonMenu2");
   rig.Key("return");
-  EXPECT_EQ(rig.ShownPage(), static_cast<int>(Title::Page::kLeaderboard));
+  EXPECT_EQ(rig.ShownPage(), static_cast<int>(Title::Page::kOptions));
   // A new page starts on its first button; its way back comes last.
-  EXPECT_EQ(keys.marker->Parent()->name, "ButtonSwitchScores1");
-  rig.Key("right");
-  EXPECT_EQ(keys.marker->Parent()->name, "ButtonSwitchScores0");
-  rig.Key("left");
-  rig.Key("left");
-  EXPECT_EQ(keys.marker->Parent()->name, "ButtonMenu0");
+  EXPECT_EQ(at(), "ButtonOptionsSounds");
+  for (Move m : {Move{"down", "ButtonOptionsMusic"}, Move{"down", "ButtonAskReset"}, Move{"down", "ButtonMenu0"},
+                 Move{"up", "ButtonAskReset"}}) {
+    SCOPED_TRACE(std::string(m.key) + " to " + m.to);
+    rig.Key(m.key);
+    EXPECT_EQ(at(), m.to);
+  }
+  // The dialog takes the keys, starting on its safe answer.
   rig.Key("return");
-  EXPECT_EQ(rig.ShownPage(), 0);
+  EXPECT_EQ(at(), "ButtonCancel");
+  rig.Key("right");
+  EXPECT_EQ(at(), "ButtonResetData");
+  rig.Key("left");
+  rig.Key("return");
+  EXPECT_FALSE(rig.Shown("ResetConfirm"));
+  EXPECT_TRUE(rig.title().optionsButtonReset->interactable);
+  // Any pointer press hides the frame, even one that lifts within the same frame (a touchpad's tap).
   rig.Touch(0, tr::TouchPhase::Began, {5, 5});
+  rig.Touch(0, tr::TouchPhase::Ended, {5, 5});
   rig.Step();
   EXPECT_FALSE(keys.marker->ActiveSelf());
+  rig.Key("escape");
+  EXPECT_EQ(rig.ShownPage(), 0);
 }
 
 }  // namespace
