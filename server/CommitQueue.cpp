@@ -15,9 +15,14 @@ void CommitQueue::Put(PendingPush push) {
   push.done(false);
 }
 
-bool CommitQueue::TakeBatch(std::vector<PendingPush>& out, std::size_t max) {
+bool CommitQueue::TakeBatch(std::vector<PendingPush>& out, std::size_t max, std::optional<std::chrono::milliseconds> wait) {
   std::unique_lock lock(mutex_);
-  work_.wait(lock, [&] { return closed_ || !queue_.empty(); });
+  auto ready = [&] { return closed_ || !queue_.empty(); };
+  if (wait) {
+    if (!work_.wait_for(lock, *wait, ready)) return true;
+  } else {
+    work_.wait(lock, ready);
+  }
   if (queue_.empty()) return false;
   while (!queue_.empty() && out.size() < max) {
     out.push_back(std::move(queue_.front()));

@@ -1,5 +1,6 @@
 #include "server/Leaderboard.h"
 
+#include <chrono>
 #include <future>
 #include <stdexcept>
 
@@ -11,6 +12,8 @@ namespace lb {
 namespace {
 
 constexpr const char* kUnavailable = "the leaderboard is unavailable, try again later";
+// How long a caller with no list at all waits for another caller's rebuild before a 503.
+constexpr auto kRebuildWait = std::chrono::milliseconds(2500);
 
 nlohmann::json ListJson(const std::vector<Entry>& entries) {
   nlohmann::json list = nlohmann::json::array();
@@ -87,12 +90,32 @@ void Leaderboard::Handle(const Request& request, const Done& done) {
   }
 }
 
+std::optional<Reply> Leaderboard::CachedScores() {
+  const std::int64_t now = Now();
+  std::lock_guard lock(cacheMutex_);
+  if (!cache_.body || cache_.weekStartMs != WeekStartMs(now)) return std::nullopt;
+  const bool fresh =
+      cache_.generation == generation_.load() && (options_.cacheMs <= 0 || now - cache_.builtMs < options_.cacheMs);
+  if (!fresh && !building_.load()) return std::nullopt;
+  Reply r;
+  r.rendered = cache_.body;
+  return r;
+}
+
 Reply Leaderboard::Scores(const Request&, Outcome& outcome) {
   const std::int64_t now = Now();
   const std::int64_t week = WeekStartMs(now);
   auto fresh = [&](const Cached& c) {
     return c.body && c.generation == generation_.load() && c.weekStartMs == week &&
            (options_.cacheMs <= 0 || now - c.builtMs < options_.cacheMs);
+  };
+  // The last good copy of this week's lists, when there is one.
+  auto lastGood = [&]() -> std::optional<Reply> {
+    std::lock_guard lock(cacheMutex_);
+    if (!cache_.body || cache_.weekStartMs != week) return std::nullopt;
+    Reply r;
+    r.rendered = cache_.body;
+    return r;
   };
   Reply r;
   {
@@ -102,8 +125,15 @@ Reply Leaderboard::Scores(const Request&, Outcome& outcome) {
       return r;
     }
   }
-  // One builder at a time: the others wait and take its list instead of querying again.
-  std::lock_guard build(buildMutex_);
+  // One rebuild at a time: the others answer with the copy there is, or wait a little for one.
+  std::unique_lock build(buildMutex_, std::try_to_lock);
+  if (!build.owns_lock()) {
+    if (std::optional<Reply> copy = lastGood()) return *copy;
+    if (!build.try_lock_for(kRebuildWait)) {
+      outcome = Outcome::kUnavailable;
+      return Reply::Refuse(kUnavailable);
+    }
+  }
   {
     std::lock_guard lock(cacheMutex_);
     if (fresh(cache_)) {
@@ -111,15 +141,20 @@ Reply Leaderboard::Scores(const Request&, Outcome& outcome) {
       return r;
     }
   }
+  building_ = true;
   const std::uint64_t generation = generation_.load();
   try {
     r.succeed = true;
     r.message = ListJson(store_.Top(std::nullopt, kListSize));
     r.message2 = ListJson(store_.Top(week, kListSize));
   } catch (const StoreError&) {
+    building_ = false;
+    // The database is away: the lists as they last were beat no lists at all.
+    if (std::optional<Reply> copy = lastGood()) return *copy;
     outcome = Outcome::kUnavailable;
     return Reply::Refuse(kUnavailable);
   }
+  building_ = false;
   auto body = std::make_shared<const std::string>(r.Body());
   std::lock_guard lock(cacheMutex_);
   // A push that committed while the lists were read leaves this copy uncached.

@@ -62,8 +62,12 @@ class Leaderboard {
   Leaderboard& operator=(const Leaderboard&) = delete;
 
   // Answers a parsed request. `done` runs exactly once: before Handle returns for reads and
-  // refusals, on the store's thread after the commit for pushes. It must not block.
+  // refusals, on the store's thread after the commit for pushes. It must not block. A read waits
+  // for the store at most for the store's read deadline.
   void Handle(const Request& request, const Done& done);
+  // The score lists when they can be had without the store: a fresh copy, or the last one while
+  // another caller rebuilds it. Empty when a call to Handle has to read them.
+  [[nodiscard]] std::optional<Reply> CachedScores();
   // By function name and body; an unknown name is refused like a bad payload.
   void Call(std::string_view function, std::string_view body, const std::function<void(const Reply&)>& done);
   // Blocks until the answer is there (for tools and tests; never on a game's main thread).
@@ -96,7 +100,9 @@ class Leaderboard {
   Store& store_;
   LeaderboardOptions options_;
   std::atomic<std::uint64_t> generation_{0};  // rises after every committed push
-  std::mutex cacheMutex_, buildMutex_;
+  std::mutex cacheMutex_;
+  std::timed_mutex buildMutex_;
+  std::atomic<bool> building_{false};
   struct Cached {
     std::uint64_t generation = 0;
     std::int64_t weekStartMs = 0;

@@ -68,28 +68,8 @@ const std::string* StringAt(const nlohmann::json& j, std::string_view key) {
   return it->get_ptr<const std::string*>();
 }
 
-// Decodes one UTF-8 sequence at `i`; returns the code point or -1 for an ill-formed one.
-long DecodeUtf8(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  int len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-  if (len == 0 || i + len > s.size()) return -1;
-  long cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-  for (int k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b >> 6) != 0x2) return -1;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  static constexpr long kMinOf[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMinOf[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
-  i += len;
-  return cp;
-}
-
-bool Forbidden(long cp) {
-  // Control characters, and the invisible direction overrides that would let one name scramble
-  // the rows around it on the leaderboard.
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
-}
+// What the game's name field lets a player type (scenes/RunHud.cpp); the game sends it upper-cased.
+constexpr std::string_view kNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .-!?";
 
 Request Refused(Request r, std::string text) {
   r.refusal = Reply::Refuse(std::move(text));
@@ -129,24 +109,24 @@ bool ValidDeviceId(std::string_view id) {
 }
 
 bool ValidVersion(std::string_view version) {
+  // Dotted numbers: no empty part, so "1..2", ".1" and "1." are not versions.
   if (version.empty() || version.size() > kMaxVersion) return false;
+  bool digitBefore = false;
   for (char c : version) {
-    if (!((c >= '0' && c <= '9') || c == '.')) return false;
+    if (c >= '0' && c <= '9') {
+      digitBefore = true;
+    } else if (c == '.' && digitBefore) {
+      digitBefore = false;
+    } else {
+      return false;
+    }
   }
-  return true;
+  return digitBefore;
 }
 
-std::optional<std::string> CleanName(std::string_view name) {
-  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < name.size();) {
-    const long cp = DecodeUtf8(name, i);
-    if (cp < 0 || Forbidden(cp)) return std::nullopt;
-    ++count;
-  }
-  if (count < 1 || count > kMaxName) return std::nullopt;
-  return std::string(name);
+bool ValidName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxName) return false;
+  return name.find_first_not_of(kNameCharacters) == std::string_view::npos;
 }
 
 int CompareVersions(std::string_view a, std::string_view b) {
@@ -179,8 +159,7 @@ Request ParseRequest(Function fn, std::string_view body) {
     const std::string* id = StringAt(*j, "id");
     if (!id || !ValidDeviceId(*id)) return Refused(std::move(r), "bad id");
     const std::string* name = StringAt(*j, "name");
-    std::optional<std::string> clean = name ? CleanName(*name) : std::nullopt;
-    if (!clean) return Refused(std::move(r), "bad name");
+    if (!name || !ValidName(*name)) return Refused(std::move(r), "bad name: 1-12 of A-Z, 0-9, space and . - ! ?");
     const nlohmann::json& score = (*j)["score"];
     if (!score.is_number_integer()) return Refused(std::move(r), "bad score");
     // Unsigned and signed integers both land here; anything out of range is refused, not clamped.
@@ -190,7 +169,7 @@ Request ParseRequest(Function fn, std::string_view body) {
       return Refused(std::move(r), "bad score");
     const std::string* version = StringAt(*j, "version");
     if (!version || !ValidVersion(*version)) return Refused(std::move(r), "bad version");
-    r.record = {*id, std::move(*clean), static_cast<std::int32_t>(score.get<std::int64_t>()), *version};
+    r.record = {*id, *name, static_cast<std::int32_t>(score.get<std::int64_t>()), *version};
     r.deviceId = *id;
     r.version = *version;
     return r;

@@ -35,7 +35,7 @@ struct Reply {
 
 struct ScoreRecord {
   std::string id;
-  std::string name;  // trimmed
+  std::string name;  // as sent
   std::int32_t score = 0;
   std::string version;
 };
@@ -65,9 +65,8 @@ struct Request {
 // Field rules, exposed for the operator commands and tests.
 [[nodiscard]] bool ValidDeviceId(std::string_view id);
 [[nodiscard]] bool ValidVersion(std::string_view version);
-// Trims spaces at both ends; empty when the name breaks a rule (1-12 code points, valid UTF-8, no
-// control characters).
-[[nodiscard]] std::optional<std::string> CleanName(std::string_view name);
+// 1-12 characters of what the game's name field can produce: A-Z, 0-9, space and . - ! ?
+[[nodiscard]] bool ValidName(std::string_view name);
 // Compares dotted versions number by number; missing parts count as 0. Both must be valid.
 [[nodiscard]] int CompareVersions(std::string_view a, std::string_view b);
 

@@ -105,14 +105,13 @@ Request ParseRunRequest(Function fn, std::string_view body) {
       const std::string* id = StringAt(*j, "id");
       if (!id || !ValidDeviceId(*id)) return Refused(std::move(r), "bad id");
       const std::string* name = StringAt(*j, "name");
-      std::optional<std::string> clean = name ? CleanName(*name) : std::nullopt;
-      if (!clean) return Refused(std::move(r), "bad name");
+      if (!name || !ValidName(*name)) return Refused(std::move(r), "bad name: 1-12 of A-Z, 0-9, space and . - ! ?");
       const std::optional<std::int64_t> score = IntAt(*j, "score", 0, std::numeric_limits<std::int32_t>::max());
       if (!score) return Refused(std::move(r), "bad score");
       if (badVersion) return Refused(std::move(r), "bad version");
       std::string* recording = (*j)["recording"].get_ptr<std::string*>();
       if (!recording || recording->empty()) return Refused(std::move(r), "bad recording");
-      r.record = {*id, std::move(*clean), static_cast<std::int32_t>(*score), *version};
+      r.record = {*id, *name, static_cast<std::int32_t>(*score), *version};
       r.deviceId = *id;
       r.version = *version;
       r.run.ticket = *ticket;

@@ -25,7 +25,12 @@ CREATE TABLE IF NOT EXISTS tickets(id TEXT PRIMARY KEY, device TEXT NOT NULL, se
 CREATE INDEX IF NOT EXISTS tickets_expiry ON tickets(expires_ms);
 CREATE TABLE IF NOT EXISTS runs(seq INTEGER PRIMARY KEY, ticket TEXT NOT NULL UNIQUE, seed INTEGER NOT NULL,
   frames INTEGER NOT NULL, played_ns INTEGER NOT NULL, recording BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS health_probe(id INTEGER PRIMARY KEY, at_ms INTEGER NOT NULL);
 )";
+
+// ?1 at_ms: the write that tells whether pushes could be stored when none came for a while.
+inline constexpr const char* kSqliteProbe =
+    "INSERT INTO health_probe(id, at_ms) VALUES(1, ?1) ON CONFLICT(id) DO UPDATE SET at_ms = excluded.at_ms";
 
 // ?1 seq, ?2 ticket, ?3 seed, ?4 frames, ?5 played_ns, ?6 recording
 inline constexpr const char* kSqliteInsertRun =

@@ -1,6 +1,11 @@
 #include "server/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
 
 #include "server/SqliteSql.h"
 #include "server/Week.h"
@@ -11,6 +16,12 @@ namespace {
 
 constexpr std::size_t kMaxBatch = 512;
 constexpr int kBusyTimeoutMs = 5000;
+constexpr auto kProbeEvery = std::chrono::milliseconds(1000);
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
 
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
   throw StoreError("SQLite: " + what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
@@ -25,9 +36,10 @@ void Exec(sqlite3* db, const char* sql) {
   }
 }
 
-sqlite3* Open(const std::string& path, bool readOnly) {
+sqlite3* Open(const std::string& path, bool readOnly, bool create = true) {
   sqlite3* db = nullptr;
-  const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
+  const int flags =
+      (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0)) | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close(db);
@@ -97,8 +109,9 @@ struct SqliteStore::PushStatements {
         insert(db, sql::kSqliteInsertScore),
         all(db, sql::kSqliteUpsertAll),
         week(db, sql::kSqliteUpsertWeek),
-        run(db, sql::kSqliteInsertRun) {}
-  Stmt begin, commit, rollback, insert, all, week, run;
+        run(db, sql::kSqliteInsertRun),
+        probe(db, sql::kSqliteProbe) {}
+  Stmt begin, commit, rollback, insert, all, week, run, probe;
 };
 
 class SqliteStore::Reader {
@@ -115,8 +128,20 @@ class SqliteStore::Reader {
   sqlite3* db;
 };
 
-SqliteStore::SqliteStore(const std::string& path) : path_(path) {
-  writer_ = Open(path, false);
+SqliteStore::SqliteStore(const std::string& path, SqliteOpen mode, std::function<void(const std::string&)> log)
+    : path_(path), log_(std::move(log)) {
+  const std::string marker = path + ".created";
+  const bool existed = Exists(path);
+  if (!existed && mode == SqliteOpen::kExisting)
+    throw StoreError("there is no database at " + path + " (check --database; the server makes it on its first start)");
+  if (!existed && mode == SqliteOpen::kServe && Exists(marker))
+    throw StoreError("the database " + path + " is missing, though the server kept one there (" + marker +
+                     " says so): restore it from a backup, or delete " + marker + " to start an empty leaderboard");
+  writer_ = Open(path, false, mode != SqliteOpen::kExisting);
+  if (sqlite3_db_readonly(writer_, "main") == 1) {
+    sqlite3_close(writer_);
+    throw StoreError("the database " + path + " cannot be written (check the permissions of the file and its folder)");
+  }
   try {
     Exec(writer_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
     Exec(writer_, sql::kSqliteSchema);
@@ -125,6 +150,14 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
     sqlite3_close(writer_);
     throw;
   }
+  if (mode == SqliteOpen::kServe) {
+    if (!existed) Warn("tamurun-server: no database at " + path + " yet: made a new, empty one");
+    if (!Exists(marker)) {
+      std::ofstream(marker) << "tamurun-server keeps its leaderboard in " << path
+                            << ".\nWhile this file is here, the server will not start without that database.\n";
+    }
+  }
+  Probe();  // its commit also takes note of the files written to
   writerThread_ = std::thread([this] { WriterLoop(); });
   answerThread_ = std::thread([this] { AnswerLoop(); });
 }
@@ -149,9 +182,71 @@ void SqliteStore::Push(const ScoreRecord& record, std::int64_t atMs, PushKind ki
 
 void SqliteStore::Flush() { queue_.Drain(); }
 
+void SqliteStore::Warn(const std::string& line) {
+  if (log_) {
+    log_(line);
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+}
+
+void SqliteStore::SetHealth(bool ok, const std::string& reason) {
+  std::lock_guard lock(healthMutex_);
+  health_ = {ok, ok ? "" : reason};
+}
+
+StoreHealth SqliteStore::Health() {
+  std::lock_guard lock(healthMutex_);
+  return health_;
+}
+
+bool SqliteStore::SameFile() {
+  if (lost_) return false;
+  auto same = [](const std::string& path, FileId& id) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return false;
+    if (!id.known) {
+      id = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino), true};
+      return true;
+    }
+    return id.dev == static_cast<unsigned long long>(st.st_dev) && id.ino == static_cast<unsigned long long>(st.st_ino);
+  };
+  // The log beside the file holds the commits not yet copied into it: it must be the same one too.
+  if (same(path_, dbFile_) && same(path_ + "-wal", walFile_)) return true;
+  lost_ = true;
+  SetHealth(false, "the database file was removed or replaced while the server ran");
+  Warn("tamurun-server: the database " + path_ +
+       " was removed or replaced while the server ran: pushes are refused from now on; put the file back or restart the "
+       "server on it");
+  return false;
+}
+
+void SqliteStore::Probe() {
+  std::lock_guard lock(writerMutex_);
+  if (lost_) return;
+  PushStatements& st = *push_;
+  try {
+    st.begin.Run();
+    try {
+      st.probe.Bind(1, NowMs()).Run();
+      st.commit.Run();
+    } catch (const StoreError&) {
+      sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+    if (SameFile()) SetHealth(true, "");
+  } catch (const StoreError&) {
+    SetHealth(false, std::string("writes fail: ") + sqlite3_errmsg(writer_));
+  }
+}
+
 void SqliteStore::WriterLoop() {
   std::vector<PendingPush> batch;
-  while (queue_.TakeBatch(batch, kMaxBatch)) {
+  while (queue_.TakeBatch(batch, kMaxBatch, kProbeEvery)) {
+    if (batch.empty()) {
+      Probe();
+      continue;
+    }
     const bool stored = CommitBatch(batch);
     std::lock_guard lock(answerMutex_);
     answers_.emplace_back(std::move(batch), stored);
@@ -179,9 +274,11 @@ void SqliteStore::AnswerLoop() {
 bool SqliteStore::CommitBatch(const std::vector<PendingPush>& batch) {
   std::lock_guard lock(writerMutex_);
   PushStatements& st = *push_;
+  if (lost_) return false;
   try {
     st.begin.Run();
   } catch (const StoreError&) {
+    SetHealth(false, std::string("writes fail: ") + sqlite3_errmsg(writer_));
     return false;
   }
   try {
@@ -199,14 +296,18 @@ bool SqliteStore::CommitBatch(const std::vector<PendingPush>& batch) {
       st.week.Bind(6, WeekStartMs(p.atMs)).Run();
     }
     st.commit.Run();
-    return true;
   } catch (const StoreError&) {
+    SetHealth(false, std::string("writes fail: ") + sqlite3_errmsg(writer_));
     try {
       st.rollback.Run();
     } catch (const StoreError&) {
     }
     return false;
   }
+  // Committed, but to a file that may no longer be the leaderboard's: then it is not stored.
+  if (!SameFile()) return false;
+  SetHealth(true, "");
+  return true;
 }
 
 sqlite3* SqliteStore::TakeReader() {
@@ -293,6 +394,9 @@ std::size_t SqliteStore::RemoveDevice(const std::string& id) {
     all.Bind(1, id).Run();
     Stmt week(writer_, "DELETE FROM best_week WHERE id = ?1");
     week.Bind(1, id).Run();
+    // A removed device keeps no prize: its week can be awarded again to the best one left.
+    Stmt won(writer_, "DELETE FROM winners WHERE id = ?1");
+    won.Bind(1, id).Run();
     Exec(writer_, "COMMIT");
     return removed;
   } catch (...) {
@@ -303,6 +407,8 @@ std::size_t SqliteStore::RemoveDevice(const std::string& id) {
 
 void SqliteStore::AddTicket(const Ticket& t) {
   std::lock_guard lock(writerMutex_);
+  // A ticket written to a file that is no longer the leaderboard's could never be taken back.
+  if (lost_ || !SameFile()) throw StoreError("the database file was removed or replaced while the server ran");
   // Tickets are kept a day past their expiry, so that a late proof hears "expired", not "unknown".
   Stmt prune(writer_, "DELETE FROM tickets WHERE expires_ms < ?1");
   prune.Bind(1, t.createdMs - kDayMs).Run();
@@ -343,16 +449,6 @@ std::optional<StoredRun> SqliteStore::RunAt(std::optional<std::int64_t> weekStar
   if (weekStartMs) q.Bind(2, *weekStartMs);
   if (!q.Step()) return std::nullopt;
   return StoredRun{q.Text(0), static_cast<std::int32_t>(q.Int(1)), q.Text(2), q.Blob(3), q.Text(4), q.Int(5)};
-}
-
-bool SqliteStore::Healthy() {
-  try {
-    Reader r(*this);
-    Stmt q(r.db, "SELECT 1");
-    return q.Step();
-  } catch (const StoreError&) {
-    return false;
-  }
 }
 
 }  // namespace lb

@@ -27,6 +27,12 @@ struct Entry {
   std::int64_t atMs = 0;
 };
 
+// Whether pushes can be stored now, and if not, why (for /health and the log; no secrets).
+struct StoreHealth {
+  bool ok = false;
+  std::string reason;
+};
+
 struct Award {
   std::string id;
   std::string code;
@@ -98,10 +104,12 @@ class Store {
   // Picks the week's best device and stores `makeCode()` for it, or returns the award made before.
   // Empty when nobody played that week. Throws StoreError.
   virtual std::optional<Award> AwardWeek(std::int64_t weekStartMs, const std::function<std::string()>& makeCode) = 0;
-  // Deletes every score of the device; returns how many. Throws StoreError.
+  // Deletes every score and award of the device; returns how many scores. Throws StoreError.
   virtual std::size_t RemoveDevice(const std::string& id) = 0;
-  // Cheap check that the store answers, for load balancers.
-  [[nodiscard]] virtual bool Healthy() = 0;
+  // Whether a push would be stored now, from the store's own recent checks: never waits for the
+  // database, so load balancers get an answer at once whatever the database does.
+  [[nodiscard]] virtual StoreHealth Health() = 0;
+  [[nodiscard]] bool Healthy() { return Health().ok; }
   // Waits until every queued push has had its answer.
   virtual void Flush() = 0;
 };

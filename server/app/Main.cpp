@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -17,6 +18,7 @@
 #include "server/RunProtocol.h"
 #include "server/SqliteStore.h"
 #include "server/Week.h"
+#include "server/http/ClientAddress.h"
 #include "server/http/HttpServer.h"
 #include "server/pg/PgStore.h"
 
@@ -26,7 +28,7 @@ constexpr const char* kUsage = R"(usage:
   tamurun-server [serve] [--listen HOST:PORT] [--database FILE|postgresql://...] [options]
   tamurun-server award   --week YYYY-Www [--database ...]   award a finished week, print its code
   tamurun-server scores  [--week YYYY-Www] [--limit N] [--database ...]   list a week (default: all time)
-  tamurun-server remove  --id DEVICE-ID [--database ...]   delete a device's scores
+  tamurun-server remove  --id DEVICE-ID [--database ...]   delete a device's scores, awards and runs
   tamurun-server run     --rank N [--week YYYY-Www] [--database ...] > run.jsonl
                          the stored run at that rank (default: all time), as a simulator script
   tamurun-server verify  FILE [--verifier PATH] [--max-frames N]   replay a recording, print what it proves
@@ -37,7 +39,12 @@ serve options:
   --oldest-version V        versions older than V get "oldversion" (default: none)
   --web-root DIR            serve the web build's files from DIR
   --max-connections N       default 1024
-  --timeout S               seconds before an idle or slow connection is closed (default 15)
+  --max-per-address N       connections per client address, IPv6 per /64 (default 64; 0: no cap)
+  --timeout S               seconds of silence before a connection is closed (default 15)
+  --request-deadline S      seconds a connection has for a whole request, header and body,
+                            from its opening or its last answer (default 10)
+  --trusted-proxy A[/BITS]  a load balancer: from it the client is read from X-Forwarded-For
+                            (repeatable)
   --threads N               HTTP threads (default: the machine's cores)
   --cache-ms N              longest life of the cached score lists (default 1000)
   --address-read-rate N     requests per minute per client address (default 600; 0: off)
@@ -46,6 +53,8 @@ serve options:
   --device-read-rate N      winner checks per minute per device id (default 30)
   --no-rate-limits          all four off (benchmarks)
   --pg-writers N            PostgreSQL writer connections (default 4)
+  --read-database URL       a streaming replica of the PostgreSQL --database for the score lists
+  --max-replica-lag-ms N    lists come from the primary while the replica lags more (default 2000)
   --device-proof-rate N     proofs per minute per device id (default 6)
 
 proven runs (only proven scores are listed and awarded):
@@ -67,6 +76,7 @@ struct Usage : std::runtime_error {
 struct Args {
   std::string command = "serve";
   std::map<std::string, std::string> values;
+  std::vector<std::string> proxies;  // --trusted-proxy, which may be given more than once
   bool has(const std::string& k) const { return values.count(k) > 0; }
   std::string get(const std::string& k, const std::string& fallback = "") const {
     auto it = values.find(k);
@@ -85,11 +95,12 @@ struct Args {
 
 Args Parse(int argc, char** argv) {
   static const std::map<std::string, std::vector<std::string>> kAllowed = {
-      {"serve",
-       {"listen",         "database",           "oldest-version",    "web-root",          "max-connections",  "timeout",
-        "threads",        "cache-ms",           "address-read-rate", "address-push-rate", "device-push-rate", "device-read-rate",
-        "no-rate-limits", "pg-writers",         "device-proof-rate", "accept-unproven",   "verifier",         "verify-workers",
-        "verify-queue",   "verify-cpu-seconds", "verify-memory-mb",  "max-frames",        "ticket-lifetime",  "time-slack-ms"}},
+      {"serve", {"listen",           "database",          "oldest-version",    "web-root",           "max-connections",
+                 "max-per-address",  "timeout",           "request-deadline",  "trusted-proxy",      "threads",
+                 "cache-ms",         "address-read-rate", "address-push-rate", "device-push-rate",   "device-read-rate",
+                 "no-rate-limits",   "pg-writers",        "read-database",     "max-replica-lag-ms", "device-proof-rate",
+                 "accept-unproven",  "verifier",          "verify-workers",    "verify-queue",       "verify-cpu-seconds",
+                 "verify-memory-mb", "max-frames",        "ticket-lifetime",   "time-slack-ms"}},
       {"award", {"week", "database"}},
       {"scores", {"week", "limit", "database"}},
       {"remove", {"id", "database"}},
@@ -118,16 +129,28 @@ Args Parse(int argc, char** argv) {
       continue;
     }
     if (i + 1 >= argc) throw Usage("--" + opt + " needs a value");
+    if (opt == "trusted-proxy") {
+      a.proxies.push_back(argv[++i]);
+      continue;
+    }
     a.values[opt] = argv[++i];
   }
   return a;
 }
 
-std::unique_ptr<lb::Store> OpenStore(const Args& a) {
+// The server makes its SQLite file on its first start; the operator's commands never make one.
+std::unique_ptr<lb::Store> OpenStore(const Args& a, lb::SqliteOpen mode) {
   const std::string db = a.get("database", "leaderboard.db");
+  std::optional<lb::PgReplica> replica;
+  if (a.has("read-database")) {
+    if (!lb::PgStore::IsAddress(db) || !lb::PgStore::IsAddress(a.get("read-database")))
+      throw Usage("--read-database takes a postgresql:// replica of a postgresql:// --database");
+    replica = lb::PgReplica{a.get("read-database"), std::chrono::milliseconds(a.number("max-replica-lag-ms", 2000, 0, 3600000))};
+  }
   if (lb::PgStore::IsAddress(db))
-    return std::make_unique<lb::PgStore>(db, static_cast<unsigned>(a.number("pg-writers", 4, 1, 64)));
-  return std::make_unique<lb::SqliteStore>(db);
+    return std::make_unique<lb::PgStore>(db, static_cast<unsigned>(a.number("pg-writers", 4, 1, 64)),
+                                         std::chrono::milliseconds(3500), replica);
+  return std::make_unique<lb::SqliteStore>(db, mode);
 }
 
 // tamurun-verify beside this executable, where the build and the packages put it.
@@ -176,6 +199,13 @@ int Serve(const Args& a) {
   http.port = static_cast<int>(portArg.number("listen port", 8080, 0, 65535));
   http.maxConnections = static_cast<unsigned>(a.number("max-connections", 1024, 1, 1000000));
   http.timeoutSeconds = static_cast<unsigned>(a.number("timeout", 15, 1, 3600));
+  http.perAddressConnections = static_cast<unsigned>(a.number("max-per-address", 64, 0, 1000000));
+  http.requestSeconds = static_cast<unsigned>(a.number("request-deadline", 10, 1, 3600));
+  for (const std::string& p : a.proxies) {
+    std::optional<lb::Subnet> net = lb::Subnet::Parse(p);
+    if (!net) throw Usage("--trusted-proxy takes an address or ADDRESS/BITS, e.g. 127.0.0.1 or 10.0.0.0/8");
+    http.trustedProxies.push_back(*net);
+  }
   http.threads = static_cast<unsigned>(a.number("threads", 0, 0, 1024));
   http.webRoot = a.get("web-root");
   const bool off = a.has("no-rate-limits");
@@ -188,7 +218,7 @@ int Serve(const Args& a) {
   lb::LeaderboardOptions opts;
   opts.oldestVersion = a.get("oldest-version");
   if (!opts.oldestVersion.empty() && !lb::ValidVersion(opts.oldestVersion))
-    throw Usage("--oldest-version takes digits and dots, e.g. 1.2");
+    throw Usage("--oldest-version takes dotted numbers, e.g. 1.2");
   opts.cacheMs = a.number("cache-ms", 1000, 0, 86400000);
   opts.acceptUnproven = a.has("accept-unproven");
   opts.verify = VerifyArgs(a, false);
@@ -202,8 +232,9 @@ int Serve(const Args& a) {
   sigaddset(&stop, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);  // a file-size limit fails the write, which the store reports
 
-  std::unique_ptr<lb::Store> store = OpenStore(a);
+  std::unique_ptr<lb::Store> store = OpenStore(a, lb::SqliteOpen::kServe);
   lb::Leaderboard board(*store, opts);
   lb::HttpServer server(board, *store, http);
   server.Start();
@@ -218,7 +249,7 @@ int Serve(const Args& a) {
 
 int Award(const Args& a) {
   const std::int64_t week = WeekArg(a);
-  std::unique_ptr<lb::Store> store = OpenStore(a);
+  std::unique_ptr<lb::Store> store = OpenStore(a, lb::SqliteOpen::kExisting);
   lb::Leaderboard board(*store);
   std::optional<lb::Award> award = board.AwardWeek(week);
   if (!award) {
@@ -234,7 +265,7 @@ int Award(const Args& a) {
 int Scores(const Args& a) {
   std::optional<std::int64_t> week;
   if (a.has("week")) week = WeekArg(a);
-  std::unique_ptr<lb::Store> store = OpenStore(a);
+  std::unique_ptr<lb::Store> store = OpenStore(a, lb::SqliteOpen::kExisting);
   lb::Leaderboard board(*store);
   const auto limit = static_cast<std::size_t>(a.number("limit", 100, 1, 1000000));
   int rank = 0;
@@ -247,7 +278,7 @@ int Scores(const Args& a) {
 int Remove(const Args& a) {
   const std::string id = a.get("id");
   if (!lb::ValidDeviceId(id)) throw Usage("--id takes a device id (8-64 letters, digits and '-')");
-  std::unique_ptr<lb::Store> store = OpenStore(a);
+  std::unique_ptr<lb::Store> store = OpenStore(a, lb::SqliteOpen::kExisting);
   lb::Leaderboard board(*store);
   std::printf("removed %zu scores\n", board.RemoveDevice(id));
   return 0;
@@ -258,7 +289,7 @@ int Run(const Args& a) {
   if (a.has("week")) week = WeekArg(a);
   const auto rank = static_cast<std::size_t>(a.number("rank", 0, 1, 1000000));
   if (!a.has("rank")) throw Usage("run needs --rank N");
-  std::unique_ptr<lb::Store> store = OpenStore(a);
+  std::unique_ptr<lb::Store> store = OpenStore(a, lb::SqliteOpen::kExisting);
   lb::Leaderboard board(*store);
   std::optional<lb::StoredRun> run = board.RunAt(week, rank);
   const std::string list = week ? lb::WeekLabel(*week) : "all time";

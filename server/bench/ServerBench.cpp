@@ -4,13 +4,17 @@
 //   push latency p99                                                      (target: under 10 ms)
 //   score lists per second                              vs  GET /health on the same connections
 //                                                                         (target: within 2x)
-// and the same on a throwaway PostgreSQL cluster when one can be started (for the README's plan).
+// and the same on a throwaway PostgreSQL cluster when one can be started (for the README's plan);
+// then past one machine: three servers behind HAProxy on a primary with a streaming standby for
+// the lists, against one server on the same pair, and the standby's lag under that push load.
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +23,7 @@
 
 #include "server/SqliteSql.h"
 #include "server/Week.h"
+#include "server/testkit/Balancer.h"
 #include "server/testkit/LoopbackClient.h"
 #include "server/testkit/PgCluster.h"
 #include "server/testkit/ServerProcess.h"
@@ -199,6 +204,83 @@ ServiceFigures Measure(const std::vector<std::string>& args, BareLoop* bare) {
   return s;
 }
 
+// The standby's replay lag as the primary sees it, sampled while `busy` holds.
+struct Lag {
+  double p50Ms = 0, maxMs = 0;
+  long samples = 0;
+};
+Lag SampleLag(const std::string& primary, const std::atomic<bool>& busy) {
+  std::vector<double> ms;
+  PGconn* conn = PQconnectdb(primary.c_str());
+  while (busy.load() && PQstatus(conn) == CONNECTION_OK) {
+    PGresult* r = PQexec(conn, "SELECT coalesce(EXTRACT(EPOCH FROM replay_lag) * 1000, 0) FROM pg_stat_replication");
+    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0) ms.push_back(std::atof(PQgetvalue(r, 0, 0)));
+    PQclear(r);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  PQfinish(conn);
+  Lag lag;
+  lag.samples = static_cast<long>(ms.size());
+  if (ms.empty()) return lag;
+  std::sort(ms.begin(), ms.end());
+  lag.p50Ms = ms[ms.size() / 2];
+  lag.maxMs = ms.back();
+  return lag;
+}
+
+struct ScaleFigures {
+  Figures pushes, scores;
+  Lag lag;
+};
+
+// Pushes (with the standby's lag sampled meanwhile), then lists, against `port`.
+ScaleFigures MeasureAt(int port, const std::string& primary, long first) {
+  ScaleFigures f;
+  std::atomic<bool> busy{true};
+  std::thread sampler([&] { f.lag = SampleLag(primary, busy); });
+  f.pushes = Load(port, PushRequest, kSeconds, first).Summary();
+  busy = false;
+  sampler.join();
+  f.scores = Load(
+                 port, [](int, long) { return kScores; }, kSeconds)
+                 .Summary();
+  return f;
+}
+
+void PastOneMachine() {
+  if (lb::testkit::Balancer::Binary().empty()) {
+    std::printf("Several servers: haproxy is not installed, skipped (tools/install-deps.sh installs it)\n");
+    return;
+  }
+  lb::testkit::PgCluster primary;
+  lb::testkit::PgCluster standby(lb::testkit::PgCluster::StandbyOf{primary});
+  const std::vector<std::string> args = {"--database",       primary.Address(),   "--read-database",
+                                         standby.Address(),  "--trusted-proxy",   "127.0.0.1",
+                                         "--no-rate-limits", "--max-connections", "4096"};
+  ScaleFigures one, three;
+  {
+    lb::testkit::ServerProcess server(TR_SERVER_EXE, args);
+    one = MeasureAt(server.Port(), primary.Address(), 0);
+  }
+  {
+    lb::testkit::ServerProcess a(TR_SERVER_EXE, args), b(TR_SERVER_EXE, args), c(TR_SERVER_EXE, args);
+    lb::testkit::Balancer balancer(TR_BALANCER_CONFIG, {a.Port(), b.Port(), c.Port()});
+    three = MeasureAt(balancer.Port(), primary.Address(), 10'000'000L);
+  }
+  std::printf("Past one machine (PostgreSQL primary + streaming standby for the lists, HAProxy)\n");
+  Row("one server: durable pushes", one.pushes);
+  Row("one server: score lists", one.scores);
+  Row("three servers behind HAProxy: durable pushes", three.pushes);
+  Row("three servers behind HAProxy: score lists", three.scores);
+  std::printf("  pushes, three vs one       %6.2fx\n",
+              one.pushes.perSecond > 0 ? three.pushes.perSecond / one.pushes.perSecond : 0);
+  std::printf("  lists, three vs one        %6.2fx\n",
+              one.scores.perSecond > 0 ? three.scores.perSecond / one.scores.perSecond : 0);
+  for (const auto& [what, lag] : {std::pair{"one server", one.lag}, {"three servers", three.lag}})
+    std::printf("  standby replay lag under %-14s pushes: p50 %6.2f ms, max %6.2f ms (%ld samples)\n", what, lag.p50Ms, lag.maxMs,
+                lag.samples);
+}
+
 }  // namespace
 
 int main() {
@@ -240,6 +322,11 @@ int main() {
     std::printf("  pushes vs bare SQLite loop %6.2fx\n", bare > 0 ? pg.pushes.perSecond / bare : 0);
   } catch (const std::exception& e) {
     std::printf("PostgreSQL: %s\n", e.what());
+  }
+  try {
+    PastOneMachine();
+  } catch (const std::exception& e) {
+    std::printf("Several servers: %s\n", e.what());
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -22,11 +23,16 @@ namespace {
 
 constexpr std::string_view kFunctionsPrefix = "/functions/";
 constexpr std::size_t kMaxLoggedPath = 80;
+// Reads that wait on the database: a few threads, and a queue short enough to answer "busy" fast.
+constexpr unsigned kReadThreads = 4;
+constexpr std::size_t kReadQueue = 256;
+// A stop waits this long for requests that clients are still sending or being answered.
+constexpr auto kDrain = std::chrono::milliseconds(1000);
+// And always for pushes parked on a commit, which their store answers within its deadline.
+constexpr auto kParkedWait = std::chrono::seconds(30);
 
 double BurstOf(double perMinute) { return std::max(1.0, perMinute / 6.0); }
 
-// Functions whose answer comes later, from the store or the verifier, with the connection asleep.
-bool Deferred(Function fn) { return fn == Function::kPushScore || fn == Function::kPushRun; }
 bool IsPush(Function fn) { return fn == Function::kPushScore || fn == Function::kPushRun; }
 
 std::string TooLarge(Function fn) { return "body over " + std::to_string(MaxWireBytes(fn)) + " bytes"; }
@@ -38,31 +44,31 @@ std::string SafeForLog(std::string_view path) {
   return out;
 }
 
-std::string AddressOf(MHD_Connection* c) {
-  const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-  if (!info || !info->client_addr) return "?";
-  char buf[INET6_ADDRSTRLEN] = "?";
-  const sockaddr* sa = info->client_addr;
-  if (sa->sa_family == AF_INET) {
-    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(sa)->sin_addr, buf, sizeof buf);
-  } else if (sa->sa_family == AF_INET6) {
-    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(sa)->sin6_addr, buf, sizeof buf);
-  }
-  return buf;
-}
-
 const char* Header(MHD_Connection* c, const char* name) { return MHD_lookup_connection_value(c, MHD_HEADER_KIND, name); }
 
-MHD_Result Queue(MHD_Connection* c, unsigned status, const std::string& body, const char* type,
-                 std::initializer_list<std::pair<const char*, std::string>> headers = {}) {
-  MHD_Response* r = MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
-  if (!r) return MHD_NO;
-  MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, type);
-  MHD_add_response_header(r, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
-  for (const auto& [k, v] : headers) MHD_add_response_header(r, k, v.c_str());
-  const MHD_Result ok = MHD_queue_response(c, status, r);
-  MHD_destroy_response(r);
-  return ok;
+bool SameName(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+// How the request's fields frame it. RFC 9112 makes both of these a 400 and a closed connection:
+// no whitespace between a field name and its colon, and no two differing Content-Lengths.
+struct Framing {
+  bool badName = false;
+  bool conflictingLengths = false;
+  const char* length = nullptr;
+};
+
+MHD_Result ReadField(void* cls, MHD_ValueKind, const char* key, const char* value) {
+  auto& f = *static_cast<Framing*>(cls);
+  if (!key || !*key || std::strpbrk(key, " \t")) f.badName = true;
+  if (key && SameName(key, MHD_HTTP_HEADER_CONTENT_LENGTH)) {
+    if (f.length && std::strcmp(f.length, value ? value : "") != 0) f.conflictingLengths = true;
+    f.length = value ? value : "";
+  }
+  return MHD_YES;
+}
+
+ConnectionGuard::Conn* GuardOf(MHD_Connection* c) {
+  const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+  return info ? static_cast<ConnectionGuard::Conn*>(info->socket_context) : nullptr;
 }
 
 MHD_Result AccessCallback(void* cls, MHD_Connection* c, const char* url, const char* method, const char*, const char* upload,
@@ -70,14 +76,37 @@ MHD_Result AccessCallback(void* cls, MHD_Connection* c, const char* url, const c
   return static_cast<MHD_Result>(static_cast<HttpServer*>(cls)->OnRequest(c, url, method, upload, uploadSize, slot));
 }
 
-void CompletedCallback(void* cls, MHD_Connection*, void** slot, MHD_RequestTerminationCode) {
-  static_cast<HttpServer*>(cls)->OnCompleted(slot);
+void CompletedCallback(void* cls, MHD_Connection* c, void** slot, MHD_RequestTerminationCode) {
+  static_cast<HttpServer*>(cls)->OnCompleted(c, slot);
+}
+
+void* RequestLineCallback(void* cls, const char* uri, MHD_Connection* c) {
+  return static_cast<HttpServer*>(cls)->OnRequestLine(uri, c);
+}
+
+MHD_Result AcceptCallback(void* cls, const sockaddr* addr, socklen_t) {
+  auto* server = static_cast<HttpServer*>(cls);
+  return server->Accepting() && server->Guard().Admit(addr) ? MHD_YES : MHD_NO;
+}
+
+void ConnectionCallback(void* cls, MHD_Connection* c, void** socketContext, MHD_ConnectionNotificationCode code) {
+  ConnectionGuard& guard = static_cast<HttpServer*>(cls)->Guard();
+  if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+    const MHD_ConnectionInfo* fd = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CONNECTION_FD);
+    const MHD_ConnectionInfo* peer = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    *socketContext = guard.Opened(fd ? fd->connect_fd : -1, peer ? peer->client_addr : nullptr);
+  } else {
+    guard.Closed(static_cast<ConnectionGuard::Conn*>(*socketContext));
+    *socketContext = nullptr;
+  }
 }
 
 }  // namespace
 
 struct HttpServer::Context {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  bool begun = false;      // the first call of the access handler has been
+  bool nulInPath = false;  // "%00" in the path as sent
   std::string method, path;
   unsigned status = 0;
   bool function = false;
@@ -86,9 +115,9 @@ struct HttpServer::Context {
   bool gzipReply = false;  // the client takes gzip (stored runs)
   Function fn = Function::kGetScores;
   std::string body;
-  // Filled by the push's answer on a store thread, read after the connection resumes.
+  // Filled by the answer on another thread, read after the connection resumes.
   std::mutex mutex;
-  bool waiting = false, ready = false;
+  bool waiting = false, ready = false, parked = false;
   Reply reply;
   Outcome outcome = Outcome::kAnswered;
 };
@@ -124,8 +153,11 @@ void HttpServer::Start() {
   } else {
     throw std::runtime_error("--listen: " + options_.host + " is not an IP address (use e.g. 127.0.0.1:8080 or [::1]:8080)");
   }
+  guard_ = std::make_unique<ConnectionGuard>(
+      GuardOptions{options_.maxConnections, options_.perAddressConnections, options_.requestSeconds, options_.trustedProxies});
+  reads_ = std::make_unique<WorkPool>(kReadThreads, kReadQueue);
   const unsigned threads = options_.threads ? options_.threads : std::max(2u, std::thread::hardware_concurrency());
-  daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, &AccessCallback, this,                   //
+  daemon_ = MHD_start_daemon(flags, 0, &AcceptCallback, this, &AccessCallback, this,              //
                              MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&addr),            //
                              MHD_OPTION_THREAD_POOL_SIZE, threads,                                //
                              MHD_OPTION_CONNECTION_LIMIT, options_.maxConnections,                //
@@ -133,36 +165,38 @@ void HttpServer::Start() {
                              MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(32 * 1024),  //
                              MHD_OPTION_LISTEN_BACKLOG_SIZE, 1024u,                               //
                              MHD_OPTION_NOTIFY_COMPLETED, &CompletedCallback, this,               //
+                             MHD_OPTION_NOTIFY_CONNECTION, &ConnectionCallback, this,             //
+                             MHD_OPTION_URI_LOG_CALLBACK, &RequestLineCallback, this,             //
                              MHD_OPTION_END);
   if (!daemon_)
     throw std::runtime_error("cannot listen on " + options_.host + ":" + std::to_string(options_.port) +
                              " (is the port taken? pick another with --listen HOST:PORT)");
-  healthy_ = store_.Healthy();
-  healthCheckedMs_ = board_.Now();
   const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
   port_ = info ? info->port : options_.port;
 }
 
 void HttpServer::Stop() {
   if (!daemon_) return;
-  MHD_quiesce_daemon(daemon_);
-  // From here a push on a kept-alive connection is refused rather than parked: the daemon must not
-  // stop while a connection sleeps, and a parked push would wake a freed connection.
+  // From here new connections are closed as they come, and every answer closes its connection, so
+  // kept-alive clients get what they asked for and then a clean close, not a reset. (Not
+  // MHD_quiesce_daemon: with epoll threads it races the threads' own removal of the listening
+  // socket and aborts the process.)
   stopping_ = true;
+  const auto now = std::chrono::steady_clock::now();
+  while (guard_->Busy() > 0 && std::chrono::steady_clock::now() - now < kDrain)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // The daemon must not stop while a connection sleeps: no more parking, and the parked ones are
+  // answered by their commit or read (each has a deadline of its own).
+  closing_ = true;
+  // Replays still queued or running are refused now (the verifier's children are ended); a proof
+  // already replayed goes on to its commit like any push.
   board_.StopProofs();
-  store_.Flush();
-  // Every parked push is answered by its commit (a store that retries may take a while); wait for all.
-  for (int i = 0; i < 6000 && suspended_.load() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  while (parked_.load() > 0 && std::chrono::steady_clock::now() - now < kParkedWait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   MHD_stop_daemon(daemon_);
   daemon_ = nullptr;
-}
-
-bool HttpServer::Healthy() {
-  constexpr std::int64_t kHealthCheckMs = 1000;
-  const std::int64_t now = board_.Now();
-  std::int64_t checked = healthCheckedMs_.load();
-  if (now - checked >= kHealthCheckMs && healthCheckedMs_.compare_exchange_strong(checked, now)) healthy_ = store_.Healthy();
-  return healthy_.load();
+  reads_.reset();
+  guard_.reset();
 }
 
 void HttpServer::Log(const std::string& line) {
@@ -175,37 +209,73 @@ void HttpServer::Log(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-int HttpServer::Refuse(MHD_Connection* c, Context& ctx, unsigned status, const std::string& message) {
+std::string HttpServer::ClientKey(MHD_Connection* c) {
+  const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  std::optional<IpAddress> peer = IpAddress::Of(info ? info->client_addr : nullptr);
+  if (!peer) return "?";
+  return ClientOf(*peer, Header(c, "X-Forwarded-For"), options_.trustedProxies).LimitKey();
+}
+
+int HttpServer::Queue(MHD_Connection* c, Context& ctx, unsigned status, const std::string& body,
+                      std::initializer_list<std::pair<const char*, std::string>> headers) {
   ctx.status = status;
+  MHD_Response* r = MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
+  if (!r) return MHD_NO;
+  MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, "application/json");
+  MHD_add_response_header(r, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+  bool close = stopping_.load();
+  for (const auto& [k, v] : headers) {
+    if (SameName(k, MHD_HTTP_HEADER_CONNECTION))
+      close = true;
+    else
+      MHD_add_response_header(r, k, v.c_str());
+  }
+  if (close) MHD_add_response_header(r, MHD_HTTP_HEADER_CONNECTION, "close");
+  const MHD_Result ok = MHD_queue_response(c, status, r);
+  MHD_destroy_response(r);
+  return ok;
+}
+
+int HttpServer::Refuse(MHD_Connection* c, Context& ctx, unsigned status, const std::string& message, bool close) {
   const std::string body = Reply::Refuse(message).Body();
+  if (close) return Queue(c, ctx, status, body, {{MHD_HTTP_HEADER_CONNECTION, "close"}});
   if (status == MHD_HTTP_METHOD_NOT_ALLOWED)
-    return Queue(c, status, body, "application/json", {{MHD_HTTP_HEADER_ALLOW, ctx.function ? "POST" : "GET, HEAD"}});
-  if (status == MHD_HTTP_TOO_MANY_REQUESTS)
-    return Queue(c, status, body, "application/json", {{MHD_HTTP_HEADER_RETRY_AFTER, "10"}});
-  return Queue(c, status, body, "application/json");
+    return Queue(c, ctx, status, body, {{MHD_HTTP_HEADER_ALLOW, ctx.function ? "POST" : "GET, HEAD"}});
+  if (status == MHD_HTTP_TOO_MANY_REQUESTS) return Queue(c, ctx, status, body, {{MHD_HTTP_HEADER_RETRY_AFTER, "10"}});
+  if (status == MHD_HTTP_SERVICE_UNAVAILABLE) return Queue(c, ctx, status, body, {{MHD_HTTP_HEADER_RETRY_AFTER, "5"}});
+  return Queue(c, ctx, status, body);
 }
 
 int HttpServer::SendReply(MHD_Connection* c, Context& ctx, const Reply& reply, Outcome outcome) {
-  ctx.status = outcome == Outcome::kUnavailable ? MHD_HTTP_SERVICE_UNAVAILABLE : MHD_HTTP_OK;
-  if (ctx.status == MHD_HTTP_SERVICE_UNAVAILABLE)
-    return Queue(c, ctx.status, reply.Body(), "application/json", {{MHD_HTTP_HEADER_RETRY_AFTER, "5"}});
+  if (outcome == Outcome::kUnavailable)
+    return Queue(c, ctx, MHD_HTTP_SERVICE_UNAVAILABLE, reply.Body(), {{MHD_HTTP_HEADER_RETRY_AFTER, "5"}});
   // A stored run's recording is the one large reply; it goes compressed to a client that takes it.
   if (ctx.gzipReply && ctx.fn == Function::kGetRun && reply.succeed)
-    return Queue(c, ctx.status, Gzip(reply.Body()), "application/json",
+    return Queue(c, ctx, MHD_HTTP_OK, Gzip(reply.Body()),
                  {{MHD_HTTP_HEADER_CONTENT_ENCODING, "gzip"}, {MHD_HTTP_HEADER_VARY, "Accept-Encoding"}});
-  return Queue(c, ctx.status, reply.Body(), "application/json");
+  return Queue(c, ctx, MHD_HTTP_OK, reply.Body());
+}
+
+void* HttpServer::OnRequestLine(const char* uri, MHD_Connection* c) {
+  guard_->Receiving(GuardOf(c));
+  auto* ctx = new Context;
+  // The path reaches the handler decoded, where a NUL would end it early: look before.
+  for (const char* p = uri; p && (p = std::strchr(p, '%')); ++p) {
+    if (p[1] == '0' && p[2] == '0') ctx->nulInPath = true;
+  }
+  return ctx;
 }
 
 int HttpServer::OnRequest(MHD_Connection* c, const char* url, const char* method, const char* upload, std::size_t* uploadSize,
                           void** slot) {
-  if (!*slot) {
-    auto* ctx = new Context;
-    ctx->method = method;
-    ctx->path = url;
-    *slot = ctx;
-    return FirstCall(c, *ctx);
-  }
+  if (!*slot) *slot = OnRequestLine("", c);
   Context& ctx = *static_cast<Context*>(*slot);
+  if (!ctx.begun) {
+    ctx.begun = true;
+    ctx.method = method;
+    ctx.path = url;
+    return FirstCall(c, ctx);
+  }
   if (ctx.status != 0) {
     *uploadSize = 0;  // already answered; the rest of the body is dropped
     return MHD_YES;
@@ -219,10 +289,16 @@ int HttpServer::OnRequest(MHD_Connection* c, const char* url, const char* method
     *uploadSize = 0;
     return MHD_YES;
   }
+  guard_->Answering(GuardOf(c));
   return ctx.function ? BodyDone(c, ctx) : AnswerPlain(c, ctx);
 }
 
 int HttpServer::FirstCall(MHD_Connection* c, Context& ctx) {
+  Framing framing;
+  MHD_get_connection_values(c, MHD_HEADER_KIND, &ReadField, &framing);
+  if (framing.badName) return Refuse(c, ctx, MHD_HTTP_BAD_REQUEST, "whitespace in a header name", true);
+  if (framing.conflictingLengths) return Refuse(c, ctx, MHD_HTTP_BAD_REQUEST, "conflicting Content-Length", true);
+  if (ctx.nulInPath) return Refuse(c, ctx, MHD_HTTP_BAD_REQUEST, "bad path", true);
   const std::string& path = ctx.path;
   if (path.compare(0, kFunctionsPrefix.size(), kFunctionsPrefix) == 0) {
     ctx.function = true;
@@ -232,11 +308,11 @@ int HttpServer::FirstCall(MHD_Connection* c, Context& ctx) {
     if (ctx.method != MHD_HTTP_METHOD_POST) return Refuse(c, ctx, MHD_HTTP_METHOD_NOT_ALLOWED, "use POST");
     if (Header(c, MHD_HTTP_HEADER_TRANSFER_ENCODING))
       return Refuse(c, ctx, MHD_HTTP_LENGTH_REQUIRED, "chunked bodies are refused: send a Content-Length");
-    const char* length = Header(c, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    const char* length = framing.length;
     if (!length) return Refuse(c, ctx, MHD_HTTP_LENGTH_REQUIRED, "a Content-Length is required");
     std::string_view digits(length);
     if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
-      return Refuse(c, ctx, MHD_HTTP_BAD_REQUEST, "bad Content-Length");
+      return Refuse(c, ctx, MHD_HTTP_BAD_REQUEST, "bad Content-Length", true);
     const unsigned long n = std::stoul(std::string(digits));
     if (n > MaxWireBytes(ctx.fn)) return Refuse(c, ctx, MHD_HTTP_CONTENT_TOO_LARGE, TooLarge(ctx.fn));
     if (n == 0) return Refuse(c, ctx, MHD_HTTP_BAD_REQUEST, "empty body");
@@ -248,14 +324,17 @@ int HttpServer::FirstCall(MHD_Connection* c, Context& ctx) {
     const char* acceptEncoding = Header(c, MHD_HTTP_HEADER_ACCEPT_ENCODING);
     ctx.gzipReply = acceptEncoding && AcceptsGzip(acceptEncoding);
     RateLimiter& byAddress = IsPush(ctx.fn) ? addressPushes_ : addressReads_;
-    if (byAddress.Enabled() && !byAddress.Take(AddressOf(c), board_.Now()))
+    if (byAddress.Enabled() && !byAddress.Take(ClientKey(c), board_.Now()))
       return Refuse(c, ctx, MHD_HTTP_TOO_MANY_REQUESTS, "too many requests");
     return MHD_YES;
   }
   // Anything else carries no body worth reading. Answered on the next call, once the request is
   // complete, so that the connection stays open for the next one.
-  const char* length = Header(c, MHD_HTTP_HEADER_CONTENT_LENGTH);
-  if (Header(c, MHD_HTTP_HEADER_TRANSFER_ENCODING) || (length && std::string_view(length) != "0")) return AnswerPlain(c, ctx);
+  const char* length = framing.length;
+  if (Header(c, MHD_HTTP_HEADER_TRANSFER_ENCODING) || (length && std::string_view(length) != "0")) {
+    guard_->Answering(GuardOf(c));  // a file may take long to send: no request deadline for that
+    return AnswerPlain(c, ctx);
+  }
   return MHD_YES;
 }
 
@@ -263,23 +342,61 @@ int HttpServer::AnswerPlain(MHD_Connection* c, Context& ctx) {
   const bool get = ctx.method == MHD_HTTP_METHOD_GET || ctx.method == MHD_HTTP_METHOD_HEAD;
   if (ctx.path == "/health") {
     if (!get) return Refuse(c, ctx, MHD_HTTP_METHOD_NOT_ALLOWED, "use GET");
+    // The store's own recent checks: this never waits for the database.
+    const StoreHealth h = store_.Health();
     Reply r;
-    r.succeed = Healthy();
-    r.message = r.succeed ? "ok" : "store unavailable";
-    return SendReply(c, ctx, r, r.succeed ? Outcome::kAnswered : Outcome::kUnavailable);
+    r.succeed = h.ok;
+    r.message = h.ok ? "ok" : h.reason.empty() ? "store unavailable" : h.reason;
+    return SendReply(c, ctx, r, h.ok ? Outcome::kAnswered : Outcome::kUnavailable);
   }
   if (!get) return Refuse(c, ctx, files_ ? MHD_HTTP_METHOD_NOT_ALLOWED : MHD_HTTP_NOT_FOUND, files_ ? "use GET" : "not found");
   if (!files_) return Refuse(c, ctx, MHD_HTTP_NOT_FOUND, "not found");
   return ServeFile(c, ctx);
 }
 
+int HttpServer::Park(MHD_Connection* c, Context& ctx, const std::function<void(const Leaderboard::Done&)>& run) {
+  // Counted before the check, so that Stop, which sets closing_ and then waits for the count,
+  // never misses one.
+  ++parked_;
+  if (closing_) {
+    --parked_;
+    return Refuse(c, ctx, MHD_HTTP_SERVICE_UNAVAILABLE, "server is stopping");
+  }
+  {
+    std::lock_guard lock(ctx.mutex);
+    ctx.waiting = true;
+  }
+  Leaderboard::Done done = [this, c, &ctx](const Reply& r, Outcome o) {
+    bool wake = false;
+    {
+      std::lock_guard lock(ctx.mutex);
+      ctx.reply = r;
+      ctx.outcome = o;
+      ctx.ready = true;
+      wake = ctx.parked;
+    }
+    if (wake) {
+      MHD_resume_connection(c);
+      --parked_;
+    }
+  };
+  run(done);
+  std::lock_guard lock(ctx.mutex);
+  if (ctx.ready) {
+    // Answered at once: no need to sleep.
+    --parked_;
+    return SendReply(c, ctx, ctx.reply, ctx.outcome);
+  }
+  // Suspended under the lock, so that the answer, which takes it too, resumes only a sleeper.
+  ctx.parked = true;
+  MHD_suspend_connection(c);
+  return MHD_YES;
+}
+
 int HttpServer::BodyDone(MHD_Connection* c, Context& ctx) {
   {
     std::lock_guard lock(ctx.mutex);
-    if (ctx.ready) {
-      --suspended_;
-      return SendReply(c, ctx, ctx.reply, ctx.outcome);
-    }
+    if (ctx.ready) return SendReply(c, ctx, ctx.reply, ctx.outcome);
     if (ctx.waiting) return MHD_YES;
   }
   if (ctx.overflow) return Refuse(c, ctx, MHD_HTTP_CONTENT_TOO_LARGE, TooLarge(ctx.fn));
@@ -297,29 +414,21 @@ int HttpServer::BodyDone(MHD_Connection* c, Context& ctx) {
     if (byDevice.Enabled() && !byDevice.Take(request.deviceId, board_.Now()))
       return Refuse(c, ctx, MHD_HTTP_TOO_MANY_REQUESTS, "too many requests");
   }
-  if (!Deferred(ctx.fn) || request.refusal) {
-    int result = MHD_NO;
-    board_.Handle(request, [&](const Reply& r, Outcome o) { result = SendReply(c, ctx, r, o); });
-    return result;
+  if (request.refusal) return SendReply(c, ctx, *request.refusal, Outcome::kAnswered);
+  if (ctx.fn == Function::kGetScores) {
+    if (std::optional<Reply> cached = board_.CachedScores()) return SendReply(c, ctx, *cached, Outcome::kAnswered);
   }
-  if (stopping_) return Refuse(c, ctx, MHD_HTTP_SERVICE_UNAVAILABLE, "server is stopping");
-  // The commit answers later on the store's thread; the connection sleeps until then.
-  {
-    std::lock_guard lock(ctx.mutex);
-    ctx.waiting = true;
+  if (ctx.fn == Function::kPushScore) {
+    if (closing_) return Refuse(c, ctx, MHD_HTTP_SERVICE_UNAVAILABLE, "server is stopping");
+    // The commit answers later on the store's thread.
+    return Park(c, ctx, [&](const Leaderboard::Done& done) { board_.Handle(request, done); });
   }
-  ++suspended_;
-  MHD_suspend_connection(c);
-  board_.Handle(request, [c, &ctx](const Reply& r, Outcome o) {
-    {
-      std::lock_guard lock(ctx.mutex);
-      ctx.reply = r;
-      ctx.outcome = o;
-      ctx.ready = true;
-    }
-    MHD_resume_connection(c);
+  // Anything else may wait on the database (a proof takes its ticket there before its replay goes to
+  // the verifier), so it runs on the pool; a full pool is a "busy" at once.
+  return Park(c, ctx, [&](const Leaderboard::Done& done) {
+    if (!reads_->Post([this, request = std::move(request), done] { board_.Handle(request, done); }))
+      done(Reply::Refuse("the leaderboard is busy, try again later"), Outcome::kUnavailable);
   });
-  return MHD_YES;
 }
 
 int HttpServer::ServeFile(MHD_Connection* c, Context& ctx) {
@@ -341,14 +450,16 @@ int HttpServer::ServeFile(MHD_Connection* c, Context& ctx) {
   MHD_add_response_header(r, "X-Content-Type-Options", "nosniff");
   if (f.gzip) MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_ENCODING, "gzip");
   if (f.varyEncoding) MHD_add_response_header(r, MHD_HTTP_HEADER_VARY, "Accept-Encoding");
+  if (stopping_) MHD_add_response_header(r, MHD_HTTP_HEADER_CONNECTION, "close");
   ctx.status = static_cast<unsigned>(f.status);
   const MHD_Result ok = MHD_queue_response(c, ctx.status, r);
   MHD_destroy_response(r);
   return ok;
 }
 
-void HttpServer::OnCompleted(void** slot) {
+void HttpServer::OnCompleted(MHD_Connection* c, void** slot) {
   auto* ctx = static_cast<Context*>(*slot);
+  if (guard_) guard_->Answered(GuardOf(c));
   if (!ctx) return;
   *slot = nullptr;
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ctx->start).count();

@@ -77,6 +77,22 @@ bool Inside(const std::string& root, const std::string& path, std::string& resol
 
 }  // namespace
 
+bool MatchesAnyTag(std::string_view header, std::string_view etag) {
+  // Weak comparison (RFC 9110): W/"x" and "x" are the same tag for If-None-Match.
+  auto opaque = [](std::string_view t) {
+    if (t.size() >= 2 && (t[0] == 'W' || t[0] == 'w') && t[1] == '/') t.remove_prefix(2);
+    return t;
+  };
+  const std::string_view mine = opaque(etag);
+  while (!header.empty()) {
+    const std::size_t comma = header.find(',');
+    const std::string_view tag = Trim(header.substr(0, comma));
+    header = comma == std::string_view::npos ? std::string_view{} : header.substr(comma + 1);
+    if (tag == "*" || (!tag.empty() && opaque(tag) == mine)) return true;
+  }
+  return false;
+}
+
 bool AcceptsGzip(std::string_view header) {
   while (!header.empty()) {
     std::size_t comma = header.find(',');
@@ -155,7 +171,7 @@ StaticFile StaticFiles::Open(std::string_view urlPath, bool acceptGzip, std::str
       static_cast<unsigned long long>(fst.st_mtim.tv_sec) * 1000000000ULL + static_cast<unsigned long long>(fst.st_mtim.tv_nsec),
       out.gzip ? "-gz" : "");
   out.etag = etag;
-  if (!ifNoneMatch.empty() && (ifNoneMatch == out.etag || ifNoneMatch == "*")) {
+  if (!ifNoneMatch.empty() && MatchesAnyTag(ifNoneMatch, out.etag)) {
     out.status = 304;
     return out;
   }

@@ -30,6 +30,8 @@ class StaticFiles {
   std::string root_;  // resolved, without a trailing slash
 };
 
+// True when an If-None-Match header (a list of tags, weak or strong, or "*") matches `etag`.
+[[nodiscard]] bool MatchesAnyTag(std::string_view ifNoneMatch, std::string_view etag);
 // True when an Accept-Encoding header allows gzip (a q of 0 refuses it).
 [[nodiscard]] bool AcceptsGzip(std::string_view acceptEncoding);
 [[nodiscard]] std::string_view MimeTypeOf(std::string_view fileName);

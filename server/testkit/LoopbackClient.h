@@ -20,7 +20,8 @@ struct HttpReply {
 
 class LoopbackClient {
  public:
-  explicit LoopbackClient(int port, int timeoutMs = 10000);
+  // `source`: the local address to connect from (another loopback address plays another client).
+  explicit LoopbackClient(int port, int timeoutMs = 10000, std::string source = "");
   ~LoopbackClient();
   LoopbackClient(const LoopbackClient&) = delete;
   LoopbackClient& operator=(const LoopbackClient&) = delete;
@@ -37,8 +38,13 @@ class LoopbackClient {
   HttpReply Read(bool head);
 
   int port_, timeoutMs_;
+  std::string source_;
   int fd_ = -1;
   std::string buffered_;
 };
+
+// A raw connection to 127.0.0.1:`port` from `source` (empty: any), for clients that misbehave;
+// -1 when it fails. The caller closes it.
+[[nodiscard]] int Dial(int port, const std::string& source = "");
 
 }  // namespace lb::testkit

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,7 +69,7 @@ std::string PgCluster::BinDir() {
   return found.back();
 }
 
-PgCluster::PgCluster() : bin_(BinDir()) {
+void PgCluster::OwnFolder() {
   if (bin_.empty())
     throw std::runtime_error("PostgreSQL's initdb was not found under /usr/lib/postgresql (tools/install-deps.sh installs it)");
   if (geteuid() == 0) {
@@ -76,6 +77,21 @@ PgCluster::PgCluster() : bin_(BinDir()) {
     if (!pw || chown(dir_.Path().c_str(), pw->pw_uid, pw->pw_gid) != 0)
       throw std::runtime_error("cannot hand the cluster folder to nobody");
   }
+}
+
+PgCluster::PgCluster(StandbyOf standby) : bin_(BinDir()) {
+  OwnFolder();
+  const std::string log = dir_ / "setup.log";
+  // -R writes standby.signal and the primary's address, so it starts streaming from it.
+  if (RunAsOwner({bin_ + "/pg_basebackup", "-D", dir_ / "data", "-h", standby.primary.dir_.Path(), "-U", "tamurun", "-R", "-X",
+                  "stream", "--no-sync"},
+                 log) != 0)
+    throw std::runtime_error("pg_basebackup failed: " + Slurp(log));
+  PgCtl("start");
+}
+
+PgCluster::PgCluster() : bin_(BinDir()) {
+  OwnFolder();
   const std::string log = dir_ / "setup.log";
   if (RunAsOwner(
           {bin_ + "/initdb", "-D", dir_ / "data", "-U", "tamurun", "--auth=trust", "-E", "UTF8", "--locale=C", "--no-sync"},
@@ -86,6 +102,10 @@ PgCluster::PgCluster() : bin_(BinDir()) {
 
 PgCluster::~PgCluster() {
   if (running_) {
+    try {
+      Resume();  // a frozen cluster would not stop
+    } catch (...) {
+    }
     try {
       PgCtl("stop", "immediate");
     } catch (...) {
@@ -109,6 +129,34 @@ void PgCluster::PgCtl(const std::string& action, const std::string& mode) {
 }
 
 std::string PgCluster::Address() const { return "postgresql:///postgres?host=" + dir_.Path() + "&user=tamurun"; }
+
+void PgCluster::SignalAll(int signal) {
+  std::ifstream pidFile(dir_ / "data/postmaster.pid");
+  int postmaster = 0;
+  pidFile >> postmaster;
+  if (postmaster <= 0) throw std::runtime_error("no postmaster.pid: the cluster is not running");
+  // The postmaster and its children (backends, writers), found by their parent in /proc.
+  std::vector<int> pids = {postmaster};
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(e.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    char state = 0;
+    int parent = 0;
+    rest >> state >> parent;
+    if (parent == postmaster) pids.push_back(std::stoi(name));
+  }
+  for (int pid : pids) kill(pid, signal);
+}
+
+void PgCluster::Pause() { SignalAll(SIGSTOP); }
+void PgCluster::Resume() { SignalAll(SIGCONT); }
 
 void PgCluster::Restart(bool immediate) {
   PgCtl("stop", immediate ? "immediate" : "fast");

@@ -14,6 +14,11 @@ class PgCluster {
 
   // initdb and start; throws std::runtime_error with PostgreSQL's own words.
   PgCluster();
+  // A streaming standby of `primary`: pg_basebackup of it, started in recovery.
+  struct StandbyOf {
+    const PgCluster& primary;
+  };
+  explicit PgCluster(StandbyOf standby);
   ~PgCluster();
   PgCluster(const PgCluster&) = delete;
   PgCluster& operator=(const PgCluster&) = delete;
@@ -22,9 +27,19 @@ class PgCluster {
   [[nodiscard]] std::string Address() const;
   // `immediate`: stops as a crash would (no checkpoint), then starts again.
   void Restart(bool immediate);
+  // Freezes every process of the cluster (SIGSTOP), as a hung machine would: connections stay
+  // open and nothing answers. Resume thaws them.
+  void Pause();
+  void Resume();
+  // A database that is down: stopped (fast) and started again.
+  void Stop() { PgCtl("stop", "fast"); }
+  void Start() { PgCtl("start"); }
 
  private:
   void PgCtl(const std::string& action, const std::string& mode = "fast");
+  void SignalAll(int signal);
+
+  void OwnFolder();
 
   TempDir dir_{"tamurun-pg"};
   std::string bin_;

@@ -38,7 +38,8 @@ std::string ReadAll(int fd) {
 
 }  // namespace
 
-ServerProcess::ServerProcess(const std::string& exe, const std::vector<std::string>& args, const std::string& logPath) {
+ServerProcess::ServerProcess(const std::string& exe, const std::vector<std::string>& args, const std::string& logPath,
+                             const std::function<void()>& inChild) {
   std::vector<std::string> all = {"serve", "--listen", "127.0.0.1:0"};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv = Argv(exe, all);
@@ -50,6 +51,7 @@ ServerProcess::ServerProcess(const std::string& exe, const std::vector<std::stri
     dup2(out[1], 1);
     const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (err >= 0) dup2(err, 2);
+    if (inChild) inChild();
     execv(exe.c_str(), argv.data());
     _exit(127);
   }

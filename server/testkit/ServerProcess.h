@@ -1,6 +1,7 @@
 #pragma once
 // Child processes for tests and benchmarks: a tamurun-server on a free loopback port, and a
 // command run to completion with its output.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@ class ServerProcess {
   // Starts `exe serve --listen 127.0.0.1:0 ARGS...` and waits for its "listening on" line.
   // `logPath` takes its request log (empty: thrown away). Throws std::runtime_error when it
   // does not come up, with what it said.
-  ServerProcess(const std::string& exe, const std::vector<std::string>& args, const std::string& logPath = "");
+  // `inChild` runs in the child before exec (resource limits; async-signal-safe calls only).
+  ServerProcess(const std::string& exe, const std::vector<std::string>& args, const std::string& logPath = "",
+                const std::function<void()>& inChild = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;

@@ -82,7 +82,7 @@ TEST_F(LeaderboardEndToEndTest, AGameSubmitsToARealServer) {
   const int score = PlayAndSubmit("--server http://127.0.0.1:" + std::to_string(server.Port()));
   ASSERT_GT(score, 500);
   const std::string list = Scores(dir / "server.db");
-  EXPECT_NE(list.find("1\t" + std::to_string(score) + "\tTAMU FAN\t"), std::string::npos) << list;
+  EXPECT_NE(list.find("1\t" + std::to_string(score) + "\tTAMU FAN \t"), std::string::npos) << list;
 }
 
 TEST_F(LeaderboardEndToEndTest, AGameWithNoServerSubmitsInProcessWhereOnlyProvenGamesAreListed) {

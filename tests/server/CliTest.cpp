@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <future>
 
 #include "server/Codes.h"
@@ -53,11 +54,26 @@ TEST(Cli, AwardsAFinishedWeekOnceAndTheWinnerSeesTheCode) {
   lb::testkit::CommandResult removed = RunCommand(TR_SERVER_EXE, {"remove", "--id", "device-0002", "--database", db});
   EXPECT_EQ(removed.out, "removed 1 scores\n");
   EXPECT_EQ(RunCommand(TR_SERVER_EXE, {"scores", "--database", db}).out.find("device-0002"), std::string::npos);
+
+  // A removed device loses its prize too: its winner check says none, and the week goes to the
+  // best device left, with a new code.
+  {
+    lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--database", db});
+    lb::testkit::LoopbackClient c(server.Port());
+    const auto winner = c.Post("/functions/tamurun_getwinner", R"({"request": "device-0002", "version":"1.0"})");
+    EXPECT_EQ(nlohmann::json::parse(winner.body)["succeed"], false) << winner.body;
+  }
+  lb::testkit::CommandResult reaward = RunCommand(TR_SERVER_EXE, {"award", "--week", label, "--database", db});
+  ASSERT_EQ(reaward.exitCode, 0) << reaward.err;
+  EXPECT_NE(reaward.out, first.out);
+  EXPECT_NE(reaward.err.find("awarded: device device-0003"), std::string::npos) << reaward.err;
 }
 
 TEST(Cli, RefusesWhatItCannotDo) {
   lb::testkit::TempDir dir("tamurun-cli");
   const std::string db = dir / "board.db";
+  { lb::SqliteStore store(db); }
+  const std::string typo = dir / "bord.db";
   struct Case {
     std::vector<std::string> args;
     int exitCode;
@@ -70,16 +86,22 @@ TEST(Cli, RefusesWhatItCannotDo) {
       {{"remove", "--id", "x", "--database", db}, 2, "device id"},
       {{"serve", "--listen", "nowhere"}, 2, "HOST:PORT"},
       {{"serve", "--listen", "example.org:80"}, 1, "not an IP address"},
-      {{"serve", "--oldest-version", "v2"}, 2, "digits and dots"},
+      {{"serve", "--oldest-version", "v2"}, 2, "dotted numbers"},
       {{"--frobnicate"}, 2, "unknown option"},
       {{"explode"}, 2, "unknown command"},
       {{"serve", "--database", dir / "missing/board.db"}, 1, "cannot open the database"},
+      // A mistyped database is an error for the operator's commands, never a new empty file.
+      {{"scores", "--database", typo}, 1, "no database at"},
+      {{"award", "--week", "2020-W10", "--database", typo}, 1, "no database at"},
+      {{"remove", "--id", "device-0001", "--database", typo}, 1, "no database at"},
+      {{"serve", "--trusted-proxy", "10.0.0.0/33"}, 2, "--trusted-proxy"},
   };
   for (const Case& c : cases) {
     lb::testkit::CommandResult r = RunCommand(TR_SERVER_EXE, c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0] << " " << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
+  EXPECT_FALSE(std::filesystem::exists(typo));
 }
 
 }  // namespace

@@ -170,29 +170,155 @@ TEST_F(HttpTest, SlowClientsAreCutOffAfterTheTimeout) {
   EXPECT_EQ(client->Get("/health").status, 200);
 }
 
-TEST_F(HttpTest, ConnectionsBeyondTheCapAreNotServed) {
+// Whether the server closed `fd` (or reset it) within `ms`, having sent nothing.
+bool ClosedWithin(int fd, int ms) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, ms) != 1) return false;
+  char buf[64];
+  return recv(fd, buf, sizeof buf, 0) <= 0;
+}
+
+TEST_F(HttpTest, AFullServerFreesIdleConnectionsForNewcomers) {
   lb::HttpOptions o = Unlimited();
-  o.maxConnections = 2;
+  o.maxConnections = 16;
+  o.perAddressConnections = 0;
+  o.timeoutSeconds = 60;
   Start(o);
   client.reset();
-  std::vector<std::unique_ptr<lb::testkit::LoopbackClient>> held;
-  int answered = 0;
-  for (int i = 0; i < 4; ++i) {
-    // Over the cap a connection waits unaccepted: a short wait tells.
-    held.push_back(std::make_unique<lb::testkit::LoopbackClient>(server->Port(), 500));
-    if (held.back()->Get("/health").status == 200) ++answered;  // kept open afterwards
+  // Sixteen connections that say nothing fill the server; before, a newcomer waited for the whole
+  // timeout of a minute.
+  std::vector<int> idle;
+  for (int i = 0; i < 16; ++i) idle.push_back(lb::testkit::Dial(server->Port()));
+  const auto start = std::chrono::steady_clock::now();
+  lb::testkit::LoopbackClient newcomer(server->Port(), 30000);
+  EXPECT_EQ(newcomer.Get("/health").status, 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "well before the timeout";
+  int closed = 0;
+  for (int fd : idle) {
+    closed += ClosedWithin(fd, 100) ? 1 : 0;
+    close(fd);
   }
-  EXPECT_LE(answered, 2);
-  EXPECT_GE(answered, 1);
-  held.clear();
-  // Freed slots serve again (the server notices the closed connections shortly).
-  int status = 0;
-  for (int i = 0; i < 200 && status != 200; ++i) {
-    lb::testkit::LoopbackClient again(server->Port(), 2000);
-    status = again.Get("/health").status;
-    if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GT(closed, 0);
+}
+
+// One address with many slow connections (a header byte every 300 ms, never silent for long):
+// those over its cap are closed at once, the rest when their request's deadline passes, and
+// another address is served all along.
+TEST_F(HttpTest, OneAddressCannotShutOthersOut) {
+  lb::HttpOptions o = Unlimited();
+  o.maxConnections = 200;
+  o.perAddressConnections = 8;
+  o.requestSeconds = 2;
+  o.timeoutSeconds = 60;
+  Start(o);
+  std::vector<int> slow;
+  for (int i = 0; i < 40; ++i) {
+    const int fd = lb::testkit::Dial(server->Port(), "127.0.0.1");
+    ASSERT_GE(fd, 0);
+    const std::string line = "POST /functions/tamurun_pushscore HTTP/1.1\r\nHost: x\r\n";
+    (void)send(fd, line.data(), line.size(), MSG_NOSIGNAL);
+    slow.push_back(fd);
   }
-  EXPECT_EQ(status, 200);
+  // Beyond the cap: closed at once, before any deadline.
+  int refused = 0;
+  for (int fd : slow) refused += ClosedWithin(fd, 500) ? 1 : 0;
+  EXPECT_GE(refused, 40 - 8 - 2) << "a few may slip in while others are counted";
+  lb::testkit::LoopbackClient other(server->Port(), 5000, "127.0.0.2");
+  EXPECT_EQ(other.Get("/health").status, 200) << "another address is served";
+
+  const auto start = std::chrono::steady_clock::now();
+  int open = static_cast<int>(slow.size());
+  std::vector<bool> gone(slow.size(), false);
+  while (open > 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(15)) {
+    for (std::size_t i = 0; i < slow.size(); ++i) {
+      if (gone[i]) continue;
+      if (send(slow[i], "X", 1, MSG_NOSIGNAL) != 1 || ClosedWithin(slow[i], 0)) {
+        gone[i] = true;
+        --open;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  EXPECT_EQ(open, 0) << "slow requests end at their deadline, however often they send a byte";
+  for (int fd : slow) close(fd);
+  EXPECT_EQ(other.Get("/health").status, 200);
+}
+
+// Behind a trusted balancer the player is the address in X-Forwarded-For, and IPv6 players are
+// limited by their /64; from anyone else the header counts for nothing.
+TEST_F(HttpTest, PerAddressLimitsSeePlayersBehindATrustedProxyAndIpv6By64) {
+  lb::HttpOptions o = Unlimited();
+  o.limits.addressReads = 6;  // a burst of one
+  o.trustedProxies = {*lb::Subnet::Parse("127.0.0.1/32")};
+  Start(o);
+  auto scores = [&](const std::string& from, const std::string& forwarded) {
+    lb::testkit::LoopbackClient c(server->Port(), 5000, from);
+    const std::string body = EnvelopeBody("topscores");
+    return c
+        .Raw("POST /functions/tamurun_getscores HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: " + forwarded +
+             "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body)
+        .status;
+  };
+  EXPECT_EQ(scores("127.0.0.1", "2001:db8:1:2::1"), 200);
+  EXPECT_EQ(scores("127.0.0.1", "2001:db8:1:2:ffff::9"), 429) << "the same /64";
+  EXPECT_EQ(scores("127.0.0.1", "2001:db8:1:3::1"), 200) << "another /64";
+  EXPECT_EQ(scores("127.0.0.1", "198.51.100.7, 127.0.0.1"), 200) << "the hop before the balancer";
+  EXPECT_EQ(scores("127.0.0.1", "198.51.100.8"), 200);
+  // Not a trusted proxy: its header is ignored, so both requests are its own.
+  EXPECT_EQ(scores("127.0.0.3", "198.51.100.9"), 200);
+  EXPECT_EQ(scores("127.0.0.3", "198.51.100.10"), 429);
+}
+
+TEST(ClientAddress, KeysAndSubnets) {
+  auto key = [](const char* a) { return lb::IpAddress::Parse(a)->LimitKey(); };
+  EXPECT_EQ(key("2001:db8:1:2::1"), key("2001:db8:1:2:abcd:ef01:2345:6789"));
+  EXPECT_NE(key("2001:db8:1:2::1"), key("2001:db8:1:3::1"));
+  EXPECT_EQ(key("::ffff:203.0.113.7"), "203.0.113.7");
+  EXPECT_NE(key("203.0.113.7"), key("203.0.113.8"));
+  const lb::Subnet net = *lb::Subnet::Parse("10.1.0.0/16");
+  EXPECT_TRUE(net.Contains(*lb::IpAddress::Parse("10.1.200.3")));
+  EXPECT_FALSE(net.Contains(*lb::IpAddress::Parse("10.2.0.1")));
+  EXPECT_FALSE(net.Contains(*lb::IpAddress::Parse("::ffff:10.2.0.1")));
+  for (const char* bad : {"10.0.0.0/33", "10.0.0.0/", "nowhere", "::1/129", ""}) EXPECT_FALSE(lb::Subnet::Parse(bad)) << bad;
+}
+
+// Requests that two readers could frame differently are refused and their connection closed, so
+// nothing hidden behind them is ever answered.
+TEST_F(HttpTest, AmbiguousFramingIsA400AndACloseNeverASmuggledRequest) {
+  Start();
+  const std::string body = EnvelopeBody("topscores");
+  const std::string hidden = "GET /health HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string head = "POST /functions/tamurun_getscores HTTP/1.1\r\nHost: x\r\n";
+  const std::string n = std::to_string(body.size());
+  struct Case {
+    std::string name, request;
+  };
+  const Case cases[] = {
+      {"two lengths", head + "Content-Length: " + n + "\r\nContent-Length: " + std::to_string(body.size() + hidden.size()) +
+                          "\r\n\r\n" + body + hidden},
+      {"space before the colon", head + "Content-Length: " + n + "\r\nTransfer-Encoding : chunked\r\n\r\n" + body + hidden},
+      {"tab before the colon", head + "Content-Length: " + n + "\r\nTransfer-Encoding\t: chunked\r\n\r\n" + body + hidden},
+      {"NUL in a path", "GET /index.html%00.png HTTP/1.1\r\nHost: x\r\n\r\n" + hidden},
+  };
+  for (const Case& c : cases) {
+    const int fd = lb::testkit::Dial(server->Port());
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(send(fd, c.request.data(), c.request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(c.request.size()));
+    std::string got;
+    char buf[4096];
+    for (;;) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 5000) != 1) break;
+      const ssize_t r = recv(fd, buf, sizeof buf, 0);
+      if (r <= 0) break;
+      got.append(buf, static_cast<std::size_t>(r));
+    }
+    close(fd);
+    EXPECT_EQ(got.rfind("HTTP/1.1 400", 0), 0u) << c.name << ": " << got.substr(0, 80);
+    EXPECT_EQ(got.find("HTTP/1.1", 5), std::string::npos) << c.name << ": one answer, then the close";
+  }
+  // The same length twice frames the request one way only.
+  EXPECT_EQ(client->Raw(head + "Content-Length: " + n + "\r\nContent-Length: " + n + "\r\n\r\n" + body).status, 200);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(PgServer, ADatabaseRestartLosesNoAcknowledgedPush) {
                                     {"--accept-unproven", "--database", cluster.Address(), "--no-rate-limits", "--threads", "2"});
   constexpr int kWriters = 8;
   std::atomic<bool> stop{false};
-  std::atomic<int> acked{0}, failed{0};
+  std::atomic<int> acked{0}, failed{0};  // failed: anything but a stored push or a 503
   std::vector<std::vector<int>> ackedScores(kWriters);
   std::vector<std::thread> writers;
   for (int w = 0; w < kWriters; ++w) {
@@ -57,7 +57,7 @@ TEST(PgServer, ADatabaseRestartLosesNoAcknowledgedPush) {
         if (r.status == 200 && nlohmann::json::parse(r.body)["succeed"] == true) {
           ackedScores[w].push_back(score);
           ++acked;
-        } else {
+        } else if (r.status != 503) {
           ++failed;
         }
       }
@@ -73,7 +73,9 @@ TEST(PgServer, ADatabaseRestartLosesNoAcknowledgedPush) {
   stop = true;
   for (std::thread& t : writers) t.join();
   EXPECT_GT(acked.load(), before) << "pushes resume after the restart";
-  EXPECT_EQ(failed.load(), 0) << "pushes wait for the database instead of failing";
+  // A push waits for the database within its deadline (3.5 s, inside the game's 5 s): a quick
+  // restart costs none; a slow one turns some into 503s, never into lost or unanswered ones.
+  EXPECT_EQ(failed.load(), 0) << "a push was neither stored nor refused with a 503";
 
   lb::PgStore direct(cluster.Address(), 1);
   // Each writer's best is its highest acknowledged score (or a later one that was stored but not yet answered).

@@ -18,9 +18,9 @@ TEST(Protocol, AcceptsWhatTheGameSends) {
   EXPECT_EQ(winner.version, "1.0");
   EXPECT_FALSE(lb::ParseRequest(Function::kGetScores, R"({"request": "topscores", "version":"2"})").refusal);
   lb::Request push =
-      lb::ParseRequest(Function::kPushScore, R"({"id":"device-0001","name":"  ÄÖ TAMU ","score":2147483647,"version":"1.0.3"})");
+      lb::ParseRequest(Function::kPushScore, R"({"id":"device-0001","name":" TAMU-2 ?! ","score":2147483647,"version":"1.0.3"})");
   ASSERT_FALSE(push.refusal);
-  EXPECT_EQ(push.record.name, "ÄÖ TAMU");
+  EXPECT_EQ(push.record.name, " TAMU-2 ?! ") << "stored as sent, spaces and all";
   EXPECT_EQ(push.record.score, 2147483647);
   EXPECT_EQ(push.deviceId, "device-0001");
 }
@@ -56,7 +56,6 @@ TEST(Protocol, RefusesEveryWrongPayload) {
       {Function::kGetWinner, R"({"request": 12345678, "version":"1"})"},
       // Names.
       {Function::kPushScore, R"({"id":"device-0001","name":null,"score":1,"version":"1"})"},
-      {Function::kPushScore, R"({"id":"device-0001","name":"   ","score":1,"version":"1"})"},
       {Function::kPushScore, R"({"id":"device-0001","name":"THIRTEENCHARS","score":1,"version":"1"})"},
       {Function::kPushScore, R"({"id":"device-0001","name":"A\u0007B","score":1,"version":"1"})"},
       {Function::kPushScore, R"({"id":"device-0001","name":"A\nB","score":1,"version":"1"})"},
@@ -95,14 +94,39 @@ TEST(Protocol, RefusesEveryWrongPayload) {
   }
 }
 
-TEST(Protocol, NamesCountCodePointsAfterTrimming) {
-  EXPECT_EQ(lb::CleanName("ＡＢＣＤＥＦＧＨＩＪＫＬ"), "ＡＢＣＤＥＦＧＨＩＪＫＬ");  // 12 wide letters, 36 bytes
-  EXPECT_EQ(lb::CleanName("  TWELVE CHARS  "), "TWELVE CHARS");
-  EXPECT_FALSE(lb::CleanName(" THIRTEEN CHAR "));
-  EXPECT_EQ(lb::CleanName("😀"), "😀");
-  EXPECT_FALSE(lb::CleanName("\xF4\x90\x80\x80"));  // past U+10FFFF
-  EXPECT_FALSE(lb::CleanName("\xED\xA0\x80"));      // an encoded surrogate
-  EXPECT_FALSE(lb::CleanName("AB\x7F"));
+// Only what the game's name field can produce: it takes A-Z, 0-9, space and . - ! ? up to 12, and
+// the game sends it upper-cased. Everything else would show as a name nobody can type or read.
+TEST(Protocol, NamesAreWhatTheNameFieldCanProduce) {
+  for (const char* good : {"A", "TAMU", "ZZ TOP 99", "WHAT?! .-", "TWELVE CHARS", " LEADING", "TRAILING ", "   "})
+    EXPECT_TRUE(lb::ValidName(good)) << good;
+  const char* bad[] = {
+      "",
+      "THIRTEEN CHAR",
+      "tamu",              // lower case: the game sends upper case
+      "TA\xE2\x80\x8BMU",  // zero-width space
+      "TA\xC2\xA0MU",      // no-break space
+      "\xE3\x85\xA4",      // Hangul filler, drawn as nothing
+      "\xEF\xBB\xBFTAMU",  // byte order mark
+      "TA\xE2\x80\xA8MU",  // line separator
+      "\xE2\x80\x8FTAMU",  // right-to-left mark
+      "\xE2\x80\xAETAMU",  // right-to-left override
+      "TAMU\xEF\xBF\xBF",  // a noncharacter
+      "\xF0\x9F\x98\x80",  // emoji
+      "\xC3\x84NNE",       // a letter the font has no glyph for
+      "TA\tMU",
+      "TA_MU",
+      "TA\"MU",
+  };
+  for (const char* name : bad) EXPECT_FALSE(lb::ValidName(name)) << name;
+  // Through the parser, too, with the name JSON-escaped.
+  EXPECT_TRUE(
+      lb::ParseRequest(Function::kPushScore, R"({"id":"device-0001","name":"A\u200bB","score":1,"version":"1"})").refusal);
+}
+
+TEST(Protocol, VersionsAreDottedNumbers) {
+  for (const char* good : {"1", "1.0", "10.2.33", "0.0.1"}) EXPECT_TRUE(lb::ValidVersion(good)) << good;
+  for (const char* bad : {"", ".", "..", "1..10", ".1", "1.", "1.0-beta", "v1", "1 .0", "12345678901234567"})
+    EXPECT_FALSE(lb::ValidVersion(bad)) << bad;
 }
 
 TEST(Protocol, VersionsCompareNumberByNumber) {
@@ -110,7 +134,6 @@ TEST(Protocol, VersionsCompareNumberByNumber) {
   EXPECT_EQ(lb::CompareVersions("1.0", "1"), 0);
   EXPECT_EQ(lb::CompareVersions("1.01", "1.1"), 0);
   EXPECT_GT(lb::CompareVersions("2", "1.99.99"), 0);
-  EXPECT_LT(lb::CompareVersions("..", "0.0.1"), 0);
 }
 
 TEST(Protocol, FunctionNames) {

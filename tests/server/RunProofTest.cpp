@@ -70,10 +70,12 @@ TEST_F(RunProofTest, AProvenScoreIsListedAndItsRunCanBeFetched) {
   EXPECT_NE(Ticket()["ticket"], t["ticket"]);  // every call makes a fresh one
   now += 60'000;
   const std::string rec = Recording({{"score", 4200}, {"seed", t["seed"]}, {"playedNs", 50'000'000'000}});
-  const json proven = Call("tamurun_pushrun", Proof(t, 4200, rec));
+  json proof = Proof(t, 4200, rec);
+  proof["name"] = " TAMU ";  // listed as sent, like a plain push's
+  const json proven = Call("tamurun_pushrun", proof);
   EXPECT_EQ(proven["succeed"], true) << proven;
   EXPECT_EQ(proven["message"], "proven");
-  EXPECT_EQ(Listed()["message"], json::parse(R"([{"name":"TAMU","score":4200}])"));
+  EXPECT_EQ(Listed()["message"], json::parse(R"([{"name":" TAMU ","score":4200}])"));
 
   const json run = Call("tamurun_getrun", {{"list", "weekly"}, {"rank", 1}, {"version", "1.0"}});
   ASSERT_EQ(run["succeed"], true) << run;
@@ -182,6 +184,12 @@ TEST_F(RunProofTest, RefusesEveryProofThatDoesNotHold) {
     EXPECT_EQ(r["succeed"], false);
     EXPECT_NE(r["message"].get<std::string>().find(c.reason), std::string::npos) << r;
   }
+  // A name the game cannot type is refused as a plain push's is, before any replay.
+  json badName = Proof(Ticket(), 100, Recording(standin(Ticket(), 100)));
+  badName["name"] = "tamu\u202e";
+  const json refused = Call("tamurun_pushrun", badName);
+  EXPECT_EQ(refused["succeed"], false);
+  EXPECT_NE(refused["message"].get<std::string>().find("bad name"), std::string::npos) << refused;
   EXPECT_EQ(Listed()["message"], json::array());
   // Refusals are logged by kind: neither ticket nor device id ever appears.
   std::lock_guard lock(logMutex);

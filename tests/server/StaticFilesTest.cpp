@@ -93,6 +93,11 @@ TEST_F(StaticFilesTest, SendsThePrecompressedFileWhenTheClientTakesGzip) {
   lb::testkit::HttpReply again = client->Get("/tamurun.js", {{"Accept-Encoding", "gzip"}, {"If-None-Match", etag}});
   EXPECT_EQ(again.status, 304);
   EXPECT_NE(client->Get("/tamurun.js", {{"If-None-Match", etag}}).status, 304) << "the plain file has its own ETag";
+  // If-None-Match compares weakly and takes a list.
+  for (const std::string& header : {"W/" + etag, "\"other\", " + etag, "W/\"other\",W/" + etag, std::string("*")}) {
+    EXPECT_EQ(client->Get("/tamurun.js", {{"Accept-Encoding", "gzip"}, {"If-None-Match", header}}).status, 304) << header;
+  }
+  EXPECT_EQ(client->Get("/tamurun.js", {{"Accept-Encoding", "gzip"}, {"If-None-Match", "\"other\", W/\"x\""}}).status, 200);
 }
 
 TEST_F(StaticFilesTest, NeverServesOutsideTheRoot) {
@@ -103,6 +108,8 @@ TEST_F(StaticFilesTest, NeverServesOutsideTheRoot) {
     EXPECT_EQ(r.body.find("SECRET"), std::string::npos) << path;
   }
   EXPECT_EQ(client->Post("/index.html", "{}").status, 405);
+  // A NUL would end the decoded path early and serve index.html.
+  EXPECT_EQ(client->Get("/index.html%00.png").status, 400);
 }
 
 }  // namespace

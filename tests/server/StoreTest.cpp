@@ -64,11 +64,21 @@ TEST_P(StoreTest, AwardsAWeekOnceAndTheCodeStays) {
   EXPECT_NE(later->code, first->code);
 }
 
-TEST_P(StoreTest, RemovingADeviceTakesAllItsScores) {
+TEST_P(StoreTest, RemovingADeviceTakesAllItsScoresAndItsAward) {
   ASSERT_TRUE(Push("device-aaaa", "A", 10, kLastWeek + 1));
   ASSERT_TRUE(Push("device-aaaa", "A", 20, kMonday + 1));
   ASSERT_TRUE(Push("device-bbbb", "B", 5, kMonday + 2));
+  ASSERT_TRUE(Push("device-dddd", "D", 3, kLastWeek + 2));
+  int n = 0;
+  auto code = [&] { return "CODE" + std::to_string(++n); };
+  ASSERT_EQ(store->AwardWeek(kLastWeek, code)->id, "device-aaaa");
   EXPECT_EQ(store->RemoveDevice("device-aaaa"), 2u);
+  EXPECT_FALSE(store->WinnerCode("device-aaaa")) << "a removed device keeps no prize";
+  const std::optional<lb::Award> again = store->AwardWeek(kLastWeek, code);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->id, "device-dddd") << "the week goes to the best device left";
+  EXPECT_TRUE(again->fresh);
+  EXPECT_EQ(store->RemoveDevice("device-dddd"), 1u);
   EXPECT_EQ(store->RemoveDevice("device-aaaa"), 0u);
   using V = std::vector<std::pair<std::string, std::int32_t>>;
   EXPECT_EQ(Names(store->Top(std::nullopt, 100)), (V{{"B", 5}}));

@@ -253,7 +253,7 @@ test('a game ends on the phone: the name typed on its keyboard and sent to the s
     await page.touchscreen.tap(send.x, send.y);
     const listed = () => execFileSync(process.env.TR_SERVER, ['scores', '--database', path.join(tmp, 'leaderboard.db')], { encoding: 'utf8' });
     const device = await page.evaluate(() => tamurun.deviceId());
-    const entry = new RegExp(`^1\\t${best}\\tTAMU F\\t${device}$`, 'm');  // the server keeps names in capitals
+    const entry = new RegExp(`^1\\t${best}\\tTAMU F \\t${device}$`, 'm');  // in capitals, as typed
     let list = '';
     for (let i = 0; i < 100 && !entry.test(list); ++i) {
       await new Promise((r) => setTimeout(r, 100));
