@@ -46,12 +46,17 @@ bench: build
 	else $(MAKE) --no-print-directory web && node tests/web/bench.mjs --native $(BUILD)/bench.json --site $(SITE); fi
 
 # The browser build: the game's code through Emscripten, the page's pictures drawn by the native build,
-# and gzip copies for servers that send compressed files where they exist.
+# the service worker stamped with the build's version (a hash of the files it keeps), and gzip and
+# Brotli copies for servers that send compressed files where the browser takes them.
+WEB_KEPT = index.html shell.js tamurun.js tamurun.wasm manifest.webmanifest turn-phone.png loading.png icon-192.png icon-512.png icon-maskable-512.png
 web: build
 	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release > /dev/null
 	@cmake --build $(WEB_BUILD) -j$(JOBS)
 	@./$(BUILD)/web/tamurun_webart . $(SITE)
-	@cd $(SITE) && for f in index.html shell.js sw.js tamurun.js tamurun.wasm manifest.webmanifest; do gzip -9 -n -k -f $$f; done
+	@v=$$(cd $(SITE) && cat $(WEB_KEPT) | sha256sum | cut -c1-16) && sed "s/@TR_VERSION@/$$v/" web/sw.js > $(SITE)/sw.js.new && \
+	  if cmp -s $(SITE)/sw.js.new $(SITE)/sw.js; then rm $(SITE)/sw.js.new; else mv $(SITE)/sw.js.new $(SITE)/sw.js; fi
+	@cd $(SITE) && for f in index.html shell.js sw.js tamurun.js tamurun.wasm manifest.webmanifest; do \
+	  if [ ! -e $$f.br ] || [ $$f -nt $$f.br ]; then gzip -9 -n -k -f $$f && brotli -q 11 -k -f $$f; fi; done
 
 # The leaderboard server serves the page beside its functions; without it, a plain static server.
 serve: web

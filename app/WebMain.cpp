@@ -44,6 +44,7 @@ struct Game {
   int played = 0;
   bool done = false;
   bool thenPlay = false;  // after a run of fixed length, play on
+  bool frozen = false;    // hidden or upright, and the game has had its frame to hear of it
   std::string state;
   std::string error;
 };
@@ -57,6 +58,7 @@ struct Probe {
   std::string result;
 };
 Probe* g_probe = nullptr;
+tr::web::WebBackend* g_liveBackend = nullptr;
 
 void Fail(const std::string& msg) {
   std::cerr << "tamurun: " << msg << "\n";
@@ -91,8 +93,14 @@ void Tick(void*) {
   if (g_probe) g_probe->client.Poll();
   if (g.done && !g.thenPlay) return;
   if (!g.backend.Running()) {
-    (void)g.backend.FrameNs();
-    return;
+    // One frame more, in which the game hears of it (a run in play puts up its pause menu).
+    if (g.frozen || g.done) {
+      (void)g.backend.FrameNs();
+      return;
+    }
+    g.frozen = true;
+  } else {
+    g.frozen = false;
   }
   if (g.fixedNs > 0 && g.options.framesGiven) {
     // A run of fixed length is a measurement, not a game: as many frames per display frame as fit.
@@ -140,6 +148,15 @@ int RunBench(int frames) {
   std::cout << "busy run frame: " << drawn << " ms simulated and drawn, " << shown << " ms shown too (" << busy->Objects()
             << " objects)" << std::endl;
   return 0;
+}
+
+// The busy run played as a game is, a frame per display frame, for the page's frame-time figures.
+void LiveBenchTick(void* arg) {
+  auto& busy = *static_cast<bench::BusyRun*>(arg);
+  static tr::draw::Image img;
+  busy.Step();
+  busy.world.Render(img);
+  g_liveBackend->Present(img);
 }
 
 }  // namespace
@@ -226,6 +243,13 @@ int main(int argc, char** argv) {
   ::umask(022);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 2 && args[0] == "--bench") return RunBench(std::max(1, std::atoi(args[1].c_str())));
+  if (args.size() == 1 && args[0] == "--bench-live") {
+    auto* busy = new bench::BusyRun;  // both live as long as the page
+    g_liveBackend = new tr::web::WebBackend;
+    g_liveBackend->Open(busy->world);
+    emscripten_set_main_loop_arg(&LiveBenchTick, busy, 0, EM_FALSE);
+    return 0;
+  }
 
   g_game = new Game;  // lives as long as the page
   Game& g = *g_game;

@@ -4,9 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # haproxy: the load balancer of the leaderboard's several-servers test and bench.
-# The web build: Emscripten (its optimizer needs node-acorn), Chromium for its tests, node and npm.
+# The web build: Emscripten (its optimizer needs node-acorn), Chromium for its tests, node and npm,
+# brotli for the compressed copies of the page's files.
 PKGS=(g++ cmake make pkg-config clang-format libsdl2-dev nlohmann-json3-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openbox libx11-dev
-  libmicrohttpd-dev libsqlite3-dev libpq-dev postgresql haproxy clang libclang-rt-14-dev libcurl4-openssl-dev emscripten node-acorn chromium)
+  libmicrohttpd-dev libsqlite3-dev libpq-dev postgresql haproxy clang libclang-rt-14-dev libcurl4-openssl-dev emscripten node-acorn chromium brotli)
 command -v node >/dev/null || PKGS+=(nodejs)
 command -v npm >/dev/null || PKGS+=(npm)
 missing=()

@@ -51,22 +51,27 @@ void Blit(Image& dst, const Image& src, int scale, int x, int y) {
     }
 }
 
-Image Icon(int size) {
-  // Drawn on a 48-pixel grid and scaled up whole, so the icon has the game's pixel size.
+// Drawn on a 48-pixel grid and scaled up whole, so the icon has the game's pixel size. A maskable
+// icon (cut to any shape by the launcher) keeps the picture inside the middle circle, four fifths
+// of its width across, and carries the sky and the street on to its edges.
+Image Icon(int size, bool maskable = false) {
   constexpr int kGrid = 48;
+  // The sky above the street's edge, the pavement, the road.
+  auto backdrop = [](int y) { return Colour(y < 36 ? 'U' : (y == 36 ? 'g' : (y < 40 ? 'a' : 'A'))); };
   Image art(kGrid, kGrid, Colour('v'));
   for (int y = 0; y < kGrid; ++y)
-    for (int x = 0; x < kGrid; ++x) {
-      if (y < 36) art.At(x, y) = Colour('U');
-      if (y >= 36) art.At(x, y) = Colour(y == 36 ? 'g' : (y < 40 ? 'a' : 'A'));
-    }
+    for (int x = 0; x < kGrid; ++x) art.At(x, y) = backdrop(y);
   const Image hero = Piece("tamu_run_1");
   const Image disc = Piece("item_disc_0");
   Blit(art, disc, 1, kGrid - disc.w - 2, 4);
   Blit(art, hero, 1, (kGrid - hero.w) / 2 - 4, 37 - hero.h);
   Image out(size, size, Colour('v'));
-  const int scale = size / kGrid;
-  Blit(out, art, scale, (size - kGrid * scale) / 2, (size - kGrid * scale) / 2);
+  const int scale = maskable ? std::max(1, size * 56 / 100 / kGrid) : size / kGrid;
+  const int off = (size - kGrid * scale) / 2;
+  if (maskable)
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) out.At(x, y) = backdrop(std::clamp((y - off) / scale, 0, kGrid - 1));
+  Blit(out, art, scale, off, off);
   return out;
 }
 
@@ -107,6 +112,7 @@ int main(int argc, char** argv) {
   Image loading(60 * kScale, 12 * kScale);
   tr::draw::DrawText(loading, {0, 0, loading.w, loading.h}, "Loading...", words);
   const bool ok = Write(out + "/icon-192.png", Icon(192)) && Write(out + "/icon-512.png", Icon(512)) &&
-                  Write(out + "/turn-phone.png", big) && Write(out + "/loading.png", loading);
+                  Write(out + "/icon-maskable-512.png", Icon(512, true)) && Write(out + "/turn-phone.png", big) &&
+                  Write(out + "/loading.png", loading);
   return ok ? 0 : 1;
 }

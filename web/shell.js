@@ -3,6 +3,7 @@
 //   &scene=Scene_run&set=Master.stage=25&script=run.jsonl   as the simulator's --scene, --set, --script
 //   &play                              after those frames, play on from there
 //   ?bench=300                         measures the busy run frame instead of playing
+//   ?bench=live                        plays the busy run, a frame per display frame (frame times)
 // window.tamurun is the page's hook for tests and for the curious: state(), frames(), done(), ...
 (function() {
   'use strict';
@@ -13,7 +14,7 @@
   params.getAll('set').forEach(function(s) { args.push('--set', s); });
   if (params.has('state')) args.push('--state');
   if (params.has('play')) args.push('--then-play');
-  if (params.has('bench')) args = ['--bench', params.get('bench') || '300'];
+  if (params.has('bench')) args = params.get('bench') === 'live' ? ['--bench-live'] : ['--bench', params.get('bench') || '300'];
 
   var ready, readyPromise = new Promise(function(r) { ready = r; });
   var Module = window.Module = {
@@ -23,6 +24,31 @@
     onRuntimeInitialized: function() { var l = document.getElementById('loading'); if (l) l.remove(); ready(); },
     onAbort: function(what) { note.textContent = 'The game stopped: ' + what; },
   };
+
+  // Whether WebGL runs on a GPU here (see the game's tr_js_present), asked once on a canvas of its
+  // own, as a canvas that once had WebGL can never draw in 2D: WebGL drawn in software (headless
+  // Chromium's) costs more than the 2D canvas. ?nogl never takes WebGL, ?gl takes it whatever draws it.
+  var onGpu;
+  Module.trWebGlOnGpu = function() {
+    if (onGpu !== undefined) return onGpu;
+    onGpu = false;
+    if (params.has('nogl')) return onGpu;
+    try {
+      var probe = document.createElement('canvas').getContext('webgl', {failIfMajorPerformanceCaveat: !params.has('gl')});
+      if (probe) {
+        // Not every browser honours the caveat: its renderer's name says where WebGL is drawn.
+        var info = probe.getExtension('WEBGL_debug_renderer_info');
+        var who = String(info ? probe.getParameter(info.UNMASKED_RENDERER_WEBGL) : probe.getParameter(probe.RENDERER));
+        onGpu = params.has('gl') || !/swiftshader|llvmpipe|softpipe|software/i.test(who);
+        if (!onGpu) console.log('WebGL is drawn in software here (' + who + '); drawing on a 2D canvas');
+        var lose = probe.getExtension('WEBGL_lose_context');
+        if (lose) lose.loseContext();
+      }
+    } catch (e) {}
+    return onGpu;
+  };
+  // The page is idle while the game downloads: the question is asked then.
+  setTimeout(Module.trWebGlOnGpu, 0);
 
   var str = function(p) { return Module.UTF8ToString(p); };
   var withString = function(text, fn) {
@@ -69,24 +95,33 @@
     },
   };
 
-  var start = function(scriptText) {
-    Module.trScriptText = scriptText;
-    if (scriptText !== null) args.push('--script', '/run.jsonl');
-    var s = document.createElement('script');
-    s.src = 'tamurun.js';
-    s.onerror = function() { note.textContent = 'Could not load the game; check the connection and reload.'; };
-    document.body.appendChild(s);
-  };
+  // The game's script starts at once; a simulator script named by the address comes alongside, and
+  // the game waits for it before it starts (see storage.js).
   if (params.has('script')) {
-    fetch(params.get('script')).then(function(r) {
+    args.push('--script', '/run.jsonl');
+    Module.trScript = fetch(params.get('script')).then(function(r) {
       if (!r.ok) throw new Error('HTTP ' + r.status);
       return r.text();
-    }).then(start, function(e) { note.textContent = 'Could not load the script: ' + e.message; });
-  } else {
-    start(null);
+    }).catch(function(e) {
+      note.textContent = 'Could not load the script: ' + e.message;
+      throw e;
+    });
   }
+  var s = document.createElement('script');
+  s.src = 'tamurun.js';
+  s.onerror = function() { note.textContent = 'Could not load the game; check the connection and reload.'; };
+  document.body.appendChild(s);
 
-  // A second visit starts without the network (browsers allow this on https and on localhost).
-  if ('serviceWorker' in navigator && !params.has('nosw'))
-    navigator.serviceWorker.register('sw.js').catch(function(e) { console.log('No offline copy: ' + e.message); });
+  // A second visit starts from the offline copy (browsers allow this on https and on localhost). The
+  // worker comes after the first frame, so it never competes with the first visit's downloads; on
+  // later visits it looks for a new build then, for the next launch.
+  Module.trOnFirstFrame = function() {
+    if (!('serviceWorker' in navigator) || params.has('nosw')) return;
+    setTimeout(function() {
+      var had = !!navigator.serviceWorker.controller;
+      navigator.serviceWorker.register('sw.js').then(function(reg) {
+        if (had) return reg.update();
+      }).catch(function(e) { console.log('No offline copy, or no word of a new one: ' + e.message); });
+    }, 0);
+  };
 })();

@@ -36,7 +36,12 @@ Module['preRun'].push(function() {
   });
 });
 
-// A simulator script handed over by the page (see shell.js).
+// A simulator script handed over by the page (see shell.js): the game starts once it is here.
 Module['preRun'].push(function() {
-  if (typeof Module['trScriptText'] === 'string') FS.writeFile('/run.jsonl', Module['trScriptText']);
+  if (!Module['trScript']) return;
+  addRunDependency('tamurun-script');
+  Module['trScript'].then(function(text) {
+    FS.writeFile('/run.jsonl', text);
+    removeRunDependency('tamurun-script');
+  }, function() {});
 });

@@ -14,7 +14,7 @@ constexpr std::int64_t kNsPerSecond = 1'000'000'000;
 constexpr std::int64_t kMaxFrameNs = kNsPerSecond / 3;  // a stall must not fling the game forward
 constexpr std::int64_t kFirstFrameNs = kNsPerSecond / 60;
 constexpr int kMouseTouchId = 0;
-constexpr int kAudioBlockFrames = 1024;  // ~23 ms at 44.1 kHz: the main thread mixes between frames
+constexpr int kAudioBlockFrames = 1024;  // ~23 ms at 44.1 kHz: the most mixed at once
 
 tr::audio::Mixer* g_mixer = nullptr;
 tr::web::WebBackend* g_backend = nullptr;
@@ -35,20 +35,153 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tr_web_mix(float* out, int frames) {
 }
 
 // clang-format off
+// Shows a frame. With WebGL on a GPU the frame goes to the GPU as it is (one upload, no copies on
+// the way) and the GPU scales it to the canvas's device pixels, sharp: whole pixels where a game
+// pixel covers several, a blend only across their edges. WebGL drawn in software on the CPU costs
+// more than it saves, so without a GPU (or with ?nogl; ?gl takes WebGL whatever draws it) the frame
+// goes to a 2D canvas of its size straight from the game's memory, and the page's style scales it.
 EM_JS(void, tr_js_present, (const void* px, int w, int h), {
   var c = Module.trCanvas;
-  if (c.width != w) c.width = w;
-  if (c.height != h) c.height = h;
-  if (!Module.trCtx) Module.trCtx = c.getContext('2d', {alpha: false});
-  var img = Module.trImage;
-  if (!img || img.width != w || img.height != h) img = Module.trImage = Module.trCtx.createImageData(w, h);
-  img.data.set(HEAPU8.subarray(px, px + w * h * 4));
-  Module.trCtx.putImageData(img, 0, 0);
-  if (!Module.trFirstFrameMs) Module.trFirstFrameMs = performance.now();
+  if (Module.trGl === undefined) {
+    Module.trGl = null;
+    var gl = null;
+    var q = new URLSearchParams(location.search);
+    var attrs = {alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false,
+                 preserveDrawingBuffer: false, powerPreference: 'low-power', failIfMajorPerformanceCaveat: !q.has('gl')};
+    // Asked by the page while it waits for the game (see shell.js); a page that does not ask draws in 2D.
+    var onGpu = Module.trWebGlOnGpu ? Module.trWebGlOnGpu() : false;
+    if (onGpu) gl = c.getContext('webgl', attrs);
+    if (gl) {
+      var shader = function(type, src) {
+        var s = gl.createShader(type);
+        gl.shaderSource(s, src);
+        gl.compileShader(s);
+        return s;
+      };
+      var prog = gl.createProgram();
+      gl.attachShader(prog, shader(gl.VERTEX_SHADER,
+        'attribute vec2 p; varying vec2 uv; void main() { uv = vec2(p.x, -p.y) * 0.5 + 0.5; gl_Position = vec4(p, 0.0, 1.0); }'));
+      gl.attachShader(prog, shader(gl.FRAGMENT_SHADER,
+        'precision highp float; varying vec2 uv; uniform sampler2D tex; uniform vec2 size; uniform vec2 scale;' +
+        'void main() {' +
+        '  vec2 t = uv * size; vec2 i = floor(t); vec2 d = t - i - 0.5;' +
+        '  vec2 edge = max(0.5 - 0.5 / scale, 0.0);' +
+        '  vec2 f = (d - clamp(d, -edge, edge)) * max(scale, 1.0) + 0.5;' +
+        '  gl_FragColor = vec4(texture2D(tex, (i + f) / size).rgb, 1.0);' +
+        '}'));
+      gl.linkProgram(prog);
+      if (gl.getProgramParameter(prog, gl.LINK_STATUS)) {
+        gl.useProgram(prog);
+        gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+        gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+        var at = gl.getAttribLocation(prog, 'p');
+        gl.enableVertexAttribArray(at);
+        gl.vertexAttribPointer(at, 2, gl.FLOAT, false, 0, 0);
+        gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+        Module.trGl = {gl: gl, size: gl.getUniformLocation(prog, 'size'), scale: gl.getUniformLocation(prog, 'scale'), w: 0, h: 0};
+        c.style.imageRendering = 'auto';  // the shader does the sharpening
+        c.addEventListener('webglcontextlost', function(e) { e.preventDefault(); });
+        c.addEventListener('webglcontextrestored', function() { Module.trGl = undefined; });
+      } else {
+        console.log('No WebGL shader here (' + gl.getProgramInfoLog(prog) + '); drawing on a 2D canvas');
+      }
+    }
+  }
+  var g = Module.trGl;
+  if (g && !g.gl.isContextLost()) {
+    var gl = g.gl;
+    var r = c.getBoundingClientRect(), dpr = window.devicePixelRatio || 1;
+    var cw = Math.max(1, Math.round(r.width * dpr)), ch = Math.max(1, Math.round(r.height * dpr));
+    if (c.width != cw) c.width = cw;
+    if (c.height != ch) c.height = ch;
+    var bytes = HEAPU8.subarray(px, px + w * h * 4);
+    if (g.w != w || g.h != h) {
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, w, h, 0, gl.RGBA, gl.UNSIGNED_BYTE, bytes);
+      g.w = w;
+      g.h = h;
+    } else {
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, bytes);
+    }
+    gl.viewport(0, 0, cw, ch);
+    gl.uniform2f(g.size, w, h);
+    gl.uniform2f(g.scale, cw / w, ch / h);
+    gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+  } else {
+    if (c.width != w) c.width = w;
+    if (c.height != h) c.height = h;
+    if (!Module.trCtx) Module.trCtx = c.getContext('2d', {alpha: false});
+    if (!Module.trCtx) return;  // WebGL came but its shader did not: nothing can draw here
+    var img = Module.trImage;
+    // A view of the game's own frame; made again when memory grows or the frame moves.
+    if (!img || img.width != w || img.height != h || img.data.buffer !== HEAPU8.buffer || img.data.byteOffset !== px)
+      img = Module.trImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, px, w * h * 4), w, h);
+    Module.trCtx.putImageData(img, 0, 0);
+  }
+  if (Module.trPaintBars) Module.trPaintBars(px, w, h);
+  if (Module.trPumpSound) Module.trPumpSound();
+  if (Module.trFrameLog) Module.trFrameLog.push(performance.now());  // what the frame-time benchmark reads
+  if (!Module.trFirstFrameMs) {
+    Module.trFirstFrameMs = performance.now();
+    if (Module.trOnFirstFrame) Module.trOnFirstFrame();
+  }
 });
 
+// The game's lines in the browser's console at their own level: plain lines are information.
+EM_JS(void, tr_js_log, (int error, const char* line), {
+  var t = UTF8ToString(line);
+  if (error) console.error(t); else console.info(t);
+});
+
+// Where the screen is wider or taller than the picture, the page beside it carries on the picture's
+// colours, as the window build's bars do: the mean of each of twelve stretches of the picture's outer
+// 48 pixels, dimmed to 140/255, blended from one stretch's middle to the next. Looked at every sixth
+// frame, as a quiet backdrop needs no more.
 EM_JS(void, tr_js_bind_canvas, (const char* selector), {
   Module.trCanvas = document.querySelector(UTF8ToString(selector));
+  var bands = 12, strip = 48, shade = 140 / 255, frame = 0, last = "";
+  Module.trPaintBars = function(px, w, h) {
+    if (frame++ % 6) return;
+    var c = Module.trCanvas.getBoundingClientRect();
+    var left = c.left, right = innerWidth - c.right, top = c.top, bottom = innerHeight - c.bottom;
+    if (left < 1 && right < 1 && top < 1 && bottom < 1) return;
+    var mean = function(x0, y0, x1, y1) {
+      var r = 0, g = 0, b = 0, n = 0;
+      for (var y = y0; y < y1; y += 2)
+        for (var x = x0; x < x1; x += 2) {
+          var i = px + (y * w + x) * 4;
+          r += HEAPU8[i]; g += HEAPU8[i + 1]; b += HEAPU8[i + 2]; ++n;
+        }
+      var d = function(v) { return Math.round(v * shade / n); };
+      return 'rgb(' + d(r) + ',' + d(g) + ',' + d(b) + ')';
+    };
+    // The stops of one bar: each band's colour at its middle, flat to the ends.
+    var bar = function(dir, band) {
+      var stops = [];
+      for (var i = 0; i < bands; ++i) stops.push(band(i) + ' ' + ((i + 0.5) * 100 / bands).toFixed(2) + '%');
+      return 'linear-gradient(' + dir + ', ' + stops.join(', ') + ')';
+    };
+    var cols = Math.min(strip, w), rows = Math.min(strip, h), layers = [];
+    var across = function(i) { return [Math.floor(h * i / bands), Math.floor(h * (i + 1) / bands)]; };
+    var along = function(i) { return [Math.floor(w * i / bands), Math.floor(w * (i + 1) / bands)]; };
+    if (left >= 1 || right >= 1) {
+      layers.push(bar('to bottom', function(i) { var s = across(i); return mean(0, s[0], cols, s[1]); }) +
+                  ' left ' + top + 'px / ' + Math.ceil(left) + 'px ' + c.height + 'px no-repeat');
+      layers.push(bar('to bottom', function(i) { var s = across(i); return mean(w - cols, s[0], w, s[1]); }) +
+                  ' right ' + top + 'px / ' + Math.ceil(right) + 'px ' + c.height + 'px no-repeat');
+    }
+    if (top >= 1 || bottom >= 1) {
+      layers.push(bar('to right', function(i) { var s = along(i); return mean(s[0], 0, s[1], rows); }) +
+                  ' ' + left + 'px top / ' + c.width + 'px ' + Math.ceil(top) + 'px no-repeat');
+      layers.push(bar('to right', function(i) { var s = along(i); return mean(s[0], h - rows, s[1], h); }) +
+                  ' ' + left + 'px bottom / ' + c.width + 'px ' + Math.ceil(bottom) + 'px no-repeat');
+    }
+    var style = layers.join(', ') + ', #000';
+    if (style !== last) document.body.style.background = last = style;
+  };
 });
 
 // The canvas's box on the page in CSS pixels: left, top, width, height.
@@ -57,8 +190,10 @@ EM_JS(void, tr_js_canvas_box, (double* out), {
   HEAPF64.set([r.left, r.top, r.width, r.height], out >> 3);
 });
 
-// The page's sound: a Web Audio node that asks the game's mixer for every block. Browsers keep audio
-// locked until a gesture, so this runs from one.
+// The page's sound. The game's mixer runs on the page's thread, the only one the game has: with an
+// AudioWorklet it mixes a little ahead, every frame and on a short timer, and the worklet plays the
+// blocks on the audio thread; without one (or with ?noworklet), a ScriptProcessorNode asks for every
+// block. Browsers keep audio locked until a gesture, so this runs from one.
 EM_JS(void, tr_js_start_sound, (int rate, int block), {
   if (Module.trAudio) { Module.trAudio.resume(); return; }
   var AC = window.AudioContext || window.webkitAudioContext;
@@ -66,24 +201,66 @@ EM_JS(void, tr_js_start_sound, (int rate, int block), {
   var ctx;
   try { ctx = new AC({sampleRate: rate, latencyHint: 'interactive'}); } catch (e) { ctx = new AC(); }
   if (ctx.sampleRate != rate) console.log('Sound runs at ' + ctx.sampleRate + ' Hz, not ' + rate + '; pitches are off');
-  var node = ctx.createScriptProcessor(block, 0, 2);
+  Module.trAudio = ctx;
   var ptr = _malloc(block * 8);
-  node.onaudioprocess = function(ev) {
-    var l = ev.outputBuffer.getChannelData(0), r = ev.outputBuffer.getChannelData(1);
-    var n = Math.min(l.length, block);
+  // The next n frames of the mix (n <= block), interleaved; a fresh view, as memory may have grown.
+  var mix = function(n) {
     _tr_web_mix(ptr, n);
-    var f = HEAPF32.subarray(ptr >> 2, (ptr >> 2) + 2 * n);  // memory may have grown: a fresh view
+    var f = HEAPF32.subarray(ptr >> 2, (ptr >> 2) + 2 * n);
     var peak = 0;
-    for (var i = 0; i < n; i++) {
-      l[i] = f[2 * i];
-      r[i] = f[2 * i + 1];
-      peak = Math.max(peak, Math.abs(l[i]), Math.abs(r[i]));
-    }
+    for (var i = 0; i < 2 * n; i++) peak = Math.max(peak, Math.abs(f[i]));
     Module.trAudioBlocks = (Module.trAudioBlocks || 0) + 1;  // what tests listen to
     Module.trAudioPeak = Math.max(Module.trAudioPeak || 0, peak);
+    return f;
   };
-  node.connect(ctx.destination);
-  Module.trAudio = ctx;
+  var processor = function() {
+    var node = ctx.createScriptProcessor(block, 0, 2);
+    node.onaudioprocess = function(ev) {
+      var l = ev.outputBuffer.getChannelData(0), r = ev.outputBuffer.getChannelData(1);
+      var n = Math.min(l.length, block), f = mix(n);
+      for (var i = 0; i < n; i++) { l[i] = f[2 * i]; r[i] = f[2 * i + 1]; }
+    };
+    node.connect(ctx.destination);
+    Module.trAudioPath = 'ScriptProcessorNode';
+  };
+  var worklet = function() {
+    // Plays queued blocks, silence when the queue runs dry; tells how many frames it has played.
+    var code = "registerProcessor('tamurun-mixer', class extends AudioWorkletProcessor {" +
+      "constructor() { super(); this.q = []; this.at = 0; this.port.onmessage = (e) => this.q.push(e.data); }" +
+      "process(inputs, outputs) {" +
+      "  const l = outputs[0][0], r = outputs[0][1]; let i = 0;" +
+      "  while (i < l.length && this.q.length) {" +
+      "    const b = this.q[0], n = Math.min(l.length - i, b.length / 2 - this.at);" +
+      "    for (let k = 0; k < n; ++k) { l[i + k] = b[2 * (this.at + k)]; r[i + k] = b[2 * (this.at + k) + 1]; }" +
+      "    i += n; this.at += n;" +
+      "    if (2 * this.at >= b.length) { this.q.shift(); this.at = 0; }" +
+      "  }" +
+      "  if (i) this.port.postMessage(i);" +
+      "  return true;" +
+      "} });";
+    var url = URL.createObjectURL(new Blob([code], {type: 'text/javascript'}));
+    return ctx.audioWorklet.addModule(url).then(function() {
+      var node = new AudioWorkletNode(ctx, 'tamurun-mixer', {numberOfInputs: 0, outputChannelCount: [2]});
+      var queued = 0;
+      var ahead = Math.round(ctx.sampleRate * 0.06);  // 60 ms: a slow frame or two goes unheard
+      node.port.onmessage = function(e) { queued -= e.data; };
+      node.connect(ctx.destination);
+      Module.trPumpSound = function() {
+        if (ctx.state !== 'running') return;
+        while (queued < ahead) {
+          var n = Math.min(block, ahead - queued), f = mix(n).slice();
+          node.port.postMessage(f, [f.buffer]);
+          queued += n;
+        }
+      };
+      setInterval(Module.trPumpSound, 15);
+      Module.trAudioPath = 'AudioWorklet';
+    });
+  };
+  if (ctx.audioWorklet && window.AudioWorkletNode && !new URLSearchParams(location.search).has('noworklet'))
+    worklet().catch(function(e) { console.log('No AudioWorklet (' + e.message + '); mixing on a ScriptProcessorNode'); processor(); });
+  else
+    processor();
   ctx.resume();
 });
 
@@ -105,7 +282,9 @@ EM_JS(void, tr_js_go_fullscreen, (), {
 
 // A phone shows its keyboard only for a focused text field, and only when a tap focuses it. The
 // page's field (#keys) stays off screen and hands what is typed to the game: it keeps one space, so a
-// backspace on an "empty" field still arrives as an edit.
+// backspace on an "empty" field still arrives as an edit. Keyboards that compose words grow (or
+// change) the word in the field until they commit it; the game shows the word as it stands,
+// replacing what it was given of the word before, and the field is emptied once it is committed.
 EM_JS(void, tr_js_bind_keyboard, (), {
   var k = document.getElementById('keys');
   if (!k) return;
@@ -115,13 +294,29 @@ EM_JS(void, tr_js_bind_keyboard, (), {
     _tr_web_typed(p);
     _free(p);
   };
-  k.value = ' ';
-  k.addEventListener('input', function() {
-    if (k.value.length === 0) send('\b');
-    else if (k.value.length > 1) send(k.value.slice(1));
+  var composing = false, shown = [];  // the word being composed, as the game has it (code points)
+  var showWord = function(word) {
+    var w = Array.from(word), same = 0;
+    while (same < w.length && same < shown.length && w[same] === shown[same]) ++same;
+    for (var i = shown.length; i > same; --i) send('\b');
+    if (same < w.length) send(w.slice(same).join(""));
+    shown = w;
+  };
+  var typed = function() { return k.value.charAt(0) === ' ' ? k.value.slice(1) : k.value; };
+  var commit = function() {
+    if (k.value.length === 0 && shown.length === 0) send('\b');
+    else showWord(typed());
+    shown = [];
     k.value = ' ';
+  };
+  k.value = ' ';
+  k.addEventListener('compositionstart', function() { composing = true; shown = []; });
+  k.addEventListener('compositionend', function() { composing = false; commit(); });
+  k.addEventListener('input', function(e) {
+    if (composing || e.isComposing) showWord(typed());
+    else commit();
   });
-  k.addEventListener('keydown', function(e) { if (e.key === 'Enter') k.blur(); });
+  k.addEventListener('keydown', function(e) { if (e.key === 'Enter' && !e.isComposing) k.blur(); });
   Module.trKeys = k;
 });
 
@@ -231,11 +426,15 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
 WebBackend::WebBackend() : mixer_(std::make_unique<audio::Mixer>(audio::kSampleRate)) {
   g_mixer = mixer_.get();
   g_backend = this;
+  Log::SetSink([](bool error, std::string_view line) { tr_js_log(error ? 1 : 0, std::string(line).c_str()); });
 }
 
 WebBackend::~WebBackend() {
   if (g_mixer == mixer_.get()) g_mixer = nullptr;
-  if (g_backend == this) g_backend = nullptr;
+  if (g_backend == this) {
+    g_backend = nullptr;
+    Log::SetSink(nullptr);
+  }
 }
 
 void WebBackend::Open(World& world, const std::string& canvas) {
@@ -387,6 +586,13 @@ void WebBackend::StateChanged() {
   if (running == running_) return;
   running_ = running;
   if (!running) LetGoOfEverything();
+  // As a window that goes to the background: a run in play shows its pause menu when the player is back.
+  if (world_) {
+    InputEvent f;
+    f.kind = InputEvent::Kind::Focus;
+    f.down = running;
+    world_->PushInput(std::move(f));
+  }
   mixer_->SetMasterGain(running ? 1.0f : 0.0f);
   if (soundStarted_) tr_js_suspend_sound(running ? 0 : 1);
   resetClock_ = true;

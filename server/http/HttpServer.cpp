@@ -434,7 +434,8 @@ int HttpServer::BodyDone(MHD_Connection* c, Context& ctx) {
 int HttpServer::ServeFile(MHD_Connection* c, Context& ctx) {
   const char* acceptEncoding = Header(c, MHD_HTTP_HEADER_ACCEPT_ENCODING);
   const char* ifNoneMatch = Header(c, MHD_HTTP_HEADER_IF_NONE_MATCH);
-  StaticFile f = files_->Open(ctx.path, acceptEncoding && AcceptsGzip(acceptEncoding), ifNoneMatch ? ifNoneMatch : "");
+  StaticFile f = files_->Open(ctx.path, acceptEncoding && AcceptsGzip(acceptEncoding), ifNoneMatch ? ifNoneMatch : "",
+                              acceptEncoding && AcceptsEncoding(acceptEncoding, "br"));
   if (f.status == 404) return Refuse(c, ctx, MHD_HTTP_NOT_FOUND, "not found");
   // A file that is there but cannot be opened (permissions, no descriptors left) is our fault, said so.
   if (f.status == 0) return Refuse(c, ctx, MHD_HTTP_INTERNAL_SERVER_ERROR, "file cannot be read");
@@ -448,7 +449,7 @@ int HttpServer::ServeFile(MHD_Connection* c, Context& ctx) {
   MHD_add_response_header(r, MHD_HTTP_HEADER_CACHE_CONTROL, f.cacheControl.c_str());
   MHD_add_response_header(r, MHD_HTTP_HEADER_ETAG, f.etag.c_str());
   MHD_add_response_header(r, "X-Content-Type-Options", "nosniff");
-  if (f.gzip) MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_ENCODING, "gzip");
+  if (f.gzip || f.brotli) MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_ENCODING, f.brotli ? "br" : "gzip");
   if (f.varyEncoding) MHD_add_response_header(r, MHD_HTTP_HEADER_VARY, "Accept-Encoding");
   if (stopping_) MHD_add_response_header(r, MHD_HTTP_HEADER_CONNECTION, "close");
   ctx.status = static_cast<unsigned>(f.status);

@@ -93,7 +93,7 @@ bool MatchesAnyTag(std::string_view header, std::string_view etag) {
   return false;
 }
 
-bool AcceptsGzip(std::string_view header) {
+bool AcceptsEncoding(std::string_view header, std::string_view coding) {
   while (!header.empty()) {
     std::size_t comma = header.find(',');
     std::string_view item = Trim(header.substr(0, comma));
@@ -101,7 +101,7 @@ bool AcceptsGzip(std::string_view header) {
     std::size_t semi = item.find(';');
     std::string token(Trim(item.substr(0, semi)));
     for (char& c : token) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (token != "gzip" && token != "*") continue;
+    if (token != coding && token != "*") continue;
     if (semi == std::string_view::npos) return true;
     std::string_view param = Trim(item.substr(semi + 1));
     if (param.size() < 2 || (param[0] != 'q' && param[0] != 'Q') || param[1] != '=') return true;
@@ -140,7 +140,7 @@ StaticFiles::StaticFiles(const std::string& root) {
   if (root_ == "/") root_.clear();
 }
 
-StaticFile StaticFiles::Open(std::string_view urlPath, bool acceptGzip, std::string_view ifNoneMatch) const {
+StaticFile StaticFiles::Open(std::string_view urlPath, bool acceptGzip, std::string_view ifNoneMatch, bool acceptBrotli) const {
   StaticFile out;
   if (!SafePath(urlPath)) return out;
   std::string rel(urlPath);
@@ -155,13 +155,16 @@ StaticFile StaticFiles::Open(std::string_view urlPath, bool acceptGzip, std::str
   if (!S_ISREG(st.st_mode)) return out;
   const std::string name = rel.substr(rel.rfind('/') + 1);
 
-  std::string gzResolved;
-  struct stat gzSt {};
+  std::string gzResolved, brResolved;
+  struct stat gzSt {
+  }, brSt{};
   const bool hasGz = Inside(root_, root_ + rel + ".gz", gzResolved, gzSt) && S_ISREG(gzSt.st_mode);
-  out.varyEncoding = hasGz;
-  out.gzip = hasGz && acceptGzip;
-  const std::string& path = out.gzip ? gzResolved : resolved;
-  const struct stat& fst = out.gzip ? gzSt : st;
+  const bool hasBr = Inside(root_, root_ + rel + ".br", brResolved, brSt) && S_ISREG(brSt.st_mode);
+  out.varyEncoding = hasGz || hasBr;
+  out.brotli = hasBr && acceptBrotli;  // the smaller of the two where the client takes both
+  out.gzip = !out.brotli && hasGz && acceptGzip;
+  const std::string& path = out.brotli ? brResolved : out.gzip ? gzResolved : resolved;
+  const struct stat& fst = out.brotli ? brSt : out.gzip ? gzSt : st;
 
   out.contentType = MimeTypeOf(name);
   out.cacheControl = CacheControlFor(name);
@@ -169,7 +172,9 @@ StaticFile StaticFiles::Open(std::string_view urlPath, bool acceptGzip, std::str
   std::snprintf(
       etag, sizeof etag, "\"%llx-%llx%s\"", static_cast<unsigned long long>(fst.st_size),
       static_cast<unsigned long long>(fst.st_mtim.tv_sec) * 1000000000ULL + static_cast<unsigned long long>(fst.st_mtim.tv_nsec),
-      out.gzip ? "-gz" : "");
+      out.brotli ? "-br"
+      : out.gzip ? "-gz"
+                 : "");
   out.etag = etag;
   if (!ifNoneMatch.empty() && MatchesAnyTag(ifNoneMatch, out.etag)) {
     out.status = 304;

@@ -15,7 +15,8 @@ struct StaticFile {
   std::string cacheControl;
   std::string etag;
   bool gzip = false;          // fd is the precompressed FILE.gz
-  bool varyEncoding = false;  // a FILE.gz exists, so the answer depends on Accept-Encoding
+  bool brotli = false;        // fd is the precompressed FILE.br (preferred over FILE.gz)
+  bool varyEncoding = false;  // a FILE.gz or FILE.br exists, so the answer depends on Accept-Encoding
 };
 
 class StaticFiles {
@@ -24,7 +25,8 @@ class StaticFiles {
   explicit StaticFiles(const std::string& root);
 
   // `urlPath` as decoded by the HTTP layer, starting with "/".
-  [[nodiscard]] StaticFile Open(std::string_view urlPath, bool acceptGzip, std::string_view ifNoneMatch) const;
+  [[nodiscard]] StaticFile Open(std::string_view urlPath, bool acceptGzip, std::string_view ifNoneMatch,
+                                bool acceptBrotli = false) const;
 
  private:
   std::string root_;  // resolved, without a trailing slash
@@ -32,8 +34,9 @@ class StaticFiles {
 
 // True when an If-None-Match header (a list of tags, weak or strong, or "*") matches `etag`.
 [[nodiscard]] bool MatchesAnyTag(std::string_view ifNoneMatch, std::string_view etag);
-// True when an Accept-Encoding header allows gzip (a q of 0 refuses it).
-[[nodiscard]] bool AcceptsGzip(std::string_view acceptEncoding);
+// True when an Accept-Encoding header allows `coding` ("gzip", "br"; a q of 0 refuses it).
+[[nodiscard]] bool AcceptsEncoding(std::string_view acceptEncoding, std::string_view coding);
+[[nodiscard]] inline bool AcceptsGzip(std::string_view acceptEncoding) { return AcceptsEncoding(acceptEncoding, "gzip"); }
 [[nodiscard]] std::string_view MimeTypeOf(std::string_view fileName);
 
 }  // namespace lb

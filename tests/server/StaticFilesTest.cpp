@@ -79,7 +79,7 @@ TEST_F(StaticFilesTest, SendsThePrecompressedFileWhenTheClientTakesGzip) {
   EXPECT_EQ(gz.Header("content-encoding"), "gzip");
   EXPECT_EQ(gz.Header("content-type"), "text/javascript; charset=utf-8");
   EXPECT_EQ(gz.Header("vary"), "Accept-Encoding");
-  for (const char* refuses : {"identity", "gzip;q=0", "br"}) {
+  for (const char* refuses : {"identity", "gzip;q=0", "br"}) {  // no FILE.br of this one
     lb::testkit::HttpReply plain = client->Get("/tamurun.js", {{"Accept-Encoding", refuses}});
     EXPECT_EQ(plain.body, "console.log('plain')") << refuses;
     EXPECT_TRUE(plain.Header("content-encoding").empty()) << refuses;
@@ -98,6 +98,32 @@ TEST_F(StaticFilesTest, SendsThePrecompressedFileWhenTheClientTakesGzip) {
     EXPECT_EQ(client->Get("/tamurun.js", {{"Accept-Encoding", "gzip"}, {"If-None-Match", header}}).status, 304) << header;
   }
   EXPECT_EQ(client->Get("/tamurun.js", {{"Accept-Encoding", "gzip"}, {"If-None-Match", "\"other\", W/\"x\""}}).status, 200);
+}
+
+TEST_F(StaticFilesTest, PrefersBrotliWhereTheClientTakesIt) {
+  Write(web / "game.wasm", "PLAIN");
+  Write(web / "game.wasm.gz", "GZ");
+  Write(web / "game.wasm.br", "BR");
+  const struct {
+    const char* accept;
+    const char* body;
+    const char* encoding;
+  } kCases[] = {{"gzip, deflate, br", "BR", "br"},
+                {"br;q=0, gzip", "GZ", "gzip"},
+                {"gzip", "GZ", "gzip"},
+                {"br", "BR", "br"},
+                {"identity", "PLAIN", ""},
+                {"*", "BR", "br"}};
+  std::string brEtag;
+  for (const auto& c : kCases) {
+    lb::testkit::HttpReply r = client->Get("/game.wasm", {{"Accept-Encoding", c.accept}});
+    EXPECT_EQ(r.body, c.body) << c.accept;
+    EXPECT_EQ(r.Header("content-encoding"), c.encoding) << c.accept;
+    EXPECT_EQ(r.Header("vary"), "Accept-Encoding") << c.accept;
+    if (std::string(c.encoding) == "br") brEtag = r.Header("etag");
+  }
+  EXPECT_EQ(client->Get("/game.wasm", {{"Accept-Encoding", "br"}, {"If-None-Match", brEtag}}).status, 304);
+  EXPECT_NE(client->Get("/game.wasm", {{"Accept-Encoding", "gzip"}, {"If-None-Match", brEtag}}).status, 304);
 }
 
 TEST_F(StaticFilesTest, NeverServesOutsideTheRoot) {

@@ -2,8 +2,9 @@
 //   TR_TAMURUN=native tamurun  TR_WEB_BUILD=build-web  [TR_SERVER=tamurun-server]  [TR_SHOTS=dir]
 //   node tests/web/browser.test.mjs
 // The page comes from tamurun-server when TR_SERVER names it, else from a small static server; the
-// transport's checks talk to stand-in functions of their own. Screenshots of the title, a run, a
-// minigame and the portrait hint go to TR_SHOTS.
+// transport's checks talk to stand-in functions of their own, and a proxy of our own plays a phone's
+// network (a slow link, or one that never answers). Screenshots of the title, a run, a minigame and
+// the portrait hint go to TR_SHOTS.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -13,6 +14,7 @@ import os from 'node:os';
 import { startServer, startTamurunServer } from './server.mjs';
 import { launch, PHONE, waitFor } from './browser.mjs';
 import { playScript, PLAY_FRAMES } from './play-script.mjs';
+import { startProxy, FOUR_G } from './proxy.mjs';
 
 const native = process.env.TR_TAMURUN;
 const site = path.join(process.env.TR_WEB_BUILD || 'build-web', 'web', 'site');
@@ -58,6 +60,8 @@ async function openPage(query = '', context = browser, base = url) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));  // the game's own error lines (an offline leaderboard) are not faults
   page.errors = errors;
+  page.consoleLines = [];
+  page.on('console', (m) => page.consoleLines.push({ type: m.type(), text: m.text() }));
   await page.setViewport(PHONE);
   await page.goto(base + query);
   await waitFor(page, () => window.tamurun && window.Module && Module.trFirstFrameMs > 0, 'the first frame');
@@ -100,6 +104,11 @@ function nativeState(args) {
 test('play by touch: title, Go, the first comic, jumps in level 1', async () => {
   const page = await openPage();
   await waitScene(page, 'Scene_title');
+  // The sides of the wide screen carry on the picture's colours, dimmed, as the window build's bars do.
+  const bars = await waitFor(page, () => /linear-gradient/.test(getComputedStyle(document.body).backgroundImage) &&
+                                          getComputedStyle(document.body).backgroundImage, 'the coloured bars');
+  const shades = [...bars.matchAll(/rgb\((\d+), (\d+), (\d+)\)/g)].map((m) => Number(m[1]) + Number(m[2]) + Number(m[3]));
+  assert.ok(shades.length >= 24 && shades.every((v) => v > 0 && v < 3 * 141), bars);
   await page.screenshot({ path: path.join(shots, 'title.png') });
 
   const go = await centreOf(page, 'ButtonGo');
@@ -126,9 +135,14 @@ test('play by touch: title, Go, the first comic, jumps in level 1', async () => 
   }
   assert.ok(highest > ground + 0.3, `the hero should jump (ground ${ground}, highest ${highest})`);
   // The first tap unlocked the sound, and the game's mixer is heard.
-  const sound = await page.evaluate(() => ({ state: Module.trAudio && Module.trAudio.state, peak: Module.trAudioPeak || 0 }));
+  const sound = await page.evaluate(() => ({ state: Module.trAudio && Module.trAudio.state, peak: Module.trAudioPeak || 0,
+                                               path: Module.trAudioPath }));
   assert.equal(sound.state, 'running');
+  assert.equal(sound.path, 'AudioWorklet');
   assert.ok(sound.peak > 0.01, `the mixer should be heard (peak ${sound.peak})`);
+  // The winner check's lines are information, not warnings.
+  const game = page.consoleLines.filter((l) => l.text === 'start' || l.text === 'end');
+  assert.ok(game.length >= 2 && game.every((l) => l.type === 'info'), JSON.stringify(game));
   await page.screenshot({ path: path.join(shots, 'run.png') });
 
   const state = await page.evaluate(() => tamurun.state());
@@ -160,7 +174,7 @@ test('on a desktop the mouse is a finger and the keys are the window build\'s', 
   await page.close();
 });
 
-test('in a hidden tab the game and its sound stand still', async () => {
+test('in a hidden tab the game and its sound stand still; back, the run waits under its pause menu', async () => {
   const page = await openPage('?scene=Scene_run');
   await page.touchscreen.tap(10, 10);  // unlocks the sound
   await waitFor(page, () => Module.trAudio && Module.trAudio.state === 'running', 'the sound');
@@ -172,12 +186,23 @@ test('in a hidden tab the game and its sound stand still', async () => {
     }, hidden);
   await setHidden(true);
   await waitFor(page, () => !tamurun.running() && Module.trAudio.state === 'suspended', 'the pause');
+  // The game has one frame more to hear of it, then nothing moves.
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   const frames = await page.evaluate(() => tamurun.frames());
   await new Promise((r) => setTimeout(r, 200));
   assert.equal(await page.evaluate(() => tamurun.frames()), frames);
   await setHidden(false);
+  // Back in the tab: the pause menu is up, as for a window that went to the background, and the run
+  // waits for RESUME and the 3-2-1.
   await waitFor(page, (f) => tamurun.running() && tamurun.frames() > f && Module.trAudio.state === 'running', 'the game to go on',
                 5000, frames);
+  const resume = await centreOf(page, 'ButtonResume');
+  const distance = await field(page, 'Master.distance');
+  const shown = await page.evaluate(() => tamurun.frames());
+  await waitFor(page, (f) => tamurun.frames() > f + 20, 'frames under the pause', 5000, shown);
+  assert.equal(await field(page, 'Master.distance'), distance, 'the run stands still under the pause menu');
+  await page.touchscreen.tap(resume.x, resume.y);
+  await waitFor(page, (d) => tamurun.field('Master.distance') !== d, 'the run to go on after the count', 10000, distance);
   await page.close();
 });
 
@@ -244,6 +269,27 @@ test('a game ends on the phone: the name typed on its keyboard and sent to the s
   await waitFor(page, () => tamurun.text('SubmitscreenInput') === 'Tamu f ', 'the typed name', 5000).catch(async (e) => {
     assert.fail(`${e.message}: the field holds "${await typed()}"`);
   });
+  // A keyboard that composes words: the word grows in place, and its commit is the word once.
+  const cdp = await page.createCDPSession();
+  const nameIs = (want, what) =>
+    waitFor(page, (w) => tamurun.text('SubmitscreenInput') === w, what, 5000, want).catch(async (e) => {
+      assert.fail(`${e.message}: the field holds "${await typed()}", not "${want}"`);
+    });
+  for (const word of ['A', 'An', 'Ann']) {
+    await cdp.send('Input.imeSetComposition', { text: word, selectionStart: word.length, selectionEnd: word.length });
+    await nameIs('Tamu f ' + word, `the composed "${word}"`);
+  }
+  await cdp.send('Input.imeSetComposition', { text: 'Am', selectionStart: 2, selectionEnd: 2 });  // the keyboard's second guess
+  await nameIs('Tamu f Am', 'the changed word');
+  await cdp.send('Input.insertText', { text: 'Ann' });
+  await nameIs('Tamu f Ann', 'the committed word');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('x');
+  await nameIs('Tamu f x', 'deletes and typing after the word');
+  await page.keyboard.press('Backspace');
+  await nameIs('Tamu f ', 'the last delete');
   await page.touchscreen.tap(PHONE.width / 2, 20);  // elsewhere: the keyboard goes away
   await waitFor(page, () => document.activeElement.id !== 'keys', 'the keyboard to go');
 
@@ -348,4 +394,144 @@ test('the device keeps its identifier in the browser, and a second visit starts 
   assert.notEqual(await stranger.evaluate(() => tamurun.deviceId()), id);
   await context.close();
   await other.close();
+});
+
+// The first frame of the page now in `page`, once a navigation that may never finish has brought it.
+async function firstFrameOfNewPage(page, since, what, ms = 15000) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    const t = await Promise.race([
+      page.evaluate((s) => performance.timeOrigin >= s && window.Module && Module.trFirstFrameMs, since).catch(() => 0),
+      new Promise((r) => setTimeout(() => r(0), 500)),  // a page that is not there yet may not answer at all
+    ]);
+    if (t) return t;
+    await new Promise((r) => setTimeout(r, 25));
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+test('on a phone network: the files come side by side and compressed, each once; the worker waits for the first frame', async () => {
+  const proxy = await startProxy({ target: url });  // the page's own server: tamurun-server where there is one
+  const context = await browser.createBrowserContext();
+  try {
+    proxy.set(FOUR_G);
+    const page = await openPage('', context, proxy.url);
+    await waitFor(page, () => navigator.serviceWorker.controller, 'the offline copy', 30000);
+    const asked = (name) => proxy.requests.filter((r) => r.path === '/' + name);
+    const [js, wasm, sw] = ['tamurun.js', 'tamurun.wasm', 'sw.js'].map((n) => asked(n));
+    assert.equal(js.length, 1, 'tamurun.js once');
+    assert.equal(wasm.length, 1, 'the wasm once: the worker keeps what the page downloaded');
+    // Asked for while the script was still on its way, not after it ran.
+    assert.ok(wasm[0].at < js[0].done, `the wasm asked for at ${wasm[0].at.toFixed(0)}, the script done at ${js[0].done.toFixed(0)}`);
+    assert.equal(wasm[0].encoding, 'br');
+    assert.equal(js[0].encoding, 'br');
+    const first = await page.evaluate(() => performance.timeOrigin + Module.trFirstFrameMs);
+    assert.ok(sw[0].wall >= first - 5, `the service worker is asked for ${(first - sw[0].wall).toFixed(0)} ms before the first frame`);
+  } finally {
+    await context.close();
+    proxy.close();
+  }
+});
+
+test('a second visit starts from the copy at once on a network that never answers; an update waits for the next launch', async () => {
+  // A copy of the site that can be updated under the page.
+  const root = fs.mkdtempSync(path.join(tmp, 'site-'));
+  fs.cpSync(site, root, { recursive: true });
+  const own = await startServer({ root });
+  const proxy = await startProxy({ target: own.url });
+  const context = await browser.createBrowserContext();
+  try {
+    let page = await openPage('', context, proxy.url);
+    await waitFor(page, () => navigator.serviceWorker.controller, 'the offline copy', 30000);
+    const version = (await page.evaluate(() => caches.keys())).filter((k) => k.startsWith('tamurun-'));
+    assert.equal(version.length, 1);
+
+    // Stalled: the copy answers, the first frame comes (it waited over two minutes when the network came first).
+    proxy.set({ stall: true });
+    proxy.clear();
+    const since = Date.now() - 50;
+    page.goto(proxy.url).catch(() => {});
+    await firstFrameOfNewPage(page, since, 'the first frame with a stalled network');
+    const app = proxy.requests.map((r) => r.path).filter((p) => !p.startsWith('/functions/') && p !== '/sw.js');
+    assert.deepEqual(app, [], 'none of the game\'s files is asked of the network');
+    proxy.set({});
+
+    // A new build on the server: this launch is the old build whole; the next is the new one whole.
+    const stamp = (f, add) => {
+      fs.appendFileSync(path.join(root, f), add);
+      for (const ext of ['.gz', '.br']) fs.rmSync(path.join(root, f + ext), { force: true });
+    };
+    stamp('shell.js', '\nwindow.trBuild = "two";\n');
+    fs.writeFileSync(path.join(root, 'sw.js'), fs.readFileSync(path.join(root, 'sw.js'), 'utf8').replace(/var VERSION = '[^']*'/, "var VERSION = 'two'"));
+    for (const ext of ['.gz', '.br']) fs.rmSync(path.join(root, 'sw.js' + ext), { force: true });
+    await page.goto(proxy.url);
+    await waitFor(page, () => window.Module && Module.trFirstFrameMs > 0, 'the first frame');
+    assert.equal(await page.evaluate(() => window.trBuild), undefined, 'still the old build while it is open');
+    // The new build is found in the background and taken at a later launch (browsers look for a new
+    // worker at navigations and once a day, and the page asks once its first frame is up), never
+    // mixed with the old: every launch is one build whole.
+    let build;
+    const end = Date.now() + 90000;
+    while (Date.now() < end) {
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r && r.update()).catch(() => {}));
+      await page.close();
+      page = await openPage('', context, proxy.url);
+      const seen = await page.evaluate(async () => ({ build: window.trBuild,
+                                                       caches: (await caches.keys()).filter((k) => k.startsWith('tamurun-')) }));
+      build = seen.build;
+      if (build === 'two') {
+        assert.deepEqual(seen.caches, ['tamurun-two']);
+        break;
+      }
+    }
+    assert.equal(build, 'two', 'a later launch is the new build');
+  } finally {
+    proxy.set({});  // a navigation still waiting on the stalled link ends, so the browser can close
+    await context.close();
+    proxy.close();
+    own.server.closeAllConnections?.();
+    own.server.close();
+  }
+});
+
+test('the frame through WebGL looks as on the 2D canvas; sound without an AudioWorklet still plays', async () => {
+  // The same fixed-step frame both ways, compared pixel by pixel as the player sees them.
+  const shots = [];
+  // (Headless Chromium draws WebGL in software, where the page keeps to its 2D canvas unless ?gl.)
+  for (const q of ['&gl', '&nogl']) {
+    const page = await openPage(`?nosw&fps=60&frames=150&scene=Scene_run${q}`);
+    await waitFor(page, () => tamurun.done(), 'the run to end', 60000);
+    assert.equal(await page.evaluate(() => !!Module.trGl), q === '&gl');
+    shots.push((await page.screenshot({ encoding: 'base64' })).toString());
+    await page.close();
+  }
+  const page = await openPage('?nosw&noworklet&scene=Scene_run');
+  const diff = await page.evaluate(async (a, b) => {
+    const pixels = async (data) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + data;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, c.width, c.height).data;
+    };
+    const [p, q] = [await pixels(a), await pixels(b)];
+    let sum = 0, far = 0;
+    for (let i = 0; i < p.length; i += 4) {
+      const d = Math.max(Math.abs(p[i] - q[i]), Math.abs(p[i + 1] - q[i + 1]), Math.abs(p[i + 2] - q[i + 2]));
+      sum += d;
+      if (d > 64) ++far;
+    }
+    return { mean: sum / (p.length / 4), far: far / (p.length / 4), same: p.length === q.length };
+  }, shots[0], shots[1]);
+  assert.ok(diff.same, 'the same size');
+  // Only the edges between game pixels may differ (a blend there instead of a hard step).
+  assert.ok(diff.mean < 4 && diff.far < 0.03, `the pictures differ: ${JSON.stringify(diff)}`);
+  await page.touchscreen.tap(10, 10);
+  await waitFor(page, () => Module.trAudioPeak > 0.01, 'the sound', 10000);
+  assert.equal(await page.evaluate(() => Module.trAudioPath), 'ScriptProcessorNode');
+  await page.close();
 });

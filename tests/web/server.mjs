@@ -1,5 +1,5 @@
-// A small static server for the web build: right MIME types, the .gz copy where the browser takes
-// gzip, no caching of the page and its script (so a new build shows at once). Tests add routes of
+// A small static server for the web build: right MIME types, the .br or .gz copy where the browser
+// takes it, no caching of the page and its script (so a new build shows at once). Tests add routes of
 // their own. Loopback only unless asked.
 import http from 'node:http';
 import fs from 'node:fs';
@@ -31,10 +31,14 @@ export function startServer({ root, host = '127.0.0.1', port = 0, routes = {} })
     }
     let send = file;
     const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
-    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && fs.existsSync(file + '.gz')) {
-      send = file + '.gz';
-      headers['Content-Encoding'] = 'gzip';
+    const accepts = req.headers['accept-encoding'] || '';
+    for (const [coding, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (!fs.existsSync(file + ext)) continue;
       headers['Vary'] = 'Accept-Encoding';
+      if (send === file && new RegExp(`\\b${coding}\\b(?!;q=0)`).test(accepts)) {
+        send = file + ext;
+        headers['Content-Encoding'] = coding;
+      }
     }
     fs.stat(send, (err, st) => {
       if (err || !st.isFile()) {
