@@ -41,6 +41,7 @@ constexpr int kDamageStageHigh = 100;
 // The death chain.
 constexpr int kExplosions = 30;
 constexpr float kExploGap = 0.1f;
+constexpr int kFewerFlashesExploEvery = 3;
 constexpr float kExploSpreadX = 0.5f;
 constexpr float kExploRise = 1.3f;
 constexpr int kExploPoints = 10;
@@ -200,7 +201,11 @@ tr::Sequence Boss::Death() {
     const tr::Vec3 p = Obj().Position();
     const float x = p.x + tr::Random::Range(-kExploSpreadX, kExploSpreadX);
     const float y = p.y + tr::Random::Range(0.0f, kExploRise);
-    if (prefabExplo) GetWorld().Instantiate(prefabExplo, {x, y, p.z});
+    tr::SceneObject* explo = prefabExplo ? GetWorld().Instantiate(prefabExplo, {x, y, p.z}) : nullptr;
+    // With fewer flashes every third blast of the chain is drawn, so it bursts three times a second,
+    // not ten; the chain itself (its points, timing and random draws) is the same.
+    if (explo && m && m->options.FewerFlashes() && i % kFewerFlashesExploEvery != 0)
+      if (auto* r = explo->GetComponentInChildren<tr::SpriteRenderer>()) r->color.a = 0;
     if (m) m->AddScore(kExploPoints, x, y, m->scoreColorDefault);
     co_await tr::Wait(kExploGap);
   }

@@ -16,8 +16,15 @@ void GameSound::StopBossMusic() {
 
 void GameSound::StartLevelMusic(bool bossLevel) {
   if (!asoMusic) return;
+  ApplyLevels();
   asoMusic->SetVolume(1);
   asoMusic->Stop();
   asoMusic->clip = bossLevel ? musicBoss : musicMain;
   if (options_->optionsMusic == 1) asoMusic->Play();
+}
+
+void GameSound::ApplyLevels() {
+  if (aso) aso->SetLevel(options_->SoundLevel());
+  if (asoStomp) asoStomp->SetLevel(options_->SoundLevel());
+  if (asoMusic) asoMusic->SetLevel(options_->MusicLevel());
 }

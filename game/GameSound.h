@@ -24,6 +24,10 @@ class GameSound {
   // The run's tune from its start, the boss's on a boss level, when the music is on.
   void StartLevelMusic(bool bossLevel);
 
+  // Sets the three sources' levels from the volume options (every sound of the game plays
+  // through them); called when the options are loaded or changed.
+  void ApplyLevels();
+
   // The live master's, or null while no master is live.
   [[nodiscard]] static GameSound* Live();
 

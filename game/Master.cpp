@@ -81,6 +81,7 @@ void Master::OnLevelFinishedLoading(const std::string& scene) {
     run.hpWasInLevel = false;
     run.inviWasInLevel = false;
     run.targetSpeed = kBaseSpeed + kSpeedPerStage * static_cast<float>(run.stage);
+    run.targetSpeed *= options.AssistPace();
     run.boss = run.stage % 10 == 0;
     // Every game passes the level 3 comic that hands over the beam; a run started further on
     // (from the command line) must not face a run.boss it cannot hurt.
@@ -116,6 +117,19 @@ void Master::LoadPrefs() {
   options.prefsPreviousScore = s.GetInt(Options::kPrefBest, 0);
   options.optionsSounds = s.GetInt(Options::kPrefSounds, 1);
   options.optionsMusic = s.GetInt(Options::kPrefMusic, 1);
+  // A stored value out of its range (a hand-edited or damaged file) reads as the default.
+  auto ranged = [&s](const char* key, int lo, int hi, int fallback) {
+    const int v = s.GetInt(key, fallback);
+    return v >= lo && v <= hi ? v : fallback;
+  };
+  options.optionsSoundVolume = ranged(Options::kPrefSoundVolume, 0, Options::kVolumeSteps, Options::kVolumeSteps);
+  options.optionsMusicVolume = ranged(Options::kPrefMusicVolume, 0, Options::kVolumeSteps, Options::kVolumeSteps);
+  options.optionsFewerFlashes = ranged(Options::kPrefFewerFlashes, 0, 1, 0);
+  options.optionsLeftHanded = ranged(Options::kPrefLeftHanded, 0, 1, 0);
+  options.optionsButtonSize = ranged(Options::kPrefButtonSize, 0, Options::kButtonSizes - 1, 0);
+  options.optionsAssist = ranged(Options::kPrefAssist, 0, Options::kAssistLevels - 1, 0);
+  options.prefsAssistedBest = s.GetInt(Options::kPrefBestAssisted, 0);
+  sound.ApplyLevels();
 }
 
 void Master::FillMinigameList() {

@@ -85,7 +85,10 @@ class Master : public tr::Behaviour {
                        (musicMain, sound.musicMain), (musicBoss, sound.musicBoss), scorePrefab, scoreColorDefault, scoreColorHurt,
                        (prefsPreviousScore, options.prefsPreviousScore), (optionsSounds, options.optionsSounds),
                        (optionsMusic, options.optionsMusic), (secretWinner, title.secretWinner), (secretKey, title.secretKey),
-                       (allMinigames, run.allMinigames)),
+                       (allMinigames, run.allMinigames), (optionsSoundVolume, options.optionsSoundVolume),
+                       (optionsMusicVolume, options.optionsMusicVolume), (optionsFewerFlashes, options.optionsFewerFlashes),
+                       (optionsLeftHanded, options.optionsLeftHanded), (optionsButtonSize, options.optionsButtonSize),
+                       (optionsAssist, options.optionsAssist)),
              TR_OPS(StopBossMusic, LevelCompleted, GameOver, Respawn, AdSkipped, Restart, BossOver, AddHp, LoseHp, ResetVars,
                     LoadPrefs, FillMinigameList));
 

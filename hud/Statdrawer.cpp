@@ -33,7 +33,8 @@ constexpr float kLineDelay = 0.5f;
 constexpr float kHeadlineShake = 0.04f;
 constexpr float kLineShake = 0.02f;
 constexpr int kVerdictPitch = 5;
-constexpr float kBannerHold = 0.05f;  // seconds per banner colour
+constexpr float kBannerHold = 0.05f;            // seconds per banner colour
+constexpr std::size_t kSteadyBannerColour = 1;  // the yellow
 
 constexpr std::array<tr::Color, 6> kBannerCycle{{
     {1, 0, 0, 1},
@@ -225,15 +226,20 @@ tr::Sequence Statdrawer::GameOverSequence() {
 
   if (Master* m = Master::instance.get()) {
     if (!m->title.oldVersion) {
-      canSubmit = true;
-      if (m->run.score > m->options.prefsPreviousScore) {
+      // An assisted game has a best of its own and is never offered to the top lists; its
+      // statistics say so.
+      const bool assisted = m->options.AssistedGame();
+      canSubmit = !assisted;
+      Show(gameoverAssisted, assisted);
+      const int best = assisted ? m->options.prefsAssistedBest : m->options.prefsPreviousScore;
+      if (m->run.score > best) {
         m->sound.PlaySound(sndHighscore);
         StartSequence("NewHighscore", NewHighscore());
       } else {
         m->sound.PlaySoundStomp(kVerdictPitch);
       }
       tr::Settings& prefs = GetWorld().settings;
-      (void)prefs.RaiseInt(Options::kPrefBest, m->run.score);
+      (void)prefs.RaiseInt(assisted ? Options::kPrefBestAssisted : Options::kPrefBest, m->run.score);
     } else {
       m->sound.PlaySoundStomp(kVerdictPitch);
     }
@@ -244,7 +250,9 @@ tr::Sequence Statdrawer::GameOverSequence() {
 tr::Sequence Statdrawer::NewHighscore() {
   Show(gameoverNewHighscore, true);
   for (size_t i = 0;; i = (i + 1) % kBannerCycle.size()) {
-    if (gameoverNewHighscore) gameoverNewHighscore->color = kBannerCycle[i];
+    // With fewer flashes the banner holds one colour instead of strobing; the cycle's timing stays.
+    const bool steady = Options::Live() && Options::Live()->FewerFlashes();
+    if (gameoverNewHighscore) gameoverNewHighscore->color = kBannerCycle[steady ? kSteadyBannerColour : i];
     co_await tr::Wait(kBannerHold);
   }
 }

@@ -45,6 +45,7 @@ class Statdrawer : public HudView {
   tr::Ref<tr::UiText> gameoverLevel;
   tr::Ref<tr::UiText> gameoverFinalScore;
   tr::Ref<tr::UiText> gameoverNewHighscore;
+  tr::Ref<tr::UiText> gameoverAssisted;  // scene: the statistics' mark of an assisted game (hidden)
   tr::Ref<tr::UiButton> gameoverButtonOk;
   tr::Ref<tr::UiButton> gameoverButtonNah;
   tr::Ref<tr::UiText> submitscreenPrompt;
@@ -106,7 +107,7 @@ class Statdrawer : public HudView {
                        bossItself, bossHpBar, bossPrompt, gameoverAdScreen, gameoverAdButton, gameoverFade, gameoverPrompt,
                        gameoverItems, gameoverEnemies, gameoverCombo, gameoverLevel, gameoverFinalScore, gameoverNewHighscore,
                        gameoverButtonOk, gameoverButtonNah, submitscreenPrompt, submitscreenInput, submitIcon, submitscreenButton,
-                       sndHighscore, sndGameOverSmall, over, submitted, canSubmit),
+                       sndHighscore, sndGameOverSmall, over, submitted, canSubmit, gameoverAssisted),
              TR_OPS(ButtonAdButton, ButtonOk, ButtonNah, ButtonFinalSubmit, Respawn));
 
  private:

@@ -10,8 +10,9 @@
 #include "platform/Random.h"
 
 namespace {
-constexpr float kCountIn = 1.0f;      // seconds of "READY?", then of "GO!"
-constexpr float kPraiseDelay = 0.2f;  // seconds between the end and the success sound
+constexpr float kCountIn = 1.0f;                // seconds of "READY?", then of "GO!"
+constexpr float kAssistedTimeShare = 2.0f / 3;  // of the time lost per tick: half as long again
+constexpr float kPraiseDelay = 0.2f;            // seconds between the end and the success sound
 constexpr float kPopScale = 5;
 constexpr float kRestScale = 4;
 constexpr float kSettleStep = 0.1f;  // per frame
@@ -53,7 +54,8 @@ void MinigameMaster::OnStart() {
 
 void MinigameMaster::OnFrame() {
   if (!over) {
-    time = std::clamp(time - PerTick(timeLoss, GetWorld().DeltaTime()), 0.0f, 1.0f);
+    const float loss = Options::Live() && Options::Live()->AssistedGame() ? timeLoss * kAssistedTimeShare : timeLoss;
+    time = std::clamp(time - PerTick(loss, GetWorld().DeltaTime()), 0.0f, 1.0f);
     if (time <= 0) {
       PopTimer();
       StartSequence("End", End());

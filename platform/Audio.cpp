@@ -9,7 +9,12 @@ namespace tr {
 
 void AudioSource::SetVolume(float v) {
   volume_ = std::clamp(v, 0.0f, 1.0f);
-  if (voice_ && GetWorld().mixer) GetWorld().mixer->SetGain(voice_, volume_);
+  if (voice_ && GetWorld().mixer) GetWorld().mixer->SetGain(voice_, volume_ * level_);
+}
+
+void AudioSource::SetLevel(float l) {
+  level_ = std::clamp(l, 0.0f, 1.0f);
+  if (voice_ && GetWorld().mixer) GetWorld().mixer->SetGain(voice_, volume_ * level_);
 }
 
 void AudioSource::SetPitch(float p) {
@@ -23,7 +28,7 @@ void AudioSource::Play() {
   voice_ = 0;
   playing_ = clip != nullptr;
   startNs_ = w.NowNs();
-  if (clip && w.mixer) voice_ = w.mixer->Start(clip, volume_, pitch_, loop);
+  if (clip && w.mixer) voice_ = w.mixer->Start(clip, volume_ * level_, pitch_, loop);
 }
 
 void AudioSource::Stop() {
@@ -43,7 +48,7 @@ bool AudioSource::IsPlaying() const {
 
 void AudioSource::PlayOneShot(const SoundClip& c, float volumeScale) {
   World& w = GetWorld();
-  if (c && w.mixer) w.mixer->Start(c, std::clamp(volume_ * volumeScale, 0.0f, 1.0f), pitch_, false);
+  if (c && w.mixer) w.mixer->Start(c, std::clamp(volume_ * volumeScale, 0.0f, 1.0f) * level_, pitch_, false);
 }
 
 void AudioSource::ActivityChanged(bool nowActive) {

@@ -19,6 +19,10 @@ class AudioSource : public Component {
 
   [[nodiscard]] float Volume() const { return volume_; }
   void SetVolume(float v);  // held to 0..1
+  // The listener's level for this source (a volume option), applied over `volume`, held to 0..1.
+  // Only what is heard changes: `volume` reads back as set.
+  [[nodiscard]] float Level() const { return level_; }
+  void SetLevel(float l);
   [[nodiscard]] float Pitch() const { return pitch_; }
   void SetPitch(float p);
   // Plays `clip` from its beginning, cutting off what this source played before.
@@ -36,6 +40,7 @@ class AudioSource : public Component {
 
  private:
   float volume_ = 1;
+  float level_ = 1;
   float pitch_ = 1;
   bool playing_ = false;
   std::int64_t startNs_ = 0;

@@ -21,6 +21,7 @@ constexpr float kDoubleJumpDivisor = 1.1f;
 constexpr float kMaxHoverSpeed = 1;
 constexpr Seconds kJumpHelp{0.25f};
 constexpr Frames kClickWindow{20};  // counted in frames, as the presses come in them
+constexpr Frames kAssistedClickWindow{40};
 constexpr int kBonusPresses = 20;
 constexpr int kBonusStage = 8;
 constexpr float kDoubleJumpPuffBelow = 0.01f;
@@ -164,7 +165,10 @@ void Player::OnFrame() {
   if (inviFrames > 0) {
     inviFrames -= TicksIn(dt);
     // Truncated in float: a designer's huge value must not overflow an int.
-    if (std::fmod(std::trunc(inviFrames), static_cast<float>(kBlinkPeriod)) == 0 && sr) {
+    if (m && m->options.FewerFlashes()) {
+      // No blinking: the protection shows as a steady dim, the gold state as gold.
+      if (sr) sr->color = invincibility || inviFrames <= 0 ? kOpaque : kDimmed;
+    } else if (std::fmod(std::trunc(inviFrames), static_cast<float>(kBlinkPeriod)) == 0 && sr) {
       if (sr->color.a == kDimAlpha || inviFrames == 0)
         sr->color = kOpaque;
       else if (sr->color.a == 1)
@@ -173,11 +177,15 @@ void Player::OnFrame() {
     if (invincibility && prefabSparkle) {
       pos = Obj().Position();
       const float rise = tr::Random::Range(0.0f, kSparkleRise);
-      if (tr::SceneObject* s = Spawn(prefabSparkle, pos.x, pos.y + rise))
+      if (tr::SceneObject* s = Spawn(prefabSparkle, pos.x, pos.y + rise)) {
         if (auto* e = s->GetComponent<Effect>()) {
           e->xspeed = kSparkleXSpeed;
           e->yspeed = tr::Random::Range(-kSparkleYSpread, kSparkleYSpread);
         }
+        // Their flicker is the fastest on screen: with fewer flashes they go undrawn.
+        if (m && m->options.FewerFlashes())
+          if (auto* r = s->GetComponentInChildren<tr::SpriteRenderer>()) r->color.a = 0;
+      }
     }
   } else {
     if (sr) sr->color = kOpaque;
@@ -199,7 +207,7 @@ void Player::OnFrame() {
 void Player::JumpPressed() {
   Master* m = M();
   clickTimes = tr::SaturatingAdd(clickTimes, 1);
-  clickTimer = kClickWindow.value;
+  clickTimer = m && m->options.AssistedGame() ? kAssistedClickWindow.value : kClickWindow.value;
   if (m && m->run.stage == kBonusStage && clickTimes >= kBonusPresses && !m->run.bonus) {
     m->run.bonus = true;
     m->sound.PlaySound(sndWin);

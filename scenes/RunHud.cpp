@@ -59,10 +59,11 @@ constexpr float kFirstLineY = 505;
 constexpr float kLineGap = 52;
 constexpr float kFinalScoreY = 272;
 constexpr float kBannerY = 196;
-constexpr float kStatsTop = 548;     // top of the glass behind the statistics
-constexpr float kStatsScaleX = 11;   // wide enough for a ten-digit final score
-constexpr float kStatsColumn = 600;  // the statistics lines start half of this left of the centre
-constexpr float kPlateEdge = 5;      // plate buttons draw their outline and bevels this thick
+constexpr float kAssistedMarkY = 694;  // above the headline, clear of the statistics
+constexpr float kStatsTop = 548;       // top of the glass behind the statistics
+constexpr float kStatsScaleX = 11;     // wide enough for a ten-digit final score
+constexpr float kStatsColumn = 600;    // the statistics lines start half of this left of the centre
+constexpr float kPlateEdge = 5;        // plate buttons draw their outline and bevels this thick
 constexpr float kPlateLip = 10;
 constexpr int kNameLimit = 12;
 constexpr float kFieldWidth = (kNameLimit + 1) * 6 * 4;  // the name and the cursor at 4 units a font pixel
@@ -206,6 +207,10 @@ void BuildGameOverScreens(tr::World& w, tr::SceneObject& root, Statdrawer& sd) {
   auto& tint = bestWords.AddComponent<PaletteTint>();
   tint.source = best.RefTo(&best);
   for (char key : kBannerInks) tint.palette.push_back(PaletteColor(key));
+
+  auto& assisted = Line(w, root, "GameoverAssisted", kAssistedMarkY, 4);
+  assisted.text = "ASSISTED GAME: NOT LISTED";
+  sd.gameoverAssisted = assisted.RefTo(&assisted);
 
   tr::SceneObject& ok = AddUi(w, root, "ButtonOk", {0.5f, 0}, {0, kOkY}, {40 * kOkScale, 18 * kOkScale});
   Image(ok, "hud_button_ok");
@@ -355,8 +360,15 @@ void BuildHud(tr::World& w) {
   bonus.SetActive(false);
   sd.bonus = bonus.GetComponent<tr::UiRect>()->RefTo(bonus.GetComponent<tr::UiRect>());
 
-  tr::SceneObject& jump = AddUi(w, root, names::kButtonJump, {1, 0}, {-kMargin * 2, kMargin * 2},
-                                {kButtonArt * kButtonScale, kButtonArt * kButtonScale}, {1, 0});
+  // The player's options place the two hold buttons: jump under the thumb of the hand chosen,
+  // at the size chosen.
+  const Options* opts = Options::Live();
+  const bool leftHanded = opts && opts->optionsLeftHanded == 1;
+  const float side = kButtonArt * kButtonScale * (opts ? opts->ButtonScale() : 1.0f);
+  const tr::Vec2 right{1, 0}, left{0, 0};
+  const tr::Vec2 jumpCorner = leftHanded ? left : right, beamCorner = leftHanded ? right : left;
+  auto inset = [](tr::Vec2 corner) { return tr::Vec2{corner.x > 0 ? -kMargin * 2 : kMargin * 2, kMargin * 2}; };
+  tr::SceneObject& jump = AddUi(w, root, names::kButtonJump, jumpCorner, inset(jumpCorner), {side, side}, jumpCorner);
   auto& ji = Image(jump, "hud_button_jump");
   auto& jb = jump.AddComponent<tr::UiButton>();
   jb.pressedSprite = SpriteFor("hud_button_jump_down");
@@ -368,8 +380,7 @@ void BuildHud(tr::World& w) {
   };
   sd.buttonForJump = ji.RefTo(&ji);
 
-  tr::SceneObject& beam = AddUi(w, root, names::kButtonBeam, {0, 0}, {kMargin * 2, kMargin * 2},
-                                {kButtonArt * kButtonScale, kButtonArt * kButtonScale}, {0, 0});
+  tr::SceneObject& beam = AddUi(w, root, names::kButtonBeam, beamCorner, inset(beamCorner), {side, side}, beamCorner);
   auto& bi = Image(beam, "hud_button_beam");
   auto& bb = beam.AddComponent<tr::UiButton>();
   bb.pressedSprite = SpriteFor("hud_button_beam_down");
@@ -380,10 +391,13 @@ void BuildHud(tr::World& w) {
 
   // The gauge rides on the beam button, so it shows and hides with it. Its empty well is drawn
   // first, so a draining bar still shows how far it has to refill.
-  tr::SceneObject& well = AddUi(w, beam, "BeamBarWell", {1, 0}, {kGaugeX - kGaugeRim, kGaugeY - kGaugeRim},
+  // It stands on the side of the button towards the middle of the screen.
+  const tr::Vec2 gaugeAnchor = leftHanded ? tr::Vec2{0, 0} : tr::Vec2{1, 0};
+  const float gaugeX = leftHanded ? -kGaugeX - kGaugeW : kGaugeX;
+  tr::SceneObject& well = AddUi(w, beam, "BeamBarWell", gaugeAnchor, {gaugeX - kGaugeRim, kGaugeY - kGaugeRim},
                                 {kGaugeW + 2 * kGaugeRim, kGaugeFull * kBeamGaugeStretch + 2 * kGaugeRim}, {0, 0});
   Image(well, "white").color = {kOutline.r, kOutline.g, kOutline.b, 0.7f};
-  tr::SceneObject& gauge = AddUi(w, beam, "BeamBar", {1, 0}, {kGaugeX, kGaugeY}, {kGaugeW, kGaugeFull}, {0, 0});
+  tr::SceneObject& gauge = AddUi(w, beam, "BeamBar", gaugeAnchor, {gaugeX, kGaugeY}, {kGaugeW, kGaugeFull}, {0, 0});
   gauge.localScale = {1, kBeamGaugeStretch, 1};
   auto& gi = Image(gauge, "white");
   gi.color = {0.45f, 0.95f, 1.0f, 1};

@@ -15,6 +15,7 @@
 #include "title/HighscoreText.h"
 #include "title/MenuBlock.h"
 #include "title/MenuKeys.h"
+#include "title/OptionsPanel.h"
 #include "title/ScoreList.h"
 #include "title/Title.h"
 
@@ -290,6 +291,13 @@ void AddLeaderboard(tr::World& w, tr::SceneObject& normal, Title& t, const Title
       Button(w, *panel, "ButtonSwitchScores0", "red", kTab, {150, 196}, "THIS WEEK", Call(tr_, &Title::ButtonSwitchScores, 0));
   t.buttonAlltime = all.RefTo(&all);
   t.buttonWeekly = week.RefTo(&week);
+  // The chosen tab also carries a bar under it, so the choice reads without telling its colours apart.
+  for (tr::UiButton* tab : {&all, &week}) {
+    tr::SceneObject& bar = AddUi(w, tab->Obj(), Title::kTabChosenMark, {0.5f, 0}, {0, -3 * kCanvasPerArtPixel},
+                                 {(kTab.w - 12) * kCanvasPerArtPixel, 2 * kCanvasPerArtPixel});
+    Img(bar, "white").color = kGold;
+    bar.SetActive(tab == &all);  // the all-time list is the one shown first
+  }
   t.buttonBlue = SpriteFor("title_button_blue_tab");
   t.buttonRed = SpriteFor("title_button_red_tab");
   auto& up = Button(w, *panel, "ButtonScrollUp", "grey", kSquare, {470, 60}, "", {});
@@ -382,26 +390,78 @@ void AddLeaderboard(tr::World& w, tr::SceneObject& normal, Title& t, const Title
   t.highscoreColours = {{0.45f, 0.85f, 0.95f, 1}, {0.98f, 0.6f, 0.72f, 1}, {0.62f, 0.88f, 0.4f, 1}};
 }
 
+// Two columns: the sounds and music with their volumes on the left, the comfort settings on the
+// right, the reset of the personal best below both.
 void AddOptions(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef& tr_) {
   tr::SceneObject* panel = nullptr;
   tr::SceneObject& page = Page(w, normal, "PageOptions", tr_, "OPTIONS", panel);
   t.Menu(Title::Page::kOptions) = page.RefTo();
-  auto option = [&](const char* name, const char* icon, const char* label, float y, void (Title::*op)(),
-                    tr::Ref<tr::UiImage>& tick) {
-    Pic(w, *panel, std::string(icon) + "Icon", std::string("title_") + icon, {-200, y});
-    auto& l = Txt(w, *panel, std::string(label) + "Label", {-20, y}, 5, label, kWhite, 300);
-    l.align = tr::draw::Align::Left;
-    tr::SceneObject& o = AddUi(w, *panel, name, {0.5f, 0.5f}, {220, y}, {12 * kCanvasPerArtPixel, 12 * kCanvasPerArtPixel});
-    auto& img = Img(o, "title_tick_on");
-    o.AddComponent<tr::UiButton>().onClick = Call(tr_, op);
-    tick = img.RefTo(&img);
+  auto& op = page.AddComponent<OptionsPanel>();
+  const tr::Ref<OptionsPanel> opRef = op.RefTo(&op);
+  auto call = [opRef](void (OptionsPanel::*f)()) {
+    return std::function<void()>([opRef, f] {
+      if (opRef) (opRef.get()->*f)();
+    });
   };
-  option("ButtonOptionsSounds", "sound", "SOUNDS", 150, &Title::ButtonOptionsSounds, t.optionsTickSounds);
-  option("ButtonOptionsMusic", "music", "MUSIC", 60, &Title::ButtonOptionsMusic, t.optionsTickMusic);
+  auto label = [&](const char* text, tr::Vec2 at) {
+    auto& l = Txt(w, *panel, std::string(text) + "Label", at, 5, text, kWhite, 360);
+    l.align = tr::draw::Align::Left;
+    l.Obj().GetComponent<tr::UiRect>()->pivot = {0, 0.5f};
+  };
+  auto tick = [&](const char* name, tr::Vec2 at, std::function<void()> onClick) -> tr::UiImage& {
+    tr::SceneObject& o = AddUi(w, *panel, name, {0.5f, 0.5f}, at, {12 * kCanvasPerArtPixel, 12 * kCanvasPerArtPixel});
+    auto& img = Img(o, "title_tick_on");
+    o.AddComponent<tr::UiButton>().onClick = std::move(onClick);
+    return img;
+  };
+  auto volume = [&](const char* what, float y, void (OptionsPanel::*f)(int), tr::Ref<tr::UiText>& text) {
+    const std::string n(what);
+    Button(w, *panel, ("Button" + n + "Quieter").c_str(), "grey", kSquare, {-300, y}, "-", [opRef, f] {
+      if (opRef) (opRef.get()->*f)(-1);
+    });
+    auto& v = Txt(w, *panel, "Text" + n + "Volume", {-180, y}, 5, "", kGold, 160);
+    text = v.RefTo(&v);
+    Button(w, *panel, ("Button" + n + "Louder").c_str(), "grey", kSquare, {-60, y}, "+", [opRef, f] {
+      if (opRef) (opRef.get()->*f)(1);
+    });
+  };
+
+  constexpr float kLeftX = -500, kTickLeft = -60, kRightX = 30, kTickRight = 484;
+  Pic(w, *panel, "soundIcon", "title_sound", {kLeftX + 24, 195});
+  label("SOUNDS", {kLeftX + 70, 195});
+  auto& ts = tick("ButtonOptionsSounds", {kTickLeft, 195}, Call(tr_, &Title::ButtonOptionsSounds));
+  t.optionsTickSounds = ts.RefTo(&ts);
+  volume("Sound", 120, &OptionsPanel::ButtonSoundVolume, op.textSoundVolume);
+  Pic(w, *panel, "musicIcon", "title_music", {kLeftX + 24, 45});
+  label("MUSIC", {kLeftX + 70, 45});
+  auto& tm = tick("ButtonOptionsMusic", {kTickLeft, 45}, Call(tr_, &Title::ButtonOptionsMusic));
+  t.optionsTickMusic = tm.RefTo(&tm);
+  volume("Music", -30, &OptionsPanel::ButtonMusicVolume, op.textMusicVolume);
   t.optionsIcons = {SpriteFor("title_tick_off"), SpriteFor("title_tick_on")};
-  auto& reset = Button(w, *panel, "ButtonAskReset", "red", kWide, {0, -80}, "RESET DATA", Call(tr_, &Title::ButtonAskReset));
+
+  label("FEWER FLASHES", {kRightX, 195});
+  auto& tc = tick("ButtonOptionsFewerFlashes", {kTickRight, 195}, call(&OptionsPanel::ButtonOptionsFewerFlashes));
+  op.tickFewerFlashes = tc.RefTo(&tc);
+  label("LEFT-HANDED", {kRightX, 120});
+  auto& tl = tick("ButtonOptionsLeftHanded", {kTickRight, 120}, call(&OptionsPanel::ButtonOptionsLeftHanded));
+  op.tickLeftHanded = tl.RefTo(&tl);
+  label("BUTTONS", {kRightX, 45});
+  auto& size = Button(w, *panel, "ButtonOptionsButtonSize", "blue", kSmall, {kTickRight - 84, 45}, "NORMAL",
+                      call(&OptionsPanel::ButtonOptionsButtonSize));
+  if (auto* l = size.Obj().FindChild("Label"))
+    if (auto* lt = l->GetComponent<tr::UiText>()) op.textButtonSize = lt->RefTo(lt);
+  label("ASSIST", {kRightX, -30});
+  auto& assist = Button(w, *panel, "ButtonOptionsAssist", "blue", kSmall, {kTickRight - 84, -30}, "OFF",
+                        call(&OptionsPanel::ButtonOptionsAssist));
+  if (auto* l = assist.Obj().FindChild("Label"))
+    if (auto* lt = l->GetComponent<tr::UiText>()) op.textAssist = lt->RefTo(lt);
+  Txt(w, *panel, "AssistNote", {kRightX + 216, -80}, 4, "MORE TIME; NOT LISTED", kSoft, 440);
+  op.icons = t.optionsIcons;
+  op.sndButton = SoundFor("button");
+
+  auto& reset = Button(w, *panel, "ButtonAskReset", "red", kWide, {0, -150}, "RESET DATA", Call(tr_, &Title::ButtonAskReset));
   t.optionsButtonReset = reset.RefTo(&reset);
-  Txt(w, *panel, "ResetNote", {0, -160}, 4, "FORGETS YOUR PERSONAL BEST ON THIS DEVICE", kSoft);
+  Txt(w, *panel, "ResetNote", {0, -205}, 4, "FORGETS YOUR PERSONAL BEST ON THIS DEVICE", kSoft);
   auto& version = Txt(w, *panel, "TextVersion", {380, -272}, 4, "", kSoft, 300);
   version.align = tr::draw::Align::Right;
   t.textVersion = version.RefTo(&version);

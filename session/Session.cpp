@@ -42,7 +42,19 @@ std::string NumberIn(const nlohmann::json& v, double lo, double hi) {
   return {};
 }
 
+std::string IntegerIn(const nlohmann::json& v, int lo, int hi) {
+  if (!v.is_number_integer() || v.get<long long>() < lo || v.get<long long>() > hi)
+    return "needs an integer from " + std::to_string(lo) + " to " + std::to_string(hi);
+  return {};
+}
+
 const Carried kCarried[] = {
+    // Where the run's buttons are decides what a recorded touch presses. They change no rule, so a
+    // proof may take them; the assist changes rules and is never taken over (an assisted game is
+    // never sent to be proven).
+    {"optionsLeftHanded", [](const nlohmann::json& v, const tr::Component&) { return IntegerIn(v, 0, 1); }},
+    {"optionsButtonSize",
+     [](const nlohmann::json& v, const tr::Component&) { return IntegerIn(v, 0, ::Options::kButtonSizes - 1); }},
     // Held between 0 and the larger of the target and 0.1; targets stay far below 1.
     {"streetSpeed", [](const nlohmann::json& v, const tr::Component&) { return NumberIn(v, 0, 1); }},
     {"previousDecoration",
@@ -279,7 +291,10 @@ void Session::OnSceneLoaded(const std::string& scene) {
   } else {
     rng = StateHex(tr::Random::State());  // no ticket: the game goes on with the generator as it is
   }
-  if (!watch_) game_.Header(seed, rng, CarriedState(world_), false);
+  if (!watch_) {
+    const ::Options* o = ::Options::Live();
+    game_.Header(seed, rng, CarriedState(world_), o && o->AssistedGame());
+  }
 }
 
 void Session::GameEnds(std::int32_t score) {

@@ -375,6 +375,12 @@ void Title::ButtonSwitchScores(int to) {
   };
   look(buttonAlltime, to == 1 ? buttonBlue : buttonRed);
   look(buttonWeekly, to == 1 ? buttonRed : buttonBlue);
+  auto mark = [](const tr::Ref<tr::UiButton>& b, bool chosen) {
+    if (!b) return;
+    if (tr::SceneObject* m = b->Obj().FindChild(kTabChosenMark)) m->SetActive(chosen);
+  };
+  mark(buttonAlltime, to == 1);
+  mark(buttonWeekly, to == 0);
   Show(scoresAlltimeParent, to == 1);
   Show(scoresWeeklyParent, to == 0);
 }

@@ -28,6 +28,8 @@ class Title : public tr::Behaviour {
  public:
   // The menu pages by name; `menuShown` traces a page by its number in this order.
   enum class Page { kMain, kLeaderboard, kOptions, kHowTo, kSecret };
+  // The child of the chosen tab button that marks it besides its colour.
+  static constexpr const char* kTabChosenMark = "Chosen";
   static constexpr int kPageCount = 5;
   static constexpr int kRowsPerList = 100;
   static constexpr const char* kOldVersion = "oldversion";

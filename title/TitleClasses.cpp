@@ -4,6 +4,7 @@
 #include "title/HighscoreText.h"
 #include "title/MenuBlock.h"
 #include "title/MenuKeys.h"
+#include "title/OptionsPanel.h"
 #include "title/ScoreList.h"
 #include "title/Title.h"
 
@@ -13,4 +14,5 @@ void RegisterTitleClasses() {
   tr::RegisterClass<HighscoreText>();
   tr::RegisterClass<ScoreList>();
   tr::RegisterClass<MenuKeys>();
+  tr::RegisterClass<OptionsPanel>();
 }

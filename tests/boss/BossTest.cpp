@@ -178,6 +178,38 @@ TEST(BossTest, TheFatalHitStartsThirtyExplosionsThenTheBlastThePiecesAndTheEndOf
   }
 }
 
+// With fewer flashes one blast in three is drawn; the chain's score, timing and randomness are untouched.
+TEST(BossTest, WithFewerFlashesEveryThirdExplosionOfTheSameChainIsDrawn) {
+  std::vector<std::pair<float, float>> seen[2];
+  int score[2] = {};
+  for (int fewer : {0, 1}) {
+    tr::Random::Seed(7);
+    BossRig rig(1.2f);
+    Master& m = rig.master();
+    m.options.optionsFewerFlashes = fewer;
+    rig.boss->prefabExplo = BossRig::Counted("Explo", [](tr::SceneObject& o) {
+      o.AddComponent<tr::SpriteRenderer>().color = {1, 1, 1, 1};
+    });
+    m.run.boss = true;
+    m.run.score = 0;
+    rig.Arrive();
+    m.run.bossHp = 0.1f;
+    rig.boss->GetHurt();
+    rig.Step(6 * 31);
+    const auto explo = rig.Named("Explo");
+    ASSERT_EQ(explo.size(), 30u);
+    int visible = 0;
+    for (tr::SceneObject* e : explo) {
+      seen[fewer].emplace_back(e->Position().x, e->Position().y);
+      if (e->GetComponent<tr::SpriteRenderer>()->color.a > 0) ++visible;
+    }
+    EXPECT_EQ(visible, fewer ? 10 : 30);
+    score[fewer] = m.run.score;
+  }
+  EXPECT_EQ(score[0], score[1]);
+  EXPECT_EQ(seen[0], seen[1]);
+}
+
 // A ball on its own, its ground at -0.4 and its shadow there.
 struct BallRig {
   BossRig rig;

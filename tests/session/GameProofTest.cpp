@@ -133,6 +133,43 @@ TEST_F(GameProofTest, AWholeGameFromTheTitleVerifiesToItsScore) {
   EXPECT_EQ(Read(dir + "/again.rec"), text);
 }
 
+// Where the run's buttons are is the player's: a left-handed game with the largest buttons, jumped
+// by touching its jump button, replays from a clean boot to its score, and says it is not assisted.
+TEST_F(GameProofTest, AGamePlayedLeftHandedWithLargeButtonsVerifies) {
+  Write("data/settings.txt", "TamuOptionsLeftHanded=1\nTamuOptionsButtonSize=2\nend\n");
+  std::vector<std::string> lines;
+  lines.push_back(R"({"frame": 5, "ticket": {"id": "ticket-h", "seed": 777}})");
+  lines.push_back(R"({"frame": 9, "click": "ButtonGo"})");
+  for (int f = 30; f < 700; f += 20) {
+    lines.push_back(Touch(f, "began"));
+    lines.push_back(Touch(f + 1, "ended"));
+  }
+  // The jump button's middle, bottom left at 150%: 56 + 126 canvas units in from the corner.
+  auto jump = [&](int f, const char* phase) {
+    lines.push_back(R"({"frame": )" + std::to_string(f) + R"(, "touch": [{"id": 1, "phase": ")" + phase +
+                    R"(", "x": 0.142, "y": 0.747}]})");
+  };
+  for (int f = 700; f < 2500; f += 23) {
+    jump(f, "began");
+    jump(f + 9, "ended");
+  }
+  // Then keys, which also take the continue's offer and the statistics on to their end.
+  for (int f = 2500; f < 5000; f += 23) {
+    lines.push_back(Key(f, "space", true));
+    lines.push_back(Key(f + 9, "space", false));
+  }
+  const std::string rec = dir + "/hand.rec";
+  const nlohmann::json st = Play(Script("hand.jsonl", lines), 5000, rec);
+  ASSERT_TRUE(st.is_object());
+  EXPECT_EQ(st["Master"]["optionsLeftHanded"], 1);
+  const std::string text = Read(rec);
+  EXPECT_NE(text.find(R"("optionsLeftHanded":1)"), std::string::npos);
+  const Verdict v = Verify(rec);
+  EXPECT_EQ(v.j["ok"], true) << v.j.dump();
+  EXPECT_EQ(v.j["score"], st["Master"]["score"]);
+  EXPECT_EQ(v.j["assisted"], false);
+}
+
 // The second game of a session starts where the first left the street, the decorations and the
 // minigame rotation, with a personal best stored by the first: its replay, from a clean boot with
 // no stored best, still reaches its score. A game without a ticket replays but is no proof.

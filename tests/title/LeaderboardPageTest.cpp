@@ -149,6 +149,9 @@ TEST(LeaderboardPage, TabsSwitchTheListsAndOtherValuesDoNothing) {
     EXPECT_EQ(t.scoresWeeklyParent->ActiveSelf(), !c.alltimeShown);
     EXPECT_EQ(look(t.buttonAlltime), c.alltimeShown ? t.buttonBlue : t.buttonRed);
     EXPECT_EQ(look(t.buttonWeekly), c.alltimeShown ? t.buttonRed : t.buttonBlue);
+    // The choice shows by more than colour: a mark under the chosen tab alone.
+    EXPECT_TRUE(t.buttonAlltime->Obj().FindChild(Title::kTabChosenMark)->ActiveSelf() == c.alltimeShown);
+    EXPECT_TRUE(t.buttonWeekly->Obj().FindChild(Title::kTabChosenMark)->ActiveSelf() == !c.alltimeShown);
   }
 }
 
