@@ -5,6 +5,7 @@
 
 #include "game/RunProof.h"
 #include "platform/Device.h"
+#include "platform/Saturating.h"
 #include "platform/Singleton.h"
 
 tr::Ref<MasterAWS> MasterAWS::instance;
@@ -45,7 +46,7 @@ void MasterAWS::AskForTicket() {
   }
   if (GetWorld().SceneName() != "Scene_title" && !proof->LastRun()) return;
   ticketAsking_ = true;
-  ++ticketsAsked;
+  ticketsAsked = tr::SaturatingAdd(ticketsAsked, 1);
   const tr::World& w = GetWorld();
   const nlohmann::json ask = {{"id", w.device.deviceId}, {"version", w.device.appVersion}};
   Aws().InvokeRun(ask.dump(), kStartRun, {}, [this](const std::optional<LambdaResponse>& r) {
@@ -62,7 +63,7 @@ void MasterAWS::AskForTicket() {
     ticketWait_ = ticketBackoff_;
     ticketBackoff_ = std::min(ticketBackoff_ * 2, kTicketRetryMaxFrames);
   });
-  ++inFlight;
+  inFlight = tr::SaturatingAdd(inFlight, 1);
 }
 
 void MasterAWS::SendProof(const Highscore& h) {
@@ -75,23 +76,23 @@ void MasterAWS::SendProof(const Highscore& h) {
   FunctionClient::Shape shape;
   shape.deadlineMs = kProofDeadlineMs;
   shape.compress = true;
-  ++proofsSent;
+  proofsSent = tr::SaturatingAdd(proofsSent, 1);
   Aws().InvokeRun(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kPushRun, shape,
                   [this](const std::optional<LambdaResponse>& r) {
                     if (!r) return;  // the error line is written already
                     if (r->succeed) {
-                      ++proofsProven;
+                      proofsProven = tr::SaturatingAdd(proofsProven, 1);
                       tr::Log::Info(std::string(kPushRun) + ": proven");
                     } else {
                       tr::Log::Error(std::string(kPushRun) + ": " + r->MessageText());
                     }
                   });
-  ++inFlight;
+  inFlight = tr::SaturatingAdd(inFlight, 1);
 }
 
 void MasterAWS::PushHighscore(const Highscore& h, Callback callback) {
   Aws().InvokeLambda(h, kPushScore, std::move(callback));
-  ++inFlight;
+  inFlight = tr::SaturatingAdd(inFlight, 1);
   SendProof(h);
 }
 
@@ -101,15 +102,15 @@ void MasterAWS::GetRun(bool weekly, int rank, Callback callback) {
   shape.deadlineMs = kRunDeadlineMs;
   shape.maxReplyBytes = kMaxRunBytes;
   Aws().InvokeRun(ask.dump(), kGetRun, shape, std::move(callback));
-  ++inFlight;
+  inFlight = tr::SaturatingAdd(inFlight, 1);
 }
 
 void MasterAWS::GetTopTen(Callback callback) {
   Aws().InvokeLambda(std::string(kTopScores), kGetScores, std::move(callback));
-  ++inFlight;
+  inFlight = tr::SaturatingAdd(inFlight, 1);
 }
 
 void MasterAWS::GetWinnerInfo(const std::string& id, Callback callback) {
   Aws().InvokeLambda(id, kGetWinner, std::move(callback));
-  ++inFlight;
+  inFlight = tr::SaturatingAdd(inFlight, 1);
 }

@@ -65,7 +65,10 @@ class MasterAWS : public LeaderboardView {
   void GetWinnerInfo(const std::string& id, Callback callback) override;
   void GetRun(bool weekly, int rank, Callback callback) override;
 
-  TR_REFLECT(MasterAWS, TR_FIELDS(connectTimeoutMs, deadlineMs, inFlight, ticketsAsked, askForTickets, proofsSent, proofsProven));
+  TR_REFLECT(MasterAWS, TR_FIELDS((connectTimeoutMs, connectTimeoutMs, 1, 600000), (deadlineMs, deadlineMs, 1, 600000),
+                                  (inFlight, inFlight, 0, tr::kMaxCount), (ticketsAsked, ticketsAsked, 0, tr::kMaxCount),
+                                  (askForTickets, askForTickets, 0, 1), (proofsSent, proofsSent, 0, tr::kMaxCount),
+                                  (proofsProven, proofsProven, 0, tr::kMaxCount)));
 
  private:
   AWS& Aws();

@@ -64,7 +64,7 @@ class UiImage : public Component {
   Color color{};
   bool filled = false;  // with filled, only the left fillAmount of the picture is drawn
   float fillAmount = 1;
-  TR_REFLECT(UiImage, TR_FIELDS(color, fillAmount, filled, sprite));
+  TR_REFLECT(UiImage, TR_FIELDS(color, (fillAmount, fillAmount, 0, 1), filled, sprite));
 };
 
 // A pointer pressing inside the object's rectangle presses the button; lifting it releases it,
