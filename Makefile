@@ -48,6 +48,7 @@ test: build web
 bench: build
 	./$(BUILD)/bench/tamurun_bench --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json
 	./$(BUILD)/server/tamurun_server_bench
+	./$(BUILD)/server/tamurun_proof_bench
 	@if ! command -v emcc >/dev/null || ! command -v node >/dev/null; then \
 	  echo "Web build benchmarks skipped: no emscripten or node (make deps installs them)"; \
 	else $(MAKE) --no-print-directory web && node tests/web/bench.mjs --native $(BUILD)/bench.json --site $(SITE); fi

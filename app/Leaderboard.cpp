@@ -40,6 +40,11 @@ std::string ResolveServer(const std::optional<std::string>& option, const char* 
   return Check(TR_SERVER_URL, "the build setting TR_SERVER_URL", out);
 }
 
+std::vector<std::string>& SelfVerifier() {
+  static std::vector<std::string> command;
+  return command;
+}
+
 void ConnectLeaderboard(tr::World& world, const std::string& serverUrl, const std::string& dataDir, bool steady) {
   world.serverUrl = serverUrl;
   if (world.http) return;  // the backend brought its own transport (the browser's fetch)
@@ -48,8 +53,13 @@ void ConnectLeaderboard(tr::World& world, const std::string& serverUrl, const st
     world.http = std::make_shared<tr::CurlHttpClient>();
     return;
   }
-  if (!dataDir.empty())
-    world.http = std::make_shared<LocalLeaderboard>((std::filesystem::path(dataDir) / kDatabaseFile).string(), steady);
+  if (!dataDir.empty()) {
+    // Games played offline are proven here, by this very program's `verify`.
+    LocalProofs proofs;
+    proofs.verifier = SelfVerifier();
+    world.http =
+        std::make_shared<LocalLeaderboard>((std::filesystem::path(dataDir) / kDatabaseFile).string(), steady, std::move(proofs));
+  }
 #else
   (void)dataDir;
   (void)steady;

@@ -2,6 +2,7 @@
 // Where the game's leaderboard calls go, and the transport that takes them there.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/World.h"
 
@@ -19,6 +20,10 @@ inline constexpr const char* kServerEnv = "TAMURUN_SERVER";
 // browser's fetch), its transport: libcurl to `serverUrl`, or with no address the leaderboard
 // library in-process on `dataDir`/leaderboard.db (no data folder: calls end with no reply).
 // `steady` (the simulator): the in-process leaderboard answers each call on the next frame, always.
+// The replaying worker of the in-process leaderboard: the game's executable sets its own
+// `verify` here before it connects; empty (a test program): games are not proven in-process.
+[[nodiscard]] std::vector<std::string>& SelfVerifier();
+
 void ConnectLeaderboard(tr::World& world, const std::string& serverUrl, const std::string& dataDir, bool steady = false);
 
 // Both of the above for a boot (BootPlan::connect): the address resolved from --server, the

@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/Leaderboard.h"
 #include "game/Master.h"
+#include "online/MasterAWS.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "scenes/Scenes.h"
 #include "session/Fields.h"
@@ -79,6 +80,7 @@ int RunSim(const std::vector<std::string>& args) {
   BootPlan plan = run.Plan(o);
   plan.connect = ConnectFromOptions;
   if (std::string e = session.Boot(plan); !e.empty()) return Fail(e);
+  if (MasterAWS::instance) MasterAWS::instance->askForTickets = 0;  // a script's game takes its script's ticket only
 
   tr::headless::HeadlessBackend backend(o.fps);
   std::multimap<int, std::string> shots;

@@ -15,6 +15,7 @@
 #include "app/App.h"
 #include "app/BusyRun.h"
 #include "app/Leaderboard.h"
+#include "online/MasterAWS.h"
 #include "platform/draw/Image.h"
 #include "platform/web/FetchHttpClient.h"
 #include "platform/web/WebBackend.h"
@@ -290,6 +291,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (g.options.fpsGiven) g.fixedNs = static_cast<std::int64_t>(1e9 / g.options.fps + 0.5);
+  // A run of fixed steps repeats the native simulator's: no ticket from the network reseeds it.
+  if (g.fixedNs > 0 && MasterAWS::instance) MasterAWS::instance->askForTickets = 0;
   // Drawn at once, so the page shows the title before the first display frame comes round.
   g.world.Render(g.frame);
   g.backend.Present(g.frame);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/Leaderboard.h"
 #include "session/Verify.h"
 
 namespace {
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
 #endif
   std::cout.rdbuf(&Output());
   std::vector<std::string> args(argv + 1, argv + argc);
+  app::SelfVerifier() = {"/proc/self/exe", "verify"};
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
     app::PrintUsage();
     return CheckedExit(0);

@@ -30,4 +30,7 @@ class LeaderboardView : public tr::Behaviour {
   // "tamurun_getwinner" for the device `id`: `message` "oldversion" for an outdated app; else
   // `succeed` true with the secret code as `message` when this device has won.
   virtual void GetWinnerInfo(const std::string& id, Callback callback) = 0;
+  // "tamurun_getrun": the stored run at `rank` (1-based) of the weekly or the all-time list;
+  // `succeed` true with `message` {"name", "score", "version", "recording"}, else `message` says why.
+  virtual void GetRun(bool weekly, int rank, Callback callback) = 0;
 };

@@ -48,6 +48,17 @@ void AWS::InvokeLambda(const std::string& requestString, const std::string& lamb
                         });
 }
 
+void AWS::InvokeRun(std::string payload, const std::string& lambdaName, const FunctionClient::Shape& shape, Callback callback) {
+  LambdaClient().Invoke(lambdaName, std::move(payload), shape,
+                        [lambdaName, callback = std::move(callback)](const FunctionResult& result) {
+                          if (!result.payload) return Fail(lambdaName, result.error, callback);
+                          std::string why;
+                          const std::optional<LambdaResponse> reply = lambda::ReadReply(lambda::Utf8Text(*result.payload), &why);
+                          if (!reply) return Fail(lambdaName, why, callback);
+                          if (callback) callback(reply);
+                        });
+}
+
 void AWS::InvokeRecord(std::string payload, const std::string& lambdaName, Callback callback) {
   LambdaClient().Invoke(lambdaName, std::move(payload),
                         [lambdaName, callback = std::move(callback)](const FunctionResult& result) {

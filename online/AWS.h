@@ -48,6 +48,9 @@ class AWS {
     InvokeRecord(lambda::WriteRecord(obj), lambdaName, std::move(callback));
   }
 
+  // A proven runs' call: `payload` as it is, its reply read as UTF-8, shaped as `shape` says.
+  void InvokeRun(std::string payload, const std::string& lambdaName, const FunctionClient::Shape& shape, Callback callback);
+
   [[nodiscard]] const std::string& AppVersion() const { return appVersion_; }
 
  private:

@@ -16,6 +16,10 @@ FunctionClient::~FunctionClient() = default;
 std::string FunctionClient::UrlOf(const std::string& function) const { return endpoint_ + "/functions/" + function; }
 
 void FunctionClient::Invoke(const std::string& function, std::string payload, Done done) {
+  Invoke(function, std::move(payload), Shape{}, std::move(done));
+}
+
+void FunctionClient::Invoke(const std::string& function, std::string payload, const Shape& shape, Done done) {
   if (!transport_) {
     failed_.emplace_back(std::move(done), kNoTransport);
     return;
@@ -24,8 +28,9 @@ void FunctionClient::Invoke(const std::string& function, std::string payload, Do
   request.url = UrlOf(function);
   request.body = std::move(payload);
   request.connectTimeoutMs = connectTimeoutMs;
-  request.totalTimeoutMs = deadlineMs;
-  request.maxReplyBytes = maxReplyBytes;
+  request.totalTimeoutMs = shape.deadlineMs > 0 ? shape.deadlineMs : deadlineMs;
+  request.maxReplyBytes = shape.maxReplyBytes > 0 ? shape.maxReplyBytes : maxReplyBytes;
+  request.compress = shape.compress;
   transport_->Post(request, [alive = std::weak_ptr<Alive>(alive_), done = std::move(done)](const tr::HttpResult& r) {
     if (alive.expired() || !done) return;
     FunctionResult out;

@@ -43,7 +43,15 @@ class FunctionClient {
   FunctionClient(const FunctionClient&) = delete;
   FunctionClient& operator=(const FunctionClient&) = delete;
 
+  // What differs for the proven runs' calls: a proof waits for its replay, a stored run is large.
+  struct Shape {
+    int deadlineMs = 0;             // 0: deadlineMs of the client
+    std::size_t maxReplyBytes = 0;  // 0: maxReplyBytes of the client
+    bool compress = false;
+  };
+
   void Invoke(const std::string& function, std::string payload, Done done);
+  void Invoke(const std::string& function, std::string payload, const Shape& shape, Done done);
   // Once a frame, on the main thread: runs the completions that are ready. Never blocks.
   void Poll();
   [[nodiscard]] std::size_t InFlight() const;

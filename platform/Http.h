@@ -15,6 +15,8 @@ struct HttpRequest {
   int connectTimeoutMs = 3000;  // to have a connection
   int totalTimeoutMs = 5000;    // for the whole call, connection included
   std::size_t maxReplyBytes = 256 * 1024;
+  // Send the body gzip-compressed (Content-Encoding: gzip); a transport that cannot sends it as it is.
+  bool compress = false;
 };
 
 // `body` is the reply of a 2xx answer. Anything else (refused, deadline passed, other status,

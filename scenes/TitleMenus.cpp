@@ -42,6 +42,7 @@ constexpr float kRowFont = 2;
 constexpr float kRowsTop = 6;  // from the plate's top to rank 1's row
 constexpr float kRowsX = -35;  // the rows' middle, left of the plate's: room at their right end
 constexpr float kRowW = 340;
+constexpr float kWatchW = 60;                 // a row's watch button, beyond its right end
 constexpr float kViewTop = 1.25f;             // world units from the camera to the top of the view
 constexpr float kCreditsStart = -1000;        // below the screen
 constexpr tr::Vec2 kTapballAt{1.4f, -0.62f};  // world units: over the street, right of the hero
@@ -357,6 +358,10 @@ void AddLeaderboard(tr::World& w, tr::SceneObject& normal, Title& t, const Title
   status.Obj().GetComponent<tr::UiRect>()->sizeDelta.y = 120;
   status.Obj().SetActive(false);
   t.textScoresStatus = status.RefTo(&status);
+  auto& watching = Txt(w, *panel, "TextWatchStatus", {0, -214}, 3, "", kGold);
+  watching.Obj().GetComponent<tr::UiRect>()->sizeDelta.y = 80;
+  watching.Obj().SetActive(false);
+  t.textWatchStatus = watching.RefTo(&watching);
 
   // The row template: created shrunk to nothing, its own behaviour sizes it from the next frame.
   // Its text is centred left of the plate's middle, leaving the right end of the row free.
@@ -370,6 +375,16 @@ void AddLeaderboard(tr::World& w, tr::SceneObject& normal, Title& t, const Title
     txt.color = kWhite;
     root.AddComponent<HighscoreText>();
     root.localScale = {0, 0, 1};
+    // The best rows' runs can be watched: the title shows this for them and binds its click.
+    // It takes the free right end of the row, past the plate's middle.
+    tr::SceneObject& watch =
+        AddUi(root.GetWorld(), root, "ButtonWatch", {1, 0.5f}, {kWatchW + 4, 0}, {kWatchW, kRowPitch}, {1, 0.5f});
+    auto& label = watch.AddComponent<tr::UiText>();
+    label.fontPixel = kRowFont;
+    label.color = kGold;
+    label.text = "WATCH";
+    watch.AddComponent<tr::UiButton>();
+    watch.SetActive(false);
   };
   t.prefabHighscore = tmpl;
   t.highscoreColours = {{0.45f, 0.85f, 0.95f, 1}, {0.98f, 0.6f, 0.72f, 1}, {0.62f, 0.88f, 0.4f, 1}};

@@ -17,6 +17,7 @@ struct PendingPush {
   ScoreRecord record;
   std::int64_t atMs = 0;
   Store::PushDone done;
+  PushKind kind;
   // Past this the push is answered as not stored rather than keep its client waiting.
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };

@@ -23,9 +23,14 @@ nlohmann::json ListJson(const std::vector<Entry>& entries) {
 
 }  // namespace
 
-Leaderboard::Leaderboard(Store& store, LeaderboardOptions options) : store_(store), options_(std::move(options)) {}
+Leaderboard::Leaderboard(Store& store, LeaderboardOptions options)
+    : store_(store), options_(std::move(options)), pool_(std::make_unique<VerifyPool>(options_.verify)) {}
 
-Leaderboard::~Leaderboard() { store_.Flush(); }
+Leaderboard::~Leaderboard() {
+  // Replays still running answer as failed; their answers need the store.
+  pool_->Stop();
+  store_.Flush();
+}
 
 std::int64_t Leaderboard::Now() const { return options_.clock ? options_.clock() : NowMs(); }
 
@@ -45,7 +50,8 @@ void Leaderboard::Handle(const Request& request, const Done& done) {
         done(Reply::Refuse("oldversion"), Outcome::kAnswered);
         return;
       }
-      store_.Push(request.record, Now(), [this, done](bool stored) {
+      // A plain score is kept either way, but listed only when this server takes unproven scores.
+      store_.Push(request.record, Now(), PushKind{options_.acceptUnproven, nullptr}, [this, done](bool stored) {
         if (!stored) {
           done(Reply::Refuse(kUnavailable), Outcome::kUnavailable);
           return;
@@ -65,6 +71,19 @@ void Leaderboard::Handle(const Request& request, const Done& done) {
     }
     case Function::kGetWinner: {
       Reply r = Winner(request, outcome);
+      done(r, outcome);
+      return;
+    }
+    case Function::kStartRun: {
+      Reply r = StartRun(request, outcome);
+      done(r, outcome);
+      return;
+    }
+    case Function::kPushRun:
+      PushRun(request, done);
+      return;
+    case Function::kGetRun: {
+      Reply r = GetRun(request, outcome);
       done(r, outcome);
       return;
     }

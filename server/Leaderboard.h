@@ -18,6 +18,12 @@
 
 #include "server/Protocol.h"
 #include "server/Store.h"
+#include "server/VerifyPool.h"
+#include "server/Week.h"
+
+#ifndef TR_GAME_VERSION
+#define TR_GAME_VERSION "0"
+#endif
 
 namespace lb {
 
@@ -29,6 +35,17 @@ struct LeaderboardOptions {
   std::int64_t cacheMs = 1000;
   // Milliseconds since the epoch; the system clock when empty.
   std::function<std::int64_t()> clock;
+
+  // Proven runs. Only scores whose replay reached them are listed, unless `acceptUnproven`
+  // (for clients that send no proof).
+  bool acceptUnproven = false;
+  std::string gameVersion = TR_GAME_VERSION;  // the only version whose runs are proven and ticketed
+  std::int64_t ticketLifetimeMs = kDayMs;
+  // A recording may claim this much more played time than passed between its ticket and its proof.
+  std::int64_t timeSlackMs = 10'000;
+  VerifyOptions verify;  // no command: every proof is refused
+  // One line per refused proof, by kind, never with an id; stderr when empty.
+  std::function<void(const std::string&)> log;
 };
 
 // What a call ended in, beside the reply: the HTTP layer maps it to a status.
@@ -63,8 +80,19 @@ class Leaderboard {
   std::size_t RemoveDevice(const std::string& id);
 
   [[nodiscard]] std::int64_t Now() const;
+  // Answers every proof in the verifier pool (as refused, unless the pool finishes on stop) and
+  // takes no more; for a server about to stop.
+  void StopProofs();
+  // Operator: the listed score at `rank` with its run (no recording when it was listed unproven).
+  [[nodiscard]] std::optional<StoredRun> RunAt(std::optional<std::int64_t> weekStartMs, std::size_t rank);
+  [[nodiscard]] const LeaderboardOptions& Options() const { return options_; }
 
  private:
+  // The proven runs' functions (LeaderboardRuns.cpp).
+  Reply StartRun(const Request& request, Outcome& outcome);
+  void PushRun(const Request& request, const Done& done);
+  Reply GetRun(const Request& request, Outcome& outcome);
+  void RefuseProof(const Done& done, const std::string& reason, Outcome outcome = Outcome::kAnswered);
   Reply Scores(const Request& request, Outcome& outcome);
   Reply Winner(const Request& request, Outcome& outcome);
   [[nodiscard]] bool TooOld(const std::string& version) const;
@@ -82,6 +110,7 @@ class Leaderboard {
     std::shared_ptr<const std::string> body;
   };
   Cached cache_;
+  std::unique_ptr<VerifyPool> pool_;
 };
 
 }  // namespace lb

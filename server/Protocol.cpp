@@ -4,11 +4,14 @@
 #include <charconv>
 #include <limits>
 
+#include "server/RunProtocol.h"
+
 namespace lb {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kNames = {"tamurun_pushscore", "tamurun_getscores", "tamurun_getwinner"};
+constexpr std::array<std::string_view, 6> kNames = {"tamurun_pushscore", "tamurun_getscores", "tamurun_getwinner",
+                                                    "tamurun_startrun",  "tamurun_pushrun",   "tamurun_getrun"};
 constexpr std::size_t kMinId = 8, kMaxId = 64, kMaxName = 12, kMaxVersion = 16;
 
 // Nesting beyond one object is never valid here; refusing it before the parser keeps hostile
@@ -144,6 +147,7 @@ int CompareVersions(std::string_view a, std::string_view b) {
 }
 
 Request ParseRequest(Function fn, std::string_view body) {
+  if (IsRunFunction(fn)) return ParseRunRequest(fn, body);
   Request r;
   r.fn = fn;
   std::optional<nlohmann::json> j = ParseObject(body);

@@ -14,9 +14,10 @@ namespace lb {
 inline constexpr std::size_t kMaxBodyBytes = 4096;
 inline constexpr std::size_t kListSize = 100;
 
-enum class Function { kPushScore, kGetScores, kGetWinner };
+enum class Function { kPushScore, kGetScores, kGetWinner, kStartRun, kPushRun, kGetRun };
 
-// "tamurun_pushscore", "tamurun_getscores", "tamurun_getwinner"; anything else is no function.
+// "tamurun_pushscore", "tamurun_getscores", "tamurun_getwinner", and the proven runs'
+// "tamurun_startrun", "tamurun_pushrun", "tamurun_getrun"; anything else is no function.
 [[nodiscard]] std::optional<Function> FunctionByName(std::string_view name);
 [[nodiscard]] std::string_view NameOf(Function fn);
 
@@ -39,13 +40,22 @@ struct ScoreRecord {
   std::string version;
 };
 
+// The proven runs' requests (RunProtocol.h): a ticket's, a proof's, a stored run's.
+struct RunRequest {
+  std::string ticket;     // kPushRun: the ticket id
+  std::string recording;  // kPushRun: the recording's text
+  bool weekly = false;    // kGetRun: the week's list, else all time
+  std::size_t rank = 0;   // kGetRun: 1-based
+};
+
 // A request whose payload passed validation, or the refusal to answer with.
 struct Request {
   Function fn = Function::kGetScores;
   std::optional<Reply> refusal;
   ScoreRecord record;    // kPushScore
-  std::string deviceId;  // kPushScore, kGetWinner: for per-device limits
+  std::string deviceId;  // kPushScore, kGetWinner, kStartRun, kPushRun: for per-device limits
   std::string version;
+  RunRequest run;
 };
 
 // Parses and validates `body` for `fn`. Never throws; any fault becomes `refusal` with a short

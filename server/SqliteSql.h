@@ -1,10 +1,11 @@
 #pragma once
-// The SQLite schema and the statements of one push. `scores` is the record of every push;
-// `best_all` and `best_week` keep each device's best, so the lists are an index walk, not a scan.
-// A score replaces a best only when strictly higher: ties stay with the earlier score.
-// Every page a push touches is written to the log on each commit, so a push touches few: the
-// bests are keyed tables (WITHOUT ROWID), and `scores` has no index by device (only the
-// operator's removal looks there, and it may scan).
+// The SQLite schema and the statements of one push. `tickets` are the run tickets handed out;
+// `runs` keep each proven score's recording, keyed by its row in `scores`. A score pushed without
+// a proof is kept in `scores` but enters the bests only when the server lists unproven scores. `scores` is the record of every
+// push; `best_all` and `best_week` keep each device's best, so the lists are an index walk, not a scan. A score replaces a best
+// only when strictly higher: ties stay with the earlier score. Every page a push touches is written to the log on each commit, so
+// a push touches few: the bests are keyed tables (WITHOUT ROWID), and `scores` has no index by device (only the operator's
+// removal looks there, and it may scan).
 namespace lb::sql {
 
 inline constexpr const char* kSqliteSchema = R"(
@@ -19,12 +20,21 @@ CREATE INDEX IF NOT EXISTS best_week_rank ON best_week(week, score DESC, at_ms, 
 CREATE TABLE IF NOT EXISTS winners(week INTEGER PRIMARY KEY, id TEXT NOT NULL, code TEXT NOT NULL UNIQUE,
   awarded_ms INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS winners_id ON winners(id, week);
+CREATE TABLE IF NOT EXISTS tickets(id TEXT PRIMARY KEY, device TEXT NOT NULL, seed INTEGER NOT NULL,
+  version TEXT NOT NULL, created_ms INTEGER NOT NULL, expires_ms INTEGER NOT NULL, used_ms INTEGER) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS tickets_expiry ON tickets(expires_ms);
+CREATE TABLE IF NOT EXISTS runs(seq INTEGER PRIMARY KEY, ticket TEXT NOT NULL UNIQUE, seed INTEGER NOT NULL,
+  frames INTEGER NOT NULL, played_ns INTEGER NOT NULL, recording BLOB NOT NULL);
 CREATE TABLE IF NOT EXISTS health_probe(id INTEGER PRIMARY KEY, at_ms INTEGER NOT NULL);
 )";
 
 // ?1 at_ms: the write that tells whether pushes could be stored when none came for a while.
 inline constexpr const char* kSqliteProbe =
     "INSERT INTO health_probe(id, at_ms) VALUES(1, ?1) ON CONFLICT(id) DO UPDATE SET at_ms = excluded.at_ms";
+
+// ?1 seq, ?2 ticket, ?3 seed, ?4 frames, ?5 played_ns, ?6 recording
+inline constexpr const char* kSqliteInsertRun =
+    "INSERT INTO runs(seq, ticket, seed, frames, played_ns, recording) VALUES(?1, ?2, ?3, ?4, ?5, ?6)";
 
 // ?1 id, ?2 name, ?3 score, ?4 version, ?5 at_ms
 inline constexpr const char* kSqliteInsertScore =

@@ -99,6 +99,10 @@ class Stmt {
     sqlite3_bind_text(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     return *this;
   }
+  Stmt& BindBlob(int i, const std::string& s) {
+    sqlite3_bind_blob(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
   Stmt& Bind(int i, std::int64_t v) {
     sqlite3_bind_int64(stmt_, i, v);
     return *this;
@@ -121,6 +125,10 @@ class Stmt {
     return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))) : std::string();
   }
   [[nodiscard]] std::int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
+  [[nodiscard]] std::string Blob(int col) const {
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, col));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))) : std::string();
+  }
 
  private:
   sqlite3* db_;
@@ -137,8 +145,9 @@ struct SqliteStore::PushStatements {
         insert(db, sql::kSqliteInsertScore),
         all(db, sql::kSqliteUpsertAll),
         week(db, sql::kSqliteUpsertWeek),
+        run(db, sql::kSqliteInsertRun),
         probe(db, sql::kSqliteProbe) {}
-  Stmt begin, commit, rollback, insert, all, week, probe;
+  Stmt begin, commit, rollback, insert, all, week, run, probe;
 };
 
 class SqliteStore::Reader {
@@ -203,8 +212,8 @@ SqliteStore::~SqliteStore() {
   sqlite3_close(writer_);
 }
 
-void SqliteStore::Push(const ScoreRecord& record, std::int64_t atMs, PushDone done) {
-  queue_.Put({record, atMs, std::move(done)});
+void SqliteStore::Push(const ScoreRecord& record, std::int64_t atMs, PushKind kind, PushDone done) {
+  queue_.Put({record, atMs, std::move(done), std::move(kind)});
 }
 
 void SqliteStore::Flush() { queue_.Drain(); }
@@ -313,6 +322,11 @@ bool SqliteStore::CommitBatch(const std::vector<PendingPush>& batch) {
       const ScoreRecord& r = p.record;
       st.insert.Bind(1, r.id).Bind(2, r.name).Bind(3, std::int64_t{r.score}).Bind(4, r.version).Bind(5, p.atMs).Run();
       const std::int64_t seq = sqlite3_last_insert_rowid(writer_);
+      if (const ProofData* proof = p.kind.proof.get()) {
+        st.run.Bind(1, seq).Bind(2, proof->ticket).Bind(3, static_cast<std::int64_t>(proof->seed));
+        st.run.Bind(4, static_cast<std::int64_t>(proof->frames)).Bind(5, proof->playedNs).BindBlob(6, proof->recordingGz).Run();
+      }
+      if (!p.kind.listed) continue;
       st.all.Bind(1, r.id).Bind(2, r.name).Bind(3, std::int64_t{r.score}).Bind(4, p.atMs).Bind(5, seq).Run();
       st.week.Bind(1, r.id).Bind(2, r.name).Bind(3, std::int64_t{r.score}).Bind(4, p.atMs).Bind(5, seq);
       st.week.Bind(6, WeekStartMs(p.atMs)).Run();
@@ -407,6 +421,8 @@ std::size_t SqliteStore::RemoveDevice(const std::string& id) {
   std::lock_guard lock(writerMutex_);
   Exec(writer_, "BEGIN IMMEDIATE");
   try {
+    Stmt runs(writer_, "DELETE FROM runs WHERE seq IN (SELECT seq FROM scores WHERE id = ?1)");
+    runs.Bind(1, id).Run();
     Stmt scores(writer_, "DELETE FROM scores WHERE id = ?1");
     scores.Bind(1, id).Run();
     const auto removed = static_cast<std::size_t>(sqlite3_changes(writer_));
@@ -423,6 +439,52 @@ std::size_t SqliteStore::RemoveDevice(const std::string& id) {
     sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
+}
+
+void SqliteStore::AddTicket(const Ticket& t) {
+  std::lock_guard lock(writerMutex_);
+  // A ticket written to a file that is no longer the leaderboard's could never be taken back.
+  if (lost_ || !SameFile()) throw StoreError("the database file was removed or replaced while the server ran");
+  // Tickets are kept a day past their expiry, so that a late proof hears "expired", not "unknown".
+  Stmt prune(writer_, "DELETE FROM tickets WHERE expires_ms < ?1");
+  prune.Bind(1, t.createdMs - kDayMs).Run();
+  Stmt insert(writer_, "INSERT INTO tickets(id, device, seed, version, created_ms, expires_ms) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+  insert.Bind(1, t.id).Bind(2, t.device).Bind(3, static_cast<std::int64_t>(t.seed)).Bind(4, t.version);
+  insert.Bind(5, t.createdMs).Bind(6, t.expiresMs).Run();
+}
+
+TicketState SqliteStore::TakeTicket(const std::string& id, const std::string& device, std::int64_t nowMs, Ticket& out) {
+  std::lock_guard lock(writerMutex_);
+  Stmt take(writer_,
+            "UPDATE tickets SET used_ms = ?3 WHERE id = ?1 AND device = ?2 AND used_ms IS NULL AND expires_ms > ?3 "
+            "RETURNING seed, version, created_ms, expires_ms");
+  take.Bind(1, id).Bind(2, device).Bind(3, nowMs);
+  if (take.Step()) {
+    out = {id, device, static_cast<std::uint64_t>(take.Int(0)), take.Text(1), take.Int(2), take.Int(3)};
+    while (take.Step()) {
+    }
+    return TicketState::kTaken;
+  }
+  Stmt look(writer_, "SELECT device, used_ms IS NOT NULL FROM tickets WHERE id = ?1");
+  look.Bind(1, id);
+  if (!look.Step()) return TicketState::kUnknown;
+  if (look.Text(0) != device) return TicketState::kForeign;
+  return look.Int(1) ? TicketState::kUsed : TicketState::kExpired;
+}
+
+std::optional<StoredRun> SqliteStore::RunAt(std::optional<std::int64_t> weekStartMs, std::size_t rank) {
+  Reader r(*this);
+  const char* sqlAll =
+      "SELECT b.name, b.score, s.version, r.recording, b.id, b.at_ms FROM (SELECT * FROM best_all ORDER BY score DESC, "
+      "at_ms, seq LIMIT 1 OFFSET ?1) b JOIN scores s ON s.seq = b.seq LEFT JOIN runs r ON r.seq = b.seq";
+  const char* sqlWeek =
+      "SELECT b.name, b.score, s.version, r.recording, b.id, b.at_ms FROM (SELECT * FROM best_week WHERE week = ?2 ORDER BY "
+      "score DESC, at_ms, seq LIMIT 1 OFFSET ?1) b JOIN scores s ON s.seq = b.seq LEFT JOIN runs r ON r.seq = b.seq";
+  Stmt q(r.db, weekStartMs ? sqlWeek : sqlAll);
+  q.Bind(1, static_cast<std::int64_t>(rank) - 1);
+  if (weekStartMs) q.Bind(2, *weekStartMs);
+  if (!q.Step()) return std::nullopt;
+  return StoredRun{q.Text(0), static_cast<std::int32_t>(q.Int(1)), q.Text(2), q.Blob(3), q.Text(4), q.Int(5)};
 }
 
 }  // namespace lb

@@ -35,7 +35,11 @@ class SqliteStore final : public Store {
   // Answers every queued push before closing.
   ~SqliteStore() override;
 
-  void Push(const ScoreRecord& record, std::int64_t atMs, PushDone done) override;
+  using Store::Push;
+  void Push(const ScoreRecord& record, std::int64_t atMs, PushKind kind, PushDone done) override;
+  void AddTicket(const Ticket& ticket) override;
+  TicketState TakeTicket(const std::string& id, const std::string& device, std::int64_t nowMs, Ticket& out) override;
+  [[nodiscard]] std::optional<StoredRun> RunAt(std::optional<std::int64_t> weekStartMs, std::size_t rank) override;
   [[nodiscard]] std::vector<Entry> Top(std::optional<std::int64_t> weekStartMs, std::size_t limit) override;
   [[nodiscard]] std::optional<std::string> WinnerCode(const std::string& id) override;
   std::optional<Award> AwardWeek(std::int64_t weekStartMs, const std::function<std::string()>& makeCode) override;

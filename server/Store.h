@@ -4,6 +4,7 @@
 // same three tables and give the same answers.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -38,6 +39,44 @@ struct Award {
   bool fresh = false;  // false: the week had its winner already
 };
 
+// A run ticket as the service stored it: it proves one game of `device` played with `seed`.
+struct Ticket {
+  std::string id;
+  std::string device;
+  std::uint64_t seed = 0;
+  std::string version;
+  std::int64_t createdMs = 0;
+  std::int64_t expiresMs = 0;
+};
+
+// What taking a ticket for a proof found.
+enum class TicketState { kTaken, kUnknown, kUsed, kExpired, kForeign };
+
+// What a proven push keeps beside its score.
+struct ProofData {
+  std::string ticket;
+  std::uint64_t seed = 0;
+  std::uint64_t frames = 0;
+  std::int64_t playedNs = 0;
+  std::string recordingGz;  // the recording, gzip-compressed
+};
+
+// How a push is kept: `listed` ones enter the lists (and the week's award); a proof is kept with it.
+struct PushKind {
+  bool listed = true;
+  std::shared_ptr<const ProofData> proof;
+};
+
+// A listed score and the run behind it (no recording for a score listed unproven).
+struct StoredRun {
+  std::string name;
+  std::int32_t score = 0;
+  std::string version;
+  std::string recordingGz;
+  std::string id;
+  std::int64_t atMs = 0;
+};
+
 class Store {
  public:
   // Runs once per push: true after the commit, false when it could not be stored. Runs on a
@@ -46,8 +85,17 @@ class Store {
 
   virtual ~Store() = default;
 
-  // Queues the record with its time; pushes that arrive together share one transaction.
-  virtual void Push(const ScoreRecord& record, std::int64_t atMs, PushDone done) = 0;
+  // Queues the record with its time; pushes that arrive together share one transaction. A push is
+  // answered only after its commit, so an acknowledged proven run survives a kill.
+  virtual void Push(const ScoreRecord& record, std::int64_t atMs, PushKind kind, PushDone done) = 0;
+  void Push(const ScoreRecord& record, std::int64_t atMs, PushDone done) { Push(record, atMs, PushKind{}, std::move(done)); }
+  // Stores a fresh ticket, committed before it returns. Throws StoreError.
+  virtual void AddTicket(const Ticket& ticket) = 0;
+  // Marks the ticket used when it is the device's, unused and not expired at `nowMs` (fills
+  // `out`); once, across every server on the store. Throws StoreError.
+  virtual TicketState TakeTicket(const std::string& id, const std::string& device, std::int64_t nowMs, Ticket& out) = 0;
+  // The listed score at `rank` (1-based) of a week or all time, with its run. Throws StoreError.
+  [[nodiscard]] virtual std::optional<StoredRun> RunAt(std::optional<std::int64_t> weekStartMs, std::size_t rank) = 0;
   // Best score per device with the name sent with it, best first, ties to the earlier score.
   // `weekStartMs` empty: all time; else the week starting then. Throws StoreError.
   [[nodiscard]] virtual std::vector<Entry> Top(std::optional<std::int64_t> weekStartMs, std::size_t limit) = 0;

@@ -354,6 +354,7 @@ void Title::HighscoresReceived(const std::optional<LambdaResponse>& reply) {
                           static_cast<std::size_t>(rank) <= list.size() ? &list[static_cast<std::size_t>(rank - 1)] : nullptr,
                           scoreColour);
     if (auto* ht = row->GetComponent<HighscoreText>()) ht->refPos = scoreRefPos;
+    ArmWatchButton(*row, &list == &*weekly, rank, static_cast<std::size_t>(rank) <= list.size());
   };
   for (int n = 1; n <= kRowsPerList; ++n) {
     const tr::Color colour =

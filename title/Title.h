@@ -74,6 +74,7 @@ class Title : public tr::Behaviour {
   bool highscoresLoaded = false;
   // The leaderboard page's line for lists that could not be loaded (hidden until then).
   tr::Ref<tr::UiText> textScoresStatus;
+  tr::Ref<tr::UiText> textWatchStatus;  // scene: under the lists, what became of a watch button's press
   // The tabs and the scroll buttons: shown only once there are lists to switch and scroll.
   std::vector<tr::Ref<tr::SceneObject>> scoresControls;
 
@@ -93,6 +94,15 @@ class Title : public tr::Behaviour {
   void ButtonInfoNext();
   void ButtonSendCode();
   void ButtonSwitchScores(int to);
+  // Watching the best runs (TitleWatch.cpp): each list's first kWatchRows rows with an entry carry
+  // a "ButtonWatch" child; it fetches that run and plays it back (game::RunProof::Watch). A run of
+  // another version than this game's, or one this build cannot play back, says so under the lists
+  // and its button goes grey.
+  static constexpr int kWatchRows = 3;
+  void ButtonWatch(bool weekly, int rank);
+  void RunReceived(bool weekly, int rank, const std::optional<LambdaResponse>& reply);
+  // Why a fetched run cannot be watched here, or empty when it can be tried.
+  [[nodiscard]] static std::string WatchRefusal(const std::optional<LambdaResponse>& reply, const std::string& appVersion);
   void LoadHighscores();
   void WinnerInfoReceived(const std::optional<LambdaResponse>& reply);
   void HighscoresReceived(const std::optional<LambdaResponse>& reply);
@@ -126,7 +136,7 @@ class Title : public tr::Behaviour {
                        buttonAlltime, buttonWeekly, buttonBlue, buttonRed,
                        (highscoreColours, tr::Joined(highscoreColours, ",", tr::ColorToHex)), optionsTickSounds, optionsTickMusic,
                        optionsIcons, optionsButtonReset, resetConfirm, textVersion, allInfos, (infoIndex, infoIndex, 0, 63),
-                       sndButton, sndReset, sndInfopage, highscoresLoaded, textScoresStatus, scoresControls,
+                       sndButton, sndReset, sndInfopage, highscoresLoaded, textScoresStatus, textWatchStatus, scoresControls,
                        (menuShown, std::to_string(MenuShown()))),
              TR_OPS(ButtonGo, ButtonMinigames, ButtonResetData, ButtonAskReset, ButtonCancelReset, ButtonOptionsSounds,
                     ButtonOptionsMusic, ButtonInfoNext, ButtonSendCode, LoadHighscores, (ShowMainPage, ShowPage(Page::kMain)),
@@ -138,5 +148,10 @@ class Title : public tr::Behaviour {
   void ShowMenus();
   void Show(const tr::Ref<tr::SceneObject>& o, bool on);
   void ListFailed();
+  void SayUnderLists(const std::string& text);
+  tr::Sequence HideStatusLater();
+  // The watch button of a row (inactive when the row has none).
+  void ArmWatchButton(tr::SceneObject& row, bool weekly, int rank, bool hasEntry);
+  bool watchAsked_ = false;  // a run is on its way
   void ToggleOption(int Options::*option, const char* key);
 };

@@ -17,12 +17,14 @@ std::int64_t NowNs() {
 }
 }  // namespace
 
-LocalLeaderboard::LocalLeaderboard(std::string databasePath, bool steady)
+LocalLeaderboard::LocalLeaderboard(std::string databasePath, bool steady, LocalProofs proofs)
     : path_(std::move(databasePath)),
       steady_(steady),
+      proofs_(std::move(proofs)),
       shared_([this] {
         auto s = std::make_shared<Shared>();
         s->path = path_;
+        s->proofs = proofs_;
         return s;
       }()),
       worker_([s = shared_] { Work(s); }) {}
@@ -85,7 +87,15 @@ void LocalLeaderboard::Answer(Shared& s, const Job& job) {
   if (!s.board) {
     try {
       s.store = std::make_unique<lb::SqliteStore>(s.path);
-      s.board = std::make_unique<lb::Leaderboard>(*s.store);
+      lb::LeaderboardOptions options;
+      options.verify.command = s.proofs.verifier;
+      options.verify.workers = 1;          // a replay at a time: the game itself keeps running
+      options.verify.finishOnStop = true;  // a game proven just before quitting is still stored
+      options.verify.cpuSeconds = 20;      // and quitting waits no longer than a replay may take
+      options.verify.wallMs = 30'000;
+      options.timeSlackMs = s.proofs.timeSlackMs;
+      options.log = [](const std::string&) {};  // the client logs the answer
+      s.board = std::make_unique<lb::Leaderboard>(*s.store, options);
     } catch (const std::exception& e) {
       s.store.reset();
       Finished(

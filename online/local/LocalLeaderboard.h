@@ -25,13 +25,20 @@ class SqliteStore;
 class Leaderboard;
 }  // namespace lb
 
+// How the in-process leaderboard proves the games played on this device: the same rules as the
+// server, with the game's own `tamurun verify` as the replaying worker.
+struct LocalProofs {
+  std::vector<std::string> verifier;  // the worker and its arguments; empty: every proof is refused
+  std::int64_t timeSlackMs = 10'000;  // see LeaderboardOptions::timeSlackMs
+};
+
 class LocalLeaderboard final : public tr::HttpClient {
  public:
   // `steady`: a call made between two Polls is answered at the second of the next two, which waits
   // for the worker if it must (up to the call's deadline): with a Poll a frame, on the next frame,
   // so a headless run with the same input is the same run. Otherwise a Poll never waits and an
   // answer comes with the first Poll after it is ready.
-  explicit LocalLeaderboard(std::string databasePath, bool steady = false);
+  explicit LocalLeaderboard(std::string databasePath, bool steady = false, LocalProofs proofs = {});
   // Answers every call already made (so a score sent just before quitting is stored) before
   // closing the file; their completions are dropped. Waits for that at most kStopWaitMs: a worker
   // stuck longer (a file another process holds locked) is logged and left behind, so the game
@@ -65,6 +72,7 @@ class LocalLeaderboard final : public tr::HttpClient {
   // touches freed memory.
   struct Shared {
     std::string path;
+    LocalProofs proofs;
     std::mutex mutex;
     std::condition_variable wake;      // the worker: a job came, or stop
     std::condition_variable answered;  // a steady Poll, or the destructor: an answer came, or the worker ended
@@ -82,6 +90,7 @@ class LocalLeaderboard final : public tr::HttpClient {
 
   std::string path_;
   bool steady_ = false;
+  LocalProofs proofs_;
   // Main thread only.
   std::map<std::uint64_t, Waiting> waiting_;
   std::uint64_t nextId_ = 1;

@@ -1,6 +1,7 @@
 #include "platform/net/CurlHttpClient.h"
 
 #include <curl/curl.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -65,6 +66,23 @@ CurlHttpClient::~CurlHttpClient() {
   if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
+namespace {
+// The body as one gzip stream; empty when zlib fails (the body then goes as it is).
+std::string GzipBody(const std::string& body) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+  std::string out(deflateBound(&z, static_cast<uLong>(body.size())), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+  z.avail_in = static_cast<uInt>(body.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const bool ok = deflate(&z, Z_FINISH) == Z_STREAM_END;
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return ok ? out : std::string();
+}
+}  // namespace
+
 void CurlHttpClient::Post(const HttpRequest& request, Done done) {
   auto call = std::make_unique<Call>();
   call->done = std::move(done);
@@ -82,6 +100,9 @@ void CurlHttpClient::Post(const HttpRequest& request, Done done) {
   CURL* e = call->easy;
   call->headers = curl_slist_append(call->headers, ("Content-Type: " + request.contentType).c_str());
   call->headers = curl_slist_append(call->headers, "Expect:");  // no 100-continue round trip
+  std::string gz = request.compress ? GzipBody(request.body) : std::string();
+  if (!gz.empty()) call->headers = curl_slist_append(call->headers, "Content-Encoding: gzip");
+  const std::string& body = gz.empty() ? request.body : gz;
   curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
@@ -89,8 +110,9 @@ void CurlHttpClient::Post(const HttpRequest& request, Done done) {
   // A name lookup still running at the deadline is abandoned, not waited for on the main thread.
   curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(e, CURLOPT_POST, 1L);
-  curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-  curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+  curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body.data());
+  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // large replies (stored runs) may come compressed
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, call->headers);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(call->connectMs));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(call->totalMs));

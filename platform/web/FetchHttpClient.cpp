@@ -28,9 +28,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tr_web_fetch_done(int client, int id, int s
 
 // clang-format off
 EM_JS(void, tr_js_fetch, (int client, int id, const char* url, const char* body, int bodyLen, const char* type,
-                          int timeoutMs, int maxBytes), {
+                          int timeoutMs, int maxBytes, int compress), {
   var u = UTF8ToString(url), t = UTF8ToString(type);
   var payload = HEAPU8.slice(body, body + bodyLen);
+  var headers = {'Content-Type': t};
   var done = function(status, bytes, ok, error) {
     var bp = 0, n = 0, ep = 0;
     if (bytes) { n = bytes.length; bp = _malloc(n || 1); HEAPU8.set(bytes, bp); }
@@ -47,8 +48,15 @@ EM_JS(void, tr_js_fetch, (int client, int id, const char* url, const char* body,
     done(status, bytes, ok, error);
   };
   if (!abort) setTimeout(function() { finish(0, null, false, 'no answer within ' + timeoutMs + ' ms'); }, timeoutMs);
-  fetch(u, {method: 'POST', body: payload, headers: {'Content-Type': t}, signal: abort ? abort.signal : undefined,
-            cache: 'no-store', credentials: 'same-origin'})
+  // A proof's recording goes gzip-compressed where the browser can (CompressionStream), else as it is.
+  var packed = compress && typeof CompressionStream != 'undefined'
+      ? new Response(new Blob([payload]).stream().pipeThrough(new CompressionStream('gzip'))).arrayBuffer()
+            .then(function(b) { headers['Content-Encoding'] = 'gzip'; return new Uint8Array(b); })
+      : Promise.resolve(payload);
+  packed.then(function(sent) {
+    return fetch(u, {method: 'POST', body: sent, headers: headers, signal: abort ? abort.signal : undefined,
+                     cache: 'no-store', credentials: 'same-origin'});
+  })
     .then(function(res) {
       var declared = Number(res.headers.get('Content-Length') || 0);
       if (declared > maxBytes) {
@@ -85,7 +93,8 @@ void FetchHttpClient::Post(const HttpRequest& request, Done done) {
   c.maxReplyBytes = request.maxReplyBytes;
   const int timeout = request.totalTimeoutMs > 0 ? request.totalTimeoutMs : 1;
   tr_js_fetch(self_, id, request.url.c_str(), request.body.data(), static_cast<int>(request.body.size()),
-              request.contentType.c_str(), timeout, static_cast<int>(std::min<std::size_t>(request.maxReplyBytes, 0x7fffffff)));
+              request.contentType.c_str(), timeout, static_cast<int>(std::min<std::size_t>(request.maxReplyBytes, 0x7fffffff)),
+              request.compress ? 1 : 0);
 }
 
 void FetchHttpClient::Finished(int id, int status, std::string body, bool ok, std::string error) {

@@ -286,7 +286,7 @@ void PastOneMachine() {
 int main() {
   // Both SQLite databases sit in one folder under the working folder, on the same disk.
   lb::testkit::TempDir dir("tamurun-server-bench", ".");
-  const std::vector<std::string> common = {"--no-rate-limits", "--max-connections", "4096"};
+  const std::vector<std::string> common = {"--accept-unproven", "--no-rate-limits", "--max-connections", "4096"};
 
   std::printf("leaderboard service: %d clients on loopback, %.0f s per figure\n", kClients, kSeconds);
   BareLoop bareLoop(dir / "bare.db");

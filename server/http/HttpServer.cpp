@@ -14,6 +14,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "server/Gzip.h"
+#include "server/RunProtocol.h"
+
 namespace lb {
 
 namespace {
@@ -29,6 +32,10 @@ constexpr auto kDrain = std::chrono::milliseconds(1000);
 constexpr auto kParkedWait = std::chrono::seconds(30);
 
 double BurstOf(double perMinute) { return std::max(1.0, perMinute / 6.0); }
+
+bool IsPush(Function fn) { return fn == Function::kPushScore || fn == Function::kPushRun; }
+
+std::string TooLarge(Function fn) { return "body over " + std::to_string(MaxWireBytes(fn)) + " bytes"; }
 
 std::string SafeForLog(std::string_view path) {
   std::string out;
@@ -104,6 +111,8 @@ struct HttpServer::Context {
   unsigned status = 0;
   bool function = false;
   bool overflow = false;
+  bool gzipBody = false;   // Content-Encoding: gzip (proofs)
+  bool gzipReply = false;  // the client takes gzip (stored runs)
   Function fn = Function::kGetScores;
   std::string body;
   // Filled by the answer on another thread, read after the connection resumes.
@@ -120,7 +129,8 @@ HttpServer::HttpServer(Leaderboard& board, Store& store, HttpOptions options)
       addressReads_(options_.limits.addressReads, BurstOf(options_.limits.addressReads)),
       addressPushes_(options_.limits.addressPushes, BurstOf(options_.limits.addressPushes)),
       devicePushes_(options_.limits.devicePushes, BurstOf(options_.limits.devicePushes)),
-      deviceReads_(options_.limits.deviceReads, BurstOf(options_.limits.deviceReads)) {
+      deviceReads_(options_.limits.deviceReads, BurstOf(options_.limits.deviceReads)),
+      deviceProofs_(options_.limits.deviceProofs, BurstOf(options_.limits.deviceProofs)) {
   if (!options_.webRoot.empty()) files_ = std::make_unique<StaticFiles>(options_.webRoot);
 }
 
@@ -178,6 +188,9 @@ void HttpServer::Stop() {
   // The daemon must not stop while a connection sleeps: no more parking, and the parked ones are
   // answered by their commit or read (each has a deadline of its own).
   closing_ = true;
+  // Replays still queued or running are refused now (the verifier's children are ended); a proof
+  // already replayed goes on to its commit like any push.
+  board_.StopProofs();
   while (parked_.load() > 0 && std::chrono::steady_clock::now() - now < kParkedWait)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   MHD_stop_daemon(daemon_);
@@ -236,6 +249,10 @@ int HttpServer::Refuse(MHD_Connection* c, Context& ctx, unsigned status, const s
 int HttpServer::SendReply(MHD_Connection* c, Context& ctx, const Reply& reply, Outcome outcome) {
   if (outcome == Outcome::kUnavailable)
     return Queue(c, ctx, MHD_HTTP_SERVICE_UNAVAILABLE, reply.Body(), {{MHD_HTTP_HEADER_RETRY_AFTER, "5"}});
+  // A stored run's recording is the one large reply; it goes compressed to a client that takes it.
+  if (ctx.gzipReply && ctx.fn == Function::kGetRun && reply.succeed)
+    return Queue(c, ctx, MHD_HTTP_OK, Gzip(reply.Body()),
+                 {{MHD_HTTP_HEADER_CONTENT_ENCODING, "gzip"}, {MHD_HTTP_HEADER_VARY, "Accept-Encoding"}});
   return Queue(c, ctx, MHD_HTTP_OK, reply.Body());
 }
 
@@ -264,7 +281,7 @@ int HttpServer::OnRequest(MHD_Connection* c, const char* url, const char* method
     return MHD_YES;
   }
   if (*uploadSize > 0) {
-    if (ctx.body.size() + *uploadSize > kMaxBodyBytes) {
+    if (ctx.body.size() + *uploadSize > MaxWireBytes(ctx.fn)) {
       ctx.overflow = true;
     } else {
       ctx.body.append(upload, *uploadSize);
@@ -297,9 +314,16 @@ int HttpServer::FirstCall(MHD_Connection* c, Context& ctx) {
     if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
       return Refuse(c, ctx, MHD_HTTP_BAD_REQUEST, "bad Content-Length", true);
     const unsigned long n = std::stoul(std::string(digits));
-    if (n > kMaxBodyBytes) return Refuse(c, ctx, MHD_HTTP_CONTENT_TOO_LARGE, "body over 4096 bytes");
+    if (n > MaxWireBytes(ctx.fn)) return Refuse(c, ctx, MHD_HTTP_CONTENT_TOO_LARGE, TooLarge(ctx.fn));
     if (n == 0) return Refuse(c, ctx, MHD_HTTP_BAD_REQUEST, "empty body");
-    RateLimiter& byAddress = ctx.fn == Function::kPushScore ? addressPushes_ : addressReads_;
+    if (const char* encoding = Header(c, MHD_HTTP_HEADER_CONTENT_ENCODING)) {
+      if (ctx.fn != Function::kPushRun || std::string_view(encoding) != "gzip")
+        return Refuse(c, ctx, MHD_HTTP_UNSUPPORTED_MEDIA_TYPE, "only proofs may be sent compressed, and only as gzip");
+      ctx.gzipBody = true;
+    }
+    const char* acceptEncoding = Header(c, MHD_HTTP_HEADER_ACCEPT_ENCODING);
+    ctx.gzipReply = acceptEncoding && AcceptsGzip(acceptEncoding);
+    RateLimiter& byAddress = IsPush(ctx.fn) ? addressPushes_ : addressReads_;
     if (byAddress.Enabled() && !byAddress.Take(ClientKey(c), board_.Now()))
       return Refuse(c, ctx, MHD_HTTP_TOO_MANY_REQUESTS, "too many requests");
     return MHD_YES;
@@ -375,10 +399,18 @@ int HttpServer::BodyDone(MHD_Connection* c, Context& ctx) {
     if (ctx.ready) return SendReply(c, ctx, ctx.reply, ctx.outcome);
     if (ctx.waiting) return MHD_YES;
   }
-  if (ctx.overflow) return Refuse(c, ctx, MHD_HTTP_CONTENT_TOO_LARGE, "body over 4096 bytes");
+  if (ctx.overflow) return Refuse(c, ctx, MHD_HTTP_CONTENT_TOO_LARGE, TooLarge(ctx.fn));
+  if (ctx.gzipBody) {
+    std::optional<std::string> plain = Gunzip(ctx.body, kMaxProofBytes);
+    if (!plain) return Refuse(c, ctx, MHD_HTTP_BAD_REQUEST, "the compressed body is damaged or inflates past 16 MB");
+    ctx.body = std::move(*plain);
+  }
   Request request = ParseRequest(ctx.fn, ctx.body);
+  ctx.body = {};
   if (!request.refusal && !request.deviceId.empty()) {
-    RateLimiter& byDevice = ctx.fn == Function::kPushScore ? devicePushes_ : deviceReads_;
+    RateLimiter& byDevice = ctx.fn == Function::kPushScore ? devicePushes_
+                            : ctx.fn == Function::kPushRun ? deviceProofs_
+                                                           : deviceReads_;
     if (byDevice.Enabled() && !byDevice.Take(request.deviceId, board_.Now()))
       return Refuse(c, ctx, MHD_HTTP_TOO_MANY_REQUESTS, "too many requests");
   }
@@ -391,9 +423,10 @@ int HttpServer::BodyDone(MHD_Connection* c, Context& ctx) {
     // The commit answers later on the store's thread.
     return Park(c, ctx, [&](const Leaderboard::Done& done) { board_.Handle(request, done); });
   }
-  // A read that may wait on the database runs on the pool; a full pool is a "busy" at once.
+  // Anything else may wait on the database (a proof takes its ticket there before its replay goes to
+  // the verifier), so it runs on the pool; a full pool is a "busy" at once.
   return Park(c, ctx, [&](const Leaderboard::Done& done) {
-    if (!reads_->Post([this, request, done] { board_.Handle(request, done); }))
+    if (!reads_->Post([this, request = std::move(request), done] { board_.Handle(request, done); }))
       done(Reply::Refuse("the leaderboard is busy, try again later"), Outcome::kUnavailable);
   });
 }

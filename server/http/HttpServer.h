@@ -31,7 +31,8 @@ struct RateLimits {
   double addressReads = 600;  // score lists and winner checks, per client address
   double addressPushes = 60;  // per client address
   double devicePushes = 12;   // per device id
-  double deviceReads = 30;    // winner checks per device id
+  double deviceReads = 30;    // winner checks and run tickets per device id
+  double deviceProofs = 6;    // proofs per device id (each costs a replay)
 };
 
 struct HttpOptions {
@@ -90,7 +91,7 @@ class HttpServer {
   Store& store_;
   HttpOptions options_;
   std::unique_ptr<StaticFiles> files_;
-  RateLimiter addressReads_, addressPushes_, devicePushes_, deviceReads_;
+  RateLimiter addressReads_, addressPushes_, devicePushes_, deviceReads_, deviceProofs_;
   std::unique_ptr<ConnectionGuard> guard_;
   std::unique_ptr<WorkPool> reads_;
   MHD_Daemon* daemon_ = nullptr;

@@ -15,8 +15,10 @@ namespace {
 
 constexpr std::size_t kMaxBatch = 512;
 constexpr auto kReconnectPause = std::chrono::milliseconds(100);
-// A list read or a winner check: the HTTP side serves the last good list or a 503 meanwhile.
+// A list read, a winner check or a stored run: the HTTP side serves the last good list or a 503 meanwhile.
 constexpr auto kReadDeadline = std::chrono::milliseconds(2000);
+// A run ticket handed out or taken: the player waits on it, so no longer than for a list.
+constexpr auto kTicketDeadline = std::chrono::milliseconds(2000);
 // The operator's award and removal, and the tables at start-up.
 constexpr auto kOperatorDeadline = std::chrono::seconds(30);
 constexpr auto kProbeEvery = std::chrono::milliseconds(1000);
@@ -39,6 +41,11 @@ CREATE INDEX IF NOT EXISTS best_week_rank ON best_week(week, score DESC, at_ms, 
 CREATE TABLE IF NOT EXISTS winners(week BIGINT PRIMARY KEY, id TEXT NOT NULL, code TEXT NOT NULL UNIQUE,
   awarded_ms BIGINT NOT NULL);
 CREATE INDEX IF NOT EXISTS winners_id ON winners(id, week);
+CREATE TABLE IF NOT EXISTS tickets(id TEXT PRIMARY KEY, device TEXT NOT NULL, seed BIGINT NOT NULL,
+  version TEXT NOT NULL, created_ms BIGINT NOT NULL, expires_ms BIGINT NOT NULL, used_ms BIGINT);
+CREATE INDEX IF NOT EXISTS tickets_expiry ON tickets(expires_ms);
+CREATE TABLE IF NOT EXISTS runs(seq BIGINT PRIMARY KEY, ticket TEXT NOT NULL UNIQUE, seed BIGINT NOT NULL,
+  frames BIGINT NOT NULL, played_ns BIGINT NOT NULL, recording BYTEA NOT NULL);
 COMMIT;
 )";
 
@@ -52,6 +59,42 @@ INSERT INTO best_week(week, id, name, score, at_ms, seq) SELECT $6::bigint, $1, 
   ON CONFLICT (week, id) DO UPDATE SET name = EXCLUDED.name, score = EXCLUDED.score, at_ms = EXCLUDED.at_ms, seq = EXCLUDED.seq
   WHERE EXCLUDED.score > best_week.score
 )";
+
+// A plain score that is not listed: kept, nothing more. $1..$5 as above.
+constexpr const char* kPushUnlisted =
+    "INSERT INTO scores(id, name, score, version, at_ms) VALUES($1, $2, $3::integer, $4, $5::bigint)";
+
+// A proven score: as kPush, with its run. $7 ticket, $8 seed, $9 frames, $10 played_ns, $11 recording (hex).
+constexpr const char* kPushProven = R"(
+WITH s AS (INSERT INTO scores(id, name, score, version, at_ms) VALUES($1, $2, $3::integer, $4, $5::bigint) RETURNING seq),
+r AS (INSERT INTO runs(seq, ticket, seed, frames, played_ns, recording)
+  SELECT seq, $7, $8::bigint, $9::bigint, $10::bigint, decode($11, 'hex') FROM s),
+a AS (INSERT INTO best_all(id, name, score, at_ms, seq) SELECT $1, $2, $3::integer, $5::bigint, seq FROM s
+  ON CONFLICT (id) DO UPDATE SET name = EXCLUDED.name, score = EXCLUDED.score, at_ms = EXCLUDED.at_ms, seq = EXCLUDED.seq
+  WHERE EXCLUDED.score > best_all.score)
+INSERT INTO best_week(week, id, name, score, at_ms, seq) SELECT $6::bigint, $1, $2, $3::integer, $5::bigint, seq FROM s
+  ON CONFLICT (week, id) DO UPDATE SET name = EXCLUDED.name, score = EXCLUDED.score, at_ms = EXCLUDED.at_ms, seq = EXCLUDED.seq
+  WHERE EXCLUDED.score > best_week.score
+)";
+
+std::string Hex(const std::string& bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (unsigned char b : bytes) {
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+  }
+  return out;
+}
+
+std::string Unhex(std::string_view hex) {
+  auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+  std::string out;
+  out.reserve(hex.size() / 2);
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(nibble(hex[i]) << 4 | nibble(hex[i + 1]));
+  return out;
+}
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
@@ -90,7 +133,7 @@ class PgConnection {
     PQsetnonblocking(conn_, 1);
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
-    prepared_ = false;
+    prepared_ = 0;
     return true;
   }
   [[nodiscard]] bool Broken() const { return !conn_ || PQstatus(conn_) != CONNECTION_OK; }
@@ -111,17 +154,21 @@ class PgConnection {
     if (!PQsendQuery(conn_, sql)) return Fault();
     return Collect(deadline);
   }
-  Result ExecPush(std::initializer_list<std::string> params, Clock::time_point deadline) {
+  // One of the push statements, prepared on first use: 0 listed, 1 unlisted, 2 proven.
+  Result ExecPush(int which, const std::vector<std::string>& params, Clock::time_point deadline) {
+    static constexpr const char* kNames[] = {"push", "pushunlisted", "pushproven"};
+    static constexpr const char* kSql[] = {kPush, kPushUnlisted, kPushProven};
     if (Broken()) return Result(nullptr, &PQclear);
-    if (!prepared_) {
-      if (!PQsendPrepare(conn_, "push", kPush, 6, nullptr)) return Fault();
+    if (!(prepared_ & (1 << which))) {
+      if (!PQsendPrepare(conn_, kNames[which], kSql[which], 0, nullptr)) return Fault();
       Result r = Collect(deadline);
-      if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) return r;
-      prepared_ = true;
+      if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) return r;
+      prepared_ |= 1 << which;
     }
     std::vector<const char*> values;
     for (const std::string& p : params) values.push_back(p.c_str());
-    if (!PQsendQueryPrepared(conn_, "push", static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0)) return Fault();
+    if (!PQsendQueryPrepared(conn_, kNames[which], static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0))
+      return Fault();
     return Collect(deadline);
   }
 
@@ -187,7 +234,7 @@ class PgConnection {
 
   std::string conninfo_;
   PGconn* conn_ = nullptr;
-  bool prepared_ = false;
+  int prepared_ = 0;  // bit per push statement
   std::string error_ = "no connection";
 };
 
@@ -256,8 +303,8 @@ PgStore::~PgStore() {
   probe_.join();
 }
 
-void PgStore::Push(const ScoreRecord& record, std::int64_t atMs, PushDone done) {
-  queue_.Put({record, atMs, std::move(done), Clock::now() + pushDeadline_});
+void PgStore::Push(const ScoreRecord& record, std::int64_t atMs, PushKind kind, PushDone done) {
+  queue_.Put({record, atMs, std::move(done), std::move(kind), Clock::now() + pushDeadline_});
 }
 
 void PgStore::Flush() { queue_.Drain(); }
@@ -292,9 +339,19 @@ void PgStore::WriterLoop() {
         bool ok = Ok(begin);
         for (std::size_t i = 0; ok && i < batch.size(); ++i) {
           const PendingPush& p = batch[i];
-          Result r = c.ExecPush({p.record.id, p.record.name, std::to_string(p.record.score), p.record.version,
-                                 std::to_string(p.atMs), std::to_string(WeekStartMs(p.atMs))},
-                                deadline);
+          std::vector<std::string> params = {p.record.id, p.record.name, std::to_string(p.record.score), p.record.version,
+                                             std::to_string(p.atMs)};
+          int which = 1;
+          if (p.kind.listed) {
+            params.push_back(std::to_string(WeekStartMs(p.atMs)));
+            which = 0;
+            if (const ProofData* proof = p.kind.proof.get()) {
+              which = 2;
+              params.insert(params.end(), {proof->ticket, std::to_string(proof->seed), std::to_string(proof->frames),
+                                           std::to_string(proof->playedNs), Hex(proof->recordingGz)});
+            }
+          }
+          Result r = c.ExecPush(which, params, deadline);
           ok = Ok(r);
           retry = !ok && Retryable(r);
         }
@@ -417,16 +474,18 @@ auto PgStore::Read(Pool& pool, F&& f, std::chrono::milliseconds within)
   }
 }
 
+void PgStore::CaughtUp(PgConnection& c, Clock::time_point deadline) {
+  Result at = c.Exec("SELECT pg_last_wal_replay_lsn()::text", deadline);
+  Check(c, at);
+  if (PQntuples(at.get()) != 1 || Lsn(PQgetvalue(at.get(), 0, 0)) < lastCommitLsn_.load())
+    throw StoreError("the replica has not replayed our latest push yet");
+}
+
 std::vector<Entry> PgStore::TopOn(Pool& pool, std::optional<std::int64_t> weekStartMs, std::size_t limit, bool replica) {
   return Read(
       pool,
       [&](PgConnection& c, Clock::time_point deadline) {
-        if (replica) {
-          Result at = c.Exec("SELECT pg_last_wal_replay_lsn()::text", deadline);
-          Check(c, at);
-          if (PQntuples(at.get()) != 1 || Lsn(PQgetvalue(at.get(), 0, 0)) < lastCommitLsn_.load())
-            throw StoreError("the replica has not replayed our latest push yet");
-        }
+        if (replica) CaughtUp(c, deadline);
         Result r = weekStartMs
                        ? c.Exec(
                              "SELECT name, score, id, at_ms FROM best_week WHERE week = $2::bigint "
@@ -516,6 +575,7 @@ std::size_t PgStore::RemoveDevice(const std::string& id) {
       [&](PgConnection& c, Clock::time_point deadline) -> std::size_t {
         Check(c, c.Exec("BEGIN", deadline));
         try {
+          Check(c, c.Exec("DELETE FROM runs WHERE seq IN (SELECT seq FROM scores WHERE id = $1)", {id}, deadline));
           Result scores = c.Exec("DELETE FROM scores WHERE id = $1", {id}, deadline);
           Check(c, scores);
           Check(c, c.Exec("DELETE FROM best_all WHERE id = $1", {id}, deadline));
@@ -530,6 +590,89 @@ std::size_t PgStore::RemoveDevice(const std::string& id) {
         }
       },
       std::chrono::duration_cast<std::chrono::milliseconds>(kOperatorDeadline));
+}
+
+void PgStore::AddTicket(const Ticket& t) {
+  Read(
+      primary_,
+      [&](PgConnection& c, Clock::time_point deadline) {
+        // Tickets are kept a day past their expiry, so that a late proof hears "expired", not "unknown".
+        Check(c, c.Exec("DELETE FROM tickets WHERE expires_ms < $1::bigint", {std::to_string(t.createdMs - kDayMs)}, deadline));
+        Check(c, c.Exec("INSERT INTO tickets(id, device, seed, version, created_ms, expires_ms) "
+                        "VALUES($1, $2, $3::bigint, $4, $5::bigint, $6::bigint)",
+                        {t.id, t.device, std::to_string(t.seed), t.version, std::to_string(t.createdMs),
+                         std::to_string(t.expiresMs)},
+                        deadline));
+        return true;
+      },
+      kTicketDeadline);
+}
+
+TicketState PgStore::TakeTicket(const std::string& id, const std::string& device, std::int64_t nowMs, Ticket& out) {
+  return Read(
+      primary_,
+      [&](PgConnection& c, Clock::time_point deadline) {
+        Result take = c.Exec(
+            "UPDATE tickets SET used_ms = $3::bigint WHERE id = $1 AND device = $2 AND used_ms IS NULL AND expires_ms > "
+            "$3::bigint RETURNING seed, version, created_ms, expires_ms",
+            {id, device, std::to_string(nowMs)}, deadline);
+        Check(c, take);
+        if (PQntuples(take.get()) > 0) {
+          out = {id,
+                 device,
+                 static_cast<std::uint64_t>(Int(take.get(), 0, 0)),
+                 PQgetvalue(take.get(), 0, 1),
+                 Int(take.get(), 0, 2),
+                 Int(take.get(), 0, 3)};
+          return TicketState::kTaken;
+        }
+        Result look = c.Exec("SELECT device, used_ms IS NOT NULL FROM tickets WHERE id = $1", {id}, deadline);
+        Check(c, look);
+        if (PQntuples(look.get()) == 0) return TicketState::kUnknown;
+        if (std::string_view(PQgetvalue(look.get(), 0, 0)) != device) return TicketState::kForeign;
+        return std::string_view(PQgetvalue(look.get(), 0, 1)) == "t" ? TicketState::kUsed : TicketState::kExpired;
+      },
+      kTicketDeadline);
+}
+
+std::optional<StoredRun> PgStore::RunAtOn(Pool& pool, std::optional<std::int64_t> weekStartMs, std::size_t rank, bool replica) {
+  return Read(
+      pool,
+      [&](PgConnection& c, Clock::time_point deadline) -> std::optional<StoredRun> {
+        if (replica) CaughtUp(c, deadline);
+        const std::string offset = std::to_string(rank - 1);
+        Result r = weekStartMs
+                       ? c.Exec(
+                             "SELECT b.name, b.score, s.version, encode(r.recording, 'hex'), b.id, b.at_ms FROM (SELECT * "
+                             "FROM best_week WHERE week = $2::bigint ORDER BY score DESC, at_ms, seq LIMIT 1 OFFSET "
+                             "$1::bigint) b JOIN scores s ON s.seq = b.seq LEFT JOIN runs r ON r.seq = b.seq",
+                             {offset, std::to_string(*weekStartMs)}, deadline)
+                       : c.Exec(
+                             "SELECT b.name, b.score, s.version, encode(r.recording, 'hex'), b.id, b.at_ms FROM (SELECT * "
+                             "FROM best_all ORDER BY score DESC, at_ms, seq LIMIT 1 OFFSET $1::bigint) b "
+                             "JOIN scores s ON s.seq = b.seq LEFT JOIN runs r ON r.seq = b.seq",
+                             {offset}, deadline);
+        Check(c, r);
+        if (PQntuples(r.get()) == 0) return std::nullopt;
+        const PGresult* p = r.get();
+        return StoredRun{PQgetvalue(p, 0, 0), static_cast<std::int32_t>(Int(p, 0, 1)),
+                         PQgetvalue(p, 0, 2), Unhex(PQgetvalue(p, 0, 3)),
+                         PQgetvalue(p, 0, 4), Int(p, 0, 5)};
+      },
+      replica ? kReadDeadline / 2 : kReadDeadline);
+}
+
+std::optional<StoredRun> PgStore::RunAt(std::optional<std::int64_t> weekStartMs, std::size_t rank) {
+  if (replica_ && replicaUsable_.load()) {
+    try {
+      std::optional<StoredRun> out = RunAtOn(replicaPool_, weekStartMs, rank, true);
+      ++replicaReads_;
+      return out;
+    } catch (const StoreError&) {
+      // As for the lists: the primary answers this one.
+    }
+  }
+  return RunAtOn(primary_, weekStartMs, rank, false);
 }
 
 }  // namespace lb

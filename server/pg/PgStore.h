@@ -39,7 +39,11 @@ class PgStore final : public Store {
                    std::optional<PgReplica> replica = std::nullopt);
   ~PgStore() override;
 
-  void Push(const ScoreRecord& record, std::int64_t atMs, PushDone done) override;
+  using Store::Push;
+  void Push(const ScoreRecord& record, std::int64_t atMs, PushKind kind, PushDone done) override;
+  void AddTicket(const Ticket& ticket) override;
+  TicketState TakeTicket(const std::string& id, const std::string& device, std::int64_t nowMs, Ticket& out) override;
+  [[nodiscard]] std::optional<StoredRun> RunAt(std::optional<std::int64_t> weekStartMs, std::size_t rank) override;
   [[nodiscard]] std::vector<Entry> Top(std::optional<std::int64_t> weekStartMs, std::size_t limit) override;
   [[nodiscard]] std::optional<std::string> WinnerCode(const std::string& id) override;
   std::optional<Award> AwardWeek(std::int64_t weekStartMs, const std::function<std::string()>& makeCode) override;
@@ -68,6 +72,10 @@ class PgStore final : public Store {
   auto Read(Pool& pool, F&& f, std::chrono::milliseconds within)
       -> decltype(f(std::declval<PgConnection&>(), std::chrono::steady_clock::now()));
   [[nodiscard]] std::vector<Entry> TopOn(Pool& pool, std::optional<std::int64_t> weekStartMs, std::size_t limit, bool replica);
+  [[nodiscard]] std::optional<StoredRun> RunAtOn(Pool& pool, std::optional<std::int64_t> weekStartMs, std::size_t rank,
+                                                 bool replica);
+  // Throws unless the replica has replayed our latest commit.
+  void CaughtUp(PgConnection& c, std::chrono::steady_clock::time_point deadline);
 
   std::string conninfo_;
   std::chrono::milliseconds pushDeadline_;

@@ -78,21 +78,22 @@ struct LeaderboardEndToEndTest : ::testing::Test {
 };
 
 TEST_F(LeaderboardEndToEndTest, AGameSubmitsToARealServer) {
-  lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--database", dir / "server.db"});
+  lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--accept-unproven", "--database", dir / "server.db"});
   const int score = PlayAndSubmit("--server http://127.0.0.1:" + std::to_string(server.Port()));
   ASSERT_GT(score, 500);
   const std::string list = Scores(dir / "server.db");
   EXPECT_NE(list.find("1\t" + std::to_string(score) + "\tTAMU FAN \t"), std::string::npos) << list;
 }
 
-TEST_F(LeaderboardEndToEndTest, AGameWithNoServerSubmitsInProcess) {
+TEST_F(LeaderboardEndToEndTest, AGameWithNoServerSubmitsInProcessWhereOnlyProvenGamesAreListed) {
   int framesInFlight = 0;
+  // Started mid-game with fields set: a game no ticket proves.
   const int score = PlayAndSubmit("", &framesInFlight);
   ASSERT_GT(score, 500);
   // The simulator's in-process answers come on the next frame, so its runs repeat exactly.
   EXPECT_EQ(framesInFlight, 1);
   const std::string list = Scores(dir / "game/leaderboard.db");
-  EXPECT_NE(list.find("1\t" + std::to_string(score) + "\tTAMU FAN \t"), std::string::npos) << list;
+  EXPECT_EQ(list.find("TAMU FAN"), std::string::npos) << list;
 }
 
 }  // namespace

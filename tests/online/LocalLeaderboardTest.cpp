@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/RunProof.h"
 #include "online/MasterAWS.h"
 #include "online/local/LocalLeaderboard.h"
 #include "support/TestWorld.h"
@@ -23,6 +24,24 @@ namespace fs = std::filesystem;
 
 constexpr const char* kId = "3f2a9c0d1e8b4a7f9c6d5e4b3a2f1e0d";
 
+// The game's side of a proof: takes the ticket it is offered and plays `score` with its seed, in a
+// recording the stand-in verifier reads back.
+struct PlayedWithTicket : game::RunProof {
+  std::optional<game::RunTicket> ticket;
+  std::optional<game::FinishedRun> last = game::FinishedRun{};  // an unproven game before
+  void OfferTicket(const game::RunTicket& t) override { ticket = t; }
+  [[nodiscard]] bool HasTicket() const override { return ticket.has_value(); }
+  [[nodiscard]] std::optional<game::FinishedRun> LastRun() const override { return last; }
+  bool Watch(const std::string&, const std::string&, std::int32_t) override { return false; }
+  void Play(std::int32_t score) {
+    ASSERT_TRUE(ticket);
+    const nlohmann::json said = {{"score", score}, {"seed", ticket->seed}, {"playedNs", 1'000'000'000}};
+    last = game::FinishedRun{ticket->id, "{\"recording\":1}\n{\"standin\":" + said.dump() + "}\n{\"end\":{\"frames\":60}}\n",
+                             score, false};
+    ticket.reset();
+  }
+};
+
 struct LocalLeaderboardTest : ::testing::Test {
   LocalLeaderboardTest() {
     dir = fs::temp_directory_path() /
@@ -30,12 +49,16 @@ struct LocalLeaderboardTest : ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
-  ~LocalLeaderboardTest() override { fs::remove_all(dir); }
+  ~LocalLeaderboardTest() override {
+    game::RunProof::current = nullptr;
+    fs::remove_all(dir);
+  }
 
   // A game world whose leaderboard is the file `db`.
   std::unique_ptr<trtest::TestWorld> Game(const fs::path& db) {
     auto tw = std::make_unique<trtest::TestWorld>();
-    tw->world.http = std::make_shared<LocalLeaderboard>(db.string());
+    tw->world.http = std::make_shared<LocalLeaderboard>(db.string(), false, LocalProofs{{TR_STANDIN_VERIFIER}});
+    game::RunProof::current = &proof;
     tw->world.CreateObject("MasterAWS").AddComponent<MasterAWS>();
     return tw;
   }
@@ -56,16 +79,33 @@ struct LocalLeaderboardTest : ::testing::Test {
     EXPECT_EQ(calls, 1);
     return reply;
   }
+  // Steps frames until `done` holds.
+  template <class Done>
+  bool StepUntil(trtest::TestWorld& tw, Done done) {
+    for (auto end = Clock::now() + std::chrono::seconds(20); !done() && Clock::now() < end;) {
+      tw.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
   fs::path dir;
+  PlayedWithTicket proof;
 };
 
-TEST_F(LocalLeaderboardTest, AScoreSentIsInTheListsAndKeptInTheFile) {
+TEST_F(LocalLeaderboardTest, AGameProvenOfflineIsInTheListsAndKeptInTheFile) {
   {
     auto tw = Game(dir / "leaderboard.db");
+    tw->world.device.deviceId = kId;
     auto& lb = *LeaderboardView::current;
-    const auto pushed = Wait(*tw, [&](auto cb) { lb.PushHighscore(Highscore{kId, "TAMU FAN ", 1464, "1.0.0"}, cb); });
+    ASSERT_TRUE(StepUntil(*tw, [&] { return proof.HasTicket(); })) << "no ticket from the in-process leaderboard";
+    proof.Play(1464);
+    const std::string version = tw->world.device.appVersion;
+    const auto pushed = Wait(*tw, [&](auto cb) { lb.PushHighscore(Highscore{kId, "TAMU FAN ", 1464, version}, cb); });
     ASSERT_TRUE(pushed);
     EXPECT_TRUE(pushed->succeed) << pushed->MessageText();
+    auto* aws = dynamic_cast<MasterAWS*>(&lb);
+    ASSERT_TRUE(aws);
+    ASSERT_TRUE(StepUntil(*tw, [&] { return aws->proofsProven == 1; }));
     const auto lists = Wait(*tw, [&](auto cb) { lb.GetTopTen(cb); });
     ASSERT_TRUE(lists);
     ASSERT_TRUE(lists->message.is_array());
@@ -98,6 +138,7 @@ TEST_F(LocalLeaderboardTest, AFileThatCannotBeOpenedFailsEachCallNamingIt) {
   });
   fs::create_directories(dir / "taken");  // a folder where the file should be
   auto tw = Game(dir / "taken");
+  game::RunProof::current = nullptr;  // no ticket asks: just the two calls below
   EXPECT_FALSE(Wait(*tw, [&](auto cb) { LeaderboardView::current->GetTopTen(cb); }));
   EXPECT_FALSE(Wait(*tw, [&](auto cb) { LeaderboardView::current->GetTopTen(cb); }));
   tr::Log::SetSink({});
@@ -105,13 +146,26 @@ TEST_F(LocalLeaderboardTest, AFileThatCannotBeOpenedFailsEachCallNamingIt) {
   EXPECT_NE(errors[0].find((dir / "taken").string()), std::string::npos) << errors[0];
 }
 
-TEST_F(LocalLeaderboardTest, ClosingRightAfterASubmitStillStoresItAndCallsNobody) {
+TEST_F(LocalLeaderboardTest, ClosingRightAfterAProofStillStoresItAndCallsNobody) {
   int calls = 0;
   {
-    LocalLeaderboard local((dir / "leaderboard.db").string());
+    LocalLeaderboard local((dir / "leaderboard.db").string(), false, LocalProofs{{TR_STANDIN_VERIFIER}});
     tr::HttpRequest r;
-    r.url = "/functions/tamurun_pushscore";
-    r.body = R"({"id":")" + std::string(kId) + R"(","name":"LAST","score":77,"version":"1.0.0"})";
+    r.url = "/functions/tamurun_startrun";
+    r.body = R"({"id":")" + std::string(kId) + R"(","version":")" + tr::kAppVersion + R"("})";
+    std::optional<nlohmann::json> ticket;
+    local.Post(r, [&](const tr::HttpResult& res) { ticket = nlohmann::json::parse(res.body.value_or("{}"))["message"]; });
+    for (auto end = Clock::now() + std::chrono::seconds(10); !ticket && Clock::now() < end;) local.Poll();
+    ASSERT_TRUE(ticket && ticket->is_object());
+    const nlohmann::json said = {{"score", 77}, {"seed", (*ticket)["seed"]}, {"playedNs", 1}};
+    r.url = "/functions/tamurun_pushrun";
+    r.body = nlohmann::json{{"ticket", (*ticket)["ticket"]},
+                            {"id", kId},
+                            {"name", "LAST"},
+                            {"score", 77},
+                            {"version", tr::kAppVersion},
+                            {"recording", "{\"standin\":" + said.dump() + "}\n{\"end\":{\"frames\":1}}\n"}}
+                 .dump();
     local.Post(r, [&](const tr::HttpResult&) { ++calls; });
     r.url = "/functions/nothing";
     local.Post(r, [&](const tr::HttpResult&) { ++calls; });

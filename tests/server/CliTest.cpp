@@ -43,7 +43,7 @@ TEST(Cli, AwardsAFinishedWeekOnceAndTheWinnerSeesTheCode) {
   EXPECT_EQ(list.out, "rank\tscore\tname\tdevice\n1\t30\tP\tdevice-0002\n2\t20\tP\tdevice-0003\n3\t10\tP\tdevice-0001\n");
 
   {
-    lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--database", db});
+    lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--accept-unproven", "--database", db});
     lb::testkit::LoopbackClient c(server.Port());
     const auto winner = c.Post("/functions/tamurun_getwinner", R"({"request": "device-0002", "version":"1.0"})");
     EXPECT_EQ(nlohmann::json::parse(winner.body), (nlohmann::json{{"succeed", true}, {"message", code}, {"message2", nullptr}}));

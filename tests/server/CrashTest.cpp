@@ -96,7 +96,8 @@ TEST(Crash, AcknowledgedPushesSurviveSigkill) {
   const auto start = std::chrono::steady_clock::now();
   const int cycles = Cycles();
   for (int c = 0; c < cycles; ++c) {
-    lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--database", db, "--no-rate-limits", "--threads", "2"});
+    lb::testkit::ServerProcess server(TR_SERVER_EXE,
+                                      {"--accept-unproven", "--database", db, "--no-rate-limits", "--threads", "2"});
     port = server.Port();
     // A random moment: while pushes are queued, committing or being answered.
     std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs(rng)));
@@ -144,7 +145,8 @@ TEST(Crash, SigtermUnderPushTrafficStopsCleanly) {
   const std::string db = dir / "board.db";
   for (int round = 0; round < 4; ++round) {
     const std::string log = dir / ("server-" + std::to_string(round) + ".log");
-    lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--database", db, "--no-rate-limits", "--threads", "4"}, log);
+    lb::testkit::ServerProcess server(TR_SERVER_EXE,
+                                      {"--accept-unproven", "--database", db, "--no-rate-limits", "--threads", "4"}, log);
     const int port = server.Port();
     std::atomic<bool> done{false};
     std::atomic<long> answered{0};

@@ -18,17 +18,24 @@
 
 namespace lbtest {
 
+// Plain pushes listed, as a server for clients that send no proof.
+inline lb::LeaderboardOptions Listing() {
+  lb::LeaderboardOptions o;
+  o.acceptUnproven = true;
+  return o;
+}
+
 inline lb::HttpOptions Unlimited() {
   lb::HttpOptions o;
   o.port = 0;
   o.threads = 2;
-  o.limits = {0, 0, 0, 0};
+  o.limits = {0, 0, 0, 0, 0};
   return o;
 }
 
 class HttpTest : public testing::Test {
  protected:
-  void Start(lb::HttpOptions options = Unlimited(), lb::LeaderboardOptions boardOptions = {}) {
+  void Start(lb::HttpOptions options = Unlimited(), lb::LeaderboardOptions boardOptions = Listing()) {
     options.port = 0;
     options.log = [this](const std::string& line) {
       std::lock_guard lock(logMutex);

@@ -23,6 +23,7 @@ std::string Envelope(const std::string& request, const std::string& version = "1
 class LeaderboardTest : public testing::Test {
  protected:
   explicit LeaderboardTest(lb::LeaderboardOptions options = {}) {
+    options.acceptUnproven = true;  // the lists' rules, on plain pushes
     options.clock = [this] { return now; };
     board = std::make_unique<lb::Leaderboard>(store, options);
   }

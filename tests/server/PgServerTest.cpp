@@ -22,8 +22,8 @@ const std::string kScores = R"({"request": "topscores", "version":"1.0"})";
 TEST(PgServer, TwoServersOnOneDatabaseGiveTheSameLists) {
   LB_REQUIRE_POSTGRES();
   lb::testkit::PgCluster cluster;
-  const std::vector<std::string> args = {"--database", cluster.Address(), "--no-rate-limits", "--threads", "2", "--pg-writers",
-                                         "2"};
+  const std::vector<std::string> args = {"--accept-unproven", "--database", cluster.Address(), "--no-rate-limits",
+                                         "--threads",         "2",          "--pg-writers",    "2"};
   lb::testkit::ServerProcess a(TR_SERVER_EXE, args), b(TR_SERVER_EXE, args);
   lb::testkit::LoopbackClient ca(a.Port()), cb(b.Port());
   // Both lists are cached first, then pushes arrive through either server.
@@ -42,7 +42,8 @@ TEST(PgServer, TwoServersOnOneDatabaseGiveTheSameLists) {
 TEST(PgServer, ADatabaseRestartLosesNoAcknowledgedPush) {
   LB_REQUIRE_POSTGRES();
   lb::testkit::PgCluster cluster;
-  lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--database", cluster.Address(), "--no-rate-limits", "--threads", "2"});
+  lb::testkit::ServerProcess server(TR_SERVER_EXE,
+                                    {"--accept-unproven", "--database", cluster.Address(), "--no-rate-limits", "--threads", "2"});
   constexpr int kWriters = 8;
   std::atomic<bool> stop{false};
   std::atomic<int> acked{0}, failed{0};  // failed: anything but a stored push or a 503

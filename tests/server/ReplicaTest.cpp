@@ -53,7 +53,8 @@ TEST(Replica, ThreeServersBehindABalancerReadListsFromAStandbyWhileItKeepsUp) {
   if (lb::testkit::Balancer::Binary().empty()) GTEST_SKIP() << "haproxy is not installed: run tools/install-deps.sh";
   lb::testkit::PgCluster primary;
   lb::testkit::PgCluster standby(lb::testkit::PgCluster::StandbyOf{primary});
-  const std::vector<std::string> args = {"--database",
+  const std::vector<std::string> args = {"--accept-unproven",
+                                         "--database",
                                          primary.Address(),
                                          "--read-database",
                                          standby.Address(),

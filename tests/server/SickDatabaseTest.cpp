@@ -41,8 +41,8 @@ bool PushesAgain(int port) {
 TEST(SickDatabase, AHungDatabaseStallsNothing) {
   LB_REQUIRE_POSTGRES();
   lb::testkit::PgCluster cluster;
-  lb::testkit::ServerProcess server(TR_SERVER_EXE,
-                                    {"--database", cluster.Address(), "--no-rate-limits", "--threads", "2", "--cache-ms", "200"});
+  lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--accept-unproven", "--database", cluster.Address(), "--no-rate-limits",
+                                                    "--threads", "2", "--cache-ms", "200"});
   {
     LoopbackClient c(server.Port());
     ASSERT_TRUE(Stored(c.Post("/functions/tamurun_pushscore", Push("device-sick-0001", 42))));
@@ -84,6 +84,17 @@ TEST(SickDatabase, AHungDatabaseStallsNothing) {
   const HttpReply pushed = pusher.Post("/functions/tamurun_pushscore", Push("device-sick-0002", 7));
   EXPECT_EQ(pushed.status, 503) << pushed.body;
   EXPECT_LT(Clock::now() - start, kGameDeadline) << "the push outlived the game's deadline";
+  // A run ticket and a stored run wait on the database too, and within the same bounds.
+  const std::pair<std::string, std::string> runCalls[] = {
+      {"tamurun_startrun", R"({"id":"device-sick-0003","version":")" + std::string(TR_GAME_VERSION) + R"("})"},
+      {"tamurun_getrun", R"({"list":"alltime","rank":1,"version":"1.0"})"}};
+  for (const auto& [fn, body] : runCalls) {
+    const auto began = Clock::now();
+    LoopbackClient runs(server.Port(), 15000);
+    const HttpReply r = runs.Post("/functions/" + fn, body);
+    EXPECT_EQ(r.status, 503) << fn << ": " << r.body;
+    EXPECT_LT(Clock::now() - began, kGameDeadline) << fn << " outlived the game's deadline";
+  }
   for (std::thread& t : readers) t.join();
   EXPECT_EQ(unanswered.load(), 0);
   EXPECT_GT(lists.load(), 0) << "the last good lists are served meanwhile";

@@ -26,6 +26,7 @@ class ServiceStandIn : public LeaderboardView {
   }
   void PushHighscore(const Highscore&, Callback) override {}
   void GetTopTen(Callback c) override { topTen.push_back(std::move(c)); }
+  void GetRun(bool, int, Callback) override {}
   void GetWinnerInfo(const std::string& id, Callback c) override {
     winnerIds.push_back(id);
     winner.push_back(std::move(c));

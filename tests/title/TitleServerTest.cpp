@@ -60,7 +60,7 @@ TEST(TitleWithServer, AnAwardedDeviceOpensOnItsSecretCode) {
   const auto award = lb::testkit::RunCommand(TR_SERVER_EXE, {"award", "--week", lb::WeekLabel(lastWeek), "--database", db});
   ASSERT_EQ(award.exitCode, 0) << award.err;
   const std::string code = award.out.substr(0, award.out.find('\n'));
-  lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--database", db});
+  lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--accept-unproven", "--database", db});
   game.Start(server.Port());
 
   ASSERT_TRUE(game.FramesUntil([&] { return game.master().title.loadingScreenDone; }));
@@ -74,7 +74,8 @@ TEST(TitleWithServer, AnAwardedDeviceOpensOnItsSecretCode) {
 TEST(TitleWithServer, AnOutdatedAppGetsTheUpdateRequest) {
   Game game;
   lb::testkit::TempDir data("tamurun-board");
-  lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--database", data / "board.db", "--oldest-version", "999.0"});
+  lb::testkit::ServerProcess server(TR_SERVER_EXE,
+                                    {"--accept-unproven", "--database", data / "board.db", "--oldest-version", "999.0"});
   game.Start(server.Port());
 
   ASSERT_TRUE(game.FramesUntil([&] { return game.master().title.loadingScreenDone; }));
@@ -87,7 +88,7 @@ TEST(TitleWithServer, AnOutdatedAppGetsTheUpdateRequest) {
 TEST(TitleWithServer, TheListsShowThePushedScoresInOrder) {
   Game game;
   lb::testkit::TempDir data("tamurun-board");
-  lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--database", data / "board.db"});
+  lb::testkit::ServerProcess server(TR_SERVER_EXE, {"--accept-unproven", "--database", data / "board.db"});
   {
     lb::testkit::LoopbackClient c(server.Port());
     int n = 0;

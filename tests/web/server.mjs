@@ -58,10 +58,11 @@ export function startServer({ root, host = '127.0.0.1', port = 0, routes = {} })
 }
 
 // The leaderboard server serving the web build (tamurun-server --web-root), on a free loopback port
-// with a throwaway database. Resolves once it listens.
+// with a throwaway database, listing plain pushes too (the page's test game is started mid-way, so no
+// ticket proves it). Resolves once it listens.
 export function startTamurunServer({ exe, root, dataDir }) {
   return new Promise((resolve, reject) => {
-    const child = spawn(exe, ['--listen', '127.0.0.1:0', '--web-root', root, '--database', path.join(dataDir, 'leaderboard.db')],
+    const child = spawn(exe, ['--listen', '127.0.0.1:0', '--accept-unproven', '--web-root', root, '--database', path.join(dataDir, 'leaderboard.db')],
                         { stdio: ['ignore', 'pipe', 'pipe'] });
     let out = '';
     const timer = setTimeout(() => { child.kill(); reject(new Error(`tamurun-server did not start: ${out}`)); }, 10000);
