@@ -73,7 +73,8 @@ std::string Faults(const tr::World& w, const std::string& screen) {
       const float dx = std::max(b.x - (a.x + a.w), a.x - (b.x + b.w));
       const float dy = std::max(b.y - (a.y + a.h), a.y - (b.y + b.h));
       if (std::max(dx, dy) < gap)
-        faults += screen + ": " + ts[i].name + " and " + ts[j].name + " stand " + std::to_string(std::max(dx, dy) / k) + " apart\n";
+        faults +=
+            screen + ": " + ts[i].name + " and " + ts[j].name + " stand " + std::to_string(std::max(dx, dy) / k) + " apart\n";
     }
   }
   return faults;
@@ -181,11 +182,10 @@ TEST_F(TouchTargetsTest, EveryScreenHasThumbSizedTargetsApart) {
     Title(w);
     Master::instance->run.allMinigames = {n};
     w.LoadScene("Scene_minigame");
-    Step(w, 30);
-    float k = 1;
-    if (!Targets(w, k).empty()) faults_ += Faults(w, "minigame " + std::to_string(n));
+    Step(w, 200);  // past its ready count
+    Check(w, "minigame " + std::to_string(n));
   }
-  EXPECT_EQ(screens_, 11);
+  EXPECT_EQ(screens_, 11 + kMinigameCount);
   EXPECT_EQ(faults_, "");
 }
 
