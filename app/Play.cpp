@@ -26,6 +26,8 @@ namespace {
 constexpr std::int64_t kFirstFrameNs = 16666667;
 constexpr int kPausedFps = 20;
 constexpr int kDefaultFps = 60;
+// How long closing waits for another copy of the game to let go of the settings.
+constexpr int kSaveWaitMs = 2000;
 
 // Where a window frame's time goes (wall time per phase), printed at the end with TR_FRAME_PROFILE set.
 struct FrameProfile {
@@ -163,6 +165,10 @@ int RunPlay(const std::vector<std::string>& args) {
       return 1;
     }
   if (o.state) std::cout << StateJson(world, played).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  if (!world.settings.Flush(kSaveWaitMs)) {
+    std::cerr << "tamurun: the personal best could not be saved (another process holds the settings); it is lost.\n";
+    return 1;
+  }
   return 0;
 #endif
 }

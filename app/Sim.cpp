@@ -17,6 +17,8 @@ namespace app {
 
 namespace {
 constexpr int kUsageError = 2;
+// How long the end of a run waits for another copy of the game to let go of the settings.
+constexpr int kSaveWaitMs = 2000;
 
 struct Probe {
   std::string cls, field;
@@ -131,7 +133,7 @@ int RunSim(const std::vector<std::string>& args) {
       return 1;
     }
   // Tests read the exit status: a best that did not reach the disk must not look like success.
-  if (world.settings.SaveFailed()) {
+  if (!world.settings.Flush(kSaveWaitMs) || world.settings.SaveFailed()) {
     std::cerr << "tamurun sim: the settings could not be stored (see above)\n";
     return 1;
   }

@@ -13,7 +13,7 @@ class BossFlash : public tr::Behaviour {
   void OnStart() override;
   void OnFrame() override;
 
-  TR_REFLECT(BossFlash, TR_FIELDS(seconds, left));
+  TR_REFLECT(BossFlash, TR_FIELDS((seconds, seconds, 0, tr::kMaxSeconds), (left, left, 0, tr::kMaxSeconds)));
 
  private:
   tr::Ref<tr::SpriteRenderer> renderer_;

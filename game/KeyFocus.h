@@ -47,7 +47,7 @@ class KeyFocus : public tr::Behaviour {
   // side. Sideways distance counts double, so a move keeps to its row or column where it can.
   [[nodiscard]] static int Nearest(const std::vector<tr::UiButton*>& among, int from, tr::Vec2 dir);
 
-  TR_REFLECT(KeyFocus, TR_FIELDS(marker, showAtOnce, focus, (markerShown, shown_)),
+  TR_REFLECT(KeyFocus, TR_FIELDS(marker, showAtOnce, (focus, focus, 0, 63), (markerShown, shown_)),
              TR_OPS(FocusUp, FocusDown, FocusLeft, FocusRight, FocusNext, FocusPrev, FocusOk));
 
  protected:

@@ -9,6 +9,7 @@
 #include "game/RunState.h"
 #include "game/SceneNames.h"
 #include "game/Transition.h"
+#include "platform/Saturating.h"
 #include "platform/Singleton.h"
 
 tr::Ref<PauseMenu> PauseMenu::instance;
@@ -70,7 +71,7 @@ void PauseMenu::OnFrame() {
     EndPause();
     return;
   }
-  if (textCountdown) textCountdown->text = std::to_string(static_cast<int>(std::ceil(countdown / kCountStep)));
+  if (textCountdown) textCountdown->text = std::to_string(tr::SaturatingInt(std::ceil(countdown / kCountStep)));
 }
 
 void PauseMenu::OnLateFrame() {

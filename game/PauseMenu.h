@@ -70,8 +70,8 @@ class PauseMenu : public tr::Behaviour {
   void FocusChanged(bool focused);
 
   TR_REFLECT(PauseMenu,
-             TR_FIELDS(paused, unfocused, counting, countdown, givingUp, endOnArrival, screen, menu, dim, countPanel,
-                       textCountdown, textSound, textMusic, confirm),
+             TR_FIELDS(paused, unfocused, counting, (countdown, countdown, 0, tr::kMaxSeconds), givingUp, endOnArrival, screen,
+                       menu, dim, countPanel, textCountdown, textSound, textMusic, confirm),
              TR_OPS(ButtonPause, ButtonResume, ButtonSound, ButtonMusic, ButtonGiveUp, ButtonCancel, ButtonEndGame));
 
  private:

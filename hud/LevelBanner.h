@@ -24,5 +24,7 @@ class LevelBanner : public tr::Behaviour {
   // Late, after the master's frame step has run the timer out or ended the game.
   void OnLateFrame() override;
 
-  TR_REFLECT(LevelBanner, TR_FIELDS(fadeIn, hold, fadeOut, levelColor, clearColor, shown, age));
+  TR_REFLECT(LevelBanner,
+             TR_FIELDS((fadeIn, fadeIn, 0, tr::kMaxSeconds), (hold, hold, 0, tr::kMaxSeconds),
+                       (fadeOut, fadeOut, 0, tr::kMaxSeconds), levelColor, clearColor, shown, (age, age, 0, tr::kMaxSeconds)));
 };

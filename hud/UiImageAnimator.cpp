@@ -1,9 +1,11 @@
 #include "hud/UiImageAnimator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "platform/Device.h"
+#include "platform/Saturating.h"
 #include "platform/SceneObject.h"
 
 namespace {
@@ -35,7 +37,8 @@ float UiImageAnimator::NormalizedTime() const {
 
 long UiImageAnimator::FrameCount(float t) const {
   if (!current_ || current_->fps <= 0) return 0;
-  return static_cast<long>(std::floor(t * current_->fps + kFrameSlack));
+  // Far beyond any real clock, and room to count on from there.
+  return static_cast<long>(tr::SaturatingLong(std::clamp(std::floor(double{t} * current_->fps + kFrameSlack), -1e15, 1e15)));
 }
 
 int UiImageAnimator::FrameIndex() const {
@@ -68,6 +71,7 @@ void UiImageAnimator::FireEvents(long fromFrame, long toFrame) {
   const long n = static_cast<long>(current_->frames.size());
   const auto shown = current_;
   tr::Ref<UiImageAnimator> self = RefTo(this);
+  fromFrame = std::max(fromFrame, toFrame - 2 * n);  // a clock that leapt ahead fires a lap's events, not billions
   for (long k = fromFrame + 1; k <= toFrame; ++k) {
     if (!shown->loop && k >= n) break;  // a held last frame fires once
     const long frame = ((k % n) + n) % n;

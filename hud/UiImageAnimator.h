@@ -30,7 +30,7 @@ class UiImageAnimator : public tr::Behaviour {
 
   void OnFrame() override;
 
-  TR_REFLECT(UiImageAnimator, TR_FIELDS(speed, (state, CurrentState())));
+  TR_REFLECT(UiImageAnimator, TR_FIELDS((speed, speed, -100, 100), (state, CurrentState())));
 
  private:
   [[nodiscard]] long FrameCount(float t) const;  // frames begun by time t, laps included

@@ -31,7 +31,8 @@ class MinigameBras : public tr::Behaviour {
   void OnContact(tr::Collider& other) override;
 
   TR_REFLECT(MinigameBras, TR_FIELDS(prefabBras, minigameMaster, destinationx, (dropPos0, dropPos[0]), (dropPos1, dropPos[1]),
-                                     (dropPos2, dropPos[2]), previousDrop, sndScore, sndHurt, braInterval));
+                                     (dropPos2, dropPos[2]), (previousDrop, previousDrop, -1, 2), sndScore, sndHurt,
+                                     (braInterval, braInterval, 0, tr::kMaxSeconds)));
 
  private:
   void Throw();

@@ -53,7 +53,8 @@ class MinigameMaster : public tr::Behaviour {
   tr::Sequence ReadyGo();
   tr::Sequence End();
 
-  TR_REFLECT(MinigameMaster, TR_FIELDS(time, timeLoss, over, whichGame, (allMinigames, GameRoots()), timerBack, timerTick, title,
+  TR_REFLECT(MinigameMaster, TR_FIELDS((time, time, 0, tr::kMaxSeconds), (timeLoss, timeLoss, 0, tr::kMaxSeconds), over,
+                                       (whichGame, whichGame, -1, 63), (allMinigames, GameRoots()), timerBack, timerTick, title,
                                        prompt, sndStart, sndSuccess));
 
  private:

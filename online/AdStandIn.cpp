@@ -5,6 +5,7 @@
 #include "online/AdMaster.h"
 #include "platform/Device.h"
 #include "platform/Reflect.h"
+#include "platform/Saturating.h"
 #include "platform/Singleton.h"
 
 tr::Ref<AdStandIn> AdStandIn::instance;
@@ -144,7 +145,7 @@ void AdStandIn::Present() {
 }
 
 void AdStandIn::ShowCountdown() {
-  if (textCountdown) textCountdown->text = std::to_string(static_cast<int>(std::ceil(countdown)));
+  if (textCountdown) textCountdown->text = std::to_string(tr::SaturatingInt(std::ceil(countdown)));
 }
 
 void AdStandIn::Deliver() {

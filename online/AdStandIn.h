@@ -79,8 +79,9 @@ class AdStandIn : public tr::Behaviour, public AdClient {
 
   TR_REFLECT(AdStandIn,
              TR_FIELDS(initialized, gameId, testMode, videoReady, rewardedReady, videoLoad, rewardedLoad, failNextLoad, showing,
-                       placement, countdown, screen, textHeadline, textCountdown, textHint, buttonClose, onFinish,
-                       (pending, tr::Joined(pending, " ", [](const auto& due) { return due.second; })), hookInstalled),
+                       placement, (countdown, countdown, 0, tr::kMaxSeconds), screen, textHeadline, textCountdown, textHint,
+                       buttonClose, onFinish, (pending, tr::Joined(pending, " ", [](const auto& due) { return due.second; })),
+                       hookInstalled),
              TR_OPS(ButtonCloseAd));
 
  private:

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/Saturating.h"
 #include "platform/Singleton.h"
 
 tr::Ref<MasterAWS> MasterAWS::instance;
@@ -34,15 +35,15 @@ void MasterAWS::OnFrame() {
 
 void MasterAWS::PushHighscore(const Highscore& h, Callback callback) {
   Aws().InvokeLambda(h, kPushScore, std::move(callback));
-  ++inFlight;
+  inFlight = tr::SaturatingAdd(inFlight, 1);
 }
 
 void MasterAWS::GetTopTen(Callback callback) {
   Aws().InvokeLambda(std::string(kTopScores), kGetScores, std::move(callback));
-  ++inFlight;
+  inFlight = tr::SaturatingAdd(inFlight, 1);
 }
 
 void MasterAWS::GetWinnerInfo(const std::string& id, Callback callback) {
   Aws().InvokeLambda(id, kGetWinner, std::move(callback));
-  ++inFlight;
+  inFlight = tr::SaturatingAdd(inFlight, 1);
 }

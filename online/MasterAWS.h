@@ -43,7 +43,8 @@ class MasterAWS : public LeaderboardView {
   void GetTopTen(Callback callback) override;
   void GetWinnerInfo(const std::string& id, Callback callback) override;
 
-  TR_REFLECT(MasterAWS, TR_FIELDS(connectTimeoutMs, deadlineMs, inFlight));
+  TR_REFLECT(MasterAWS, TR_FIELDS((connectTimeoutMs, connectTimeoutMs, 1, 600000), (deadlineMs, deadlineMs, 1, 600000),
+                                  (inFlight, inFlight, 0, tr::kMaxCount)));
 
  private:
   AWS& Aws();

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 namespace tr {
 
@@ -115,24 +118,67 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
   return true;
 }
 
-FolderLock::FolderLock(const std::string& dir, const char* name) {
+FolderLock::FolderLock(const std::string& dir, const char* name, int waitMs) {
   const std::string path = (std::filesystem::path(dir) / name).string();
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd_ < 0) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+  if (fd < 0) {
     error_ = Reason(path, errno);
     return;
   }
-  while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    error_ = Reason(path, errno);
-    ::close(fd_);
-    fd_ = -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error_ = path + ": not a regular file";
+    ::close(fd);
     return;
   }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (err == EINTR) continue;
+    if (err == EWOULDBLOCK && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    busy_ = err == EWOULDBLOCK;
+    error_ = busy_ ? path + ": held by another process" : Reason(path, err);
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
 }
 
 FolderLock::~FolderLock() {
   if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
+int RemoveStaleTemporaries(const std::string& dir, const std::vector<std::string>& bases, const char* lockName) {
+  FolderLock lock(dir, lockName);
+  if (!lock.Held()) return 0;  // another copy may be writing one right now
+  // mkostemp's six characters.
+  auto ours = [&](const std::string& name) {
+    for (const std::string& base : bases) {
+      if (name.size() != base.size() + 7 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '.') continue;
+      bool letters = true;
+      for (size_t i = base.size() + 1; i < name.size(); ++i)
+        letters = letters && std::isalnum(static_cast<unsigned char>(name[i]));
+      if (letters) return true;
+    }
+    return false;
+  };
+  const auto now = std::chrono::system_clock::now();
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::filesystem::directory_entry& e = *it;
+    const std::string path = e.path().string();
+    struct stat st {};
+    if (!ours(e.path().filename().string()) || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid())
+      continue;
+    if (now - std::chrono::system_clock::from_time_t(st.st_mtime) < std::chrono::minutes(1)) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 std::string PrepareDataFolder(const std::string& dir) {

@@ -4,6 +4,7 @@
 // of their own in the same folder and replace the target only once it is complete on disk.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tr {
 
@@ -25,18 +26,28 @@ enum class ReadStatus {
 // the old file is then untouched.
 [[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* why = nullptr);
 
-// An advisory lock on a folder, held while it lives (other copies of the game wait for it).
+// Removes what a writer killed mid-write left of its temporary files for `bases` in `dir`:
+// "<base>.XXXXXX" as WriteFileAtomically names them, regular files of this user last written
+// over a minute ago, and only while no other copy holds the folder's lock `lockName`. Returns how
+// many went.
+int RemoveStaleTemporaries(const std::string& dir, const std::vector<std::string>& bases, const char* lockName);
+
+// An advisory lock on a folder, held while it lives. Never waits longer than `waitMs` for
+// another process that holds it (0: one try); then Busy(). The lock file must be a regular file.
 class FolderLock {
  public:
-  explicit FolderLock(const std::string& dir, const char* name = ".lock");
+  explicit FolderLock(const std::string& dir, const char* name = ".lock", int waitMs = 0);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
   [[nodiscard]] bool Held() const { return fd_ >= 0; }
+  // Not held because another process holds it (else Error() says what is wrong).
+  [[nodiscard]] bool Busy() const { return busy_; }
   [[nodiscard]] const std::string& Error() const { return error_; }
 
  private:
   int fd_ = -1;
+  bool busy_ = false;
   std::string error_;
 };
 

@@ -17,6 +17,10 @@
 //   (name, value)          under another name. A member or part of one (area.x) stays writable;
 //                          anything else (a getter's result) is read on each visit and read-only.
 //   (name, getter, setter) read through the getter; a written value goes through the setter.
+//   (name, value, lo, hi) and (name, getter, setter, lo, hi)
+//                          as above, for a number (an int, a float, each of a Vec2's two, each entry of
+//                          a list of ints) that is only valid from lo to hi: an index, a count, a time,
+//                          an enumeration. --set and the script's "set" refuse anything outside it.
 // A field shows as its type says: int, float, bool, std::string, Color and std::vector<int> are
 // values that can be set; a Vec2 is two floats, nameX and nameY; references, sprites, clips and
 // templates show the name of their target (empty when absent), lists of them those names joined
@@ -32,6 +36,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Ref.h"
@@ -50,7 +55,14 @@ class FieldVisitor {
   virtual void Field(std::string_view name, std::vector<int>& v) = 0;
   // Read-only description of a reference or other non-scalar (e.g. the target's name).
   virtual void Label(std::string_view name, const std::string& v) = 0;
+  // The valid range of the field `name`, told just before its Field call, for a field that has one.
+  virtual void Bounds(std::string_view /*name*/, double /*lo*/, double /*hi*/) {}
 };
+
+// Limits for ranged fields: a count or index that stays far from int overflow once added to, and
+// a time in seconds (about 30 years).
+inline constexpr double kMaxCount = 1'000'000'000;
+inline constexpr double kMaxSeconds = 1e9;
 
 // The label text of a read-only value.
 template <class T>
@@ -98,6 +110,22 @@ template <class T>
 void VisitField(FieldVisitor& v, std::string_view name, const T& x) {
   v.Label(name, Shown(x));
 }
+// A field with its valid range.
+template <class T>
+void VisitBounded(FieldVisitor& v, std::string_view name, T& x, double lo, double hi) {
+  static_assert(
+      std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, std::vector<int>> || std::is_same_v<T, Vec2>,
+      "a range belongs to a number, a list of ints or a Vec2");
+  if constexpr (std::is_same_v<T, Vec2>) {
+    v.Bounds(std::string(name) + "X", lo, hi);
+    v.Field(std::string(name) + "X", x.x);
+    v.Bounds(std::string(name) + "Y", lo, hi);
+    v.Field(std::string(name) + "Y", x.y);
+  } else {
+    v.Bounds(name, lo, hi);
+    VisitField(v, name, x);
+  }
+}
 
 [[nodiscard]] constexpr std::string_view MemberName(std::string_view member) {
   return member.ends_with('_') ? member.substr(0, member.size() - 1) : member;
@@ -119,7 +147,6 @@ void VisitField(FieldVisitor& v, std::string_view name, const T& x) {
 #define TR_PP_CAT(a, b) TR_PP_CAT_(a, b)
 #define TR_PP_CAT_(a, b) a##b
 #define TR_PP_SECOND(a, b, ...) b
-#define TR_PP_FOURTH(a, b, c, d, ...) d
 #define TR_PP_IS_PAREN(x) TR_PP_SECOND_OF(TR_PP_IS_PAREN_PROBE x, 0, ~)
 #define TR_PP_SECOND_OF(...) TR_PP_SECOND(__VA_ARGS__)
 #define TR_PP_IS_PAREN_PROBE(...) ~, 1
@@ -127,8 +154,18 @@ void VisitField(FieldVisitor& v, std::string_view name, const T& x) {
 #define TR_PP_FIELD(x) TR_PP_CAT(TR_PP_FIELD_, TR_PP_IS_PAREN(x))(x)
 #define TR_PP_FIELD_0(member) ::tr::VisitField(trVisitor_, ::tr::MemberName(#member), member);
 #define TR_PP_FIELD_1(entry) TR_PP_FIELD_PAREN entry
-#define TR_PP_FIELD_PAREN(...) TR_PP_FOURTH_OF(__VA_ARGS__, TR_PP_FIELD_PROPERTY, TR_PP_FIELD_NAMED, ~)(__VA_ARGS__)
-#define TR_PP_FOURTH_OF(...) TR_PP_FOURTH(__VA_ARGS__)
+#define TR_PP_FIELD_PAREN(...)                                                                                           \
+  TR_PP_SIXTH_OF(__VA_ARGS__, TR_PP_FIELD_PROPERTY_IN, TR_PP_FIELD_NAMED_IN, TR_PP_FIELD_PROPERTY, TR_PP_FIELD_NAMED, ~) \
+  (__VA_ARGS__)
+#define TR_PP_SIXTH_OF(...) TR_PP_SIXTH(__VA_ARGS__)
+#define TR_PP_SIXTH(a, b, c, d, e, f, ...) f
+#define TR_PP_FIELD_NAMED_IN(name, value, lo, hi) ::tr::VisitBounded(trVisitor_, #name, value, lo, hi);
+#define TR_PP_FIELD_PROPERTY_IN(name, getter, setter, lo, hi) \
+  {                                                           \
+    auto trValue_ = getter;                                   \
+    ::tr::VisitBounded(trVisitor_, #name, trValue_, lo, hi);  \
+    if (!(trValue_ == (getter))) setter(trValue_);            \
+  }
 #define TR_PP_FIELD_NAMED(name, value) ::tr::VisitField(trVisitor_, #name, value);
 #define TR_PP_FIELD_PROPERTY(name, getter, setter) \
   {                                                \

@@ -25,6 +25,8 @@ bool ValidKey(std::string_view key) {
 
 Settings::Settings(std::string dir) : dir_(std::move(dir)) {
   if (dir_.empty()) return;
+  if (const int n = RemoveStaleTemporaries(dir_, {kFile, kBackup, "device-id"}, kLock))
+    Log::Info("Removed " + std::to_string(n) + " temporary file(s) left by a save that was cut short.");
   const std::string main = FilePath();
   const std::string backup = (std::filesystem::path(dir_) / kBackup).string();
   std::string text, why;
@@ -94,14 +96,15 @@ int Settings::GetInt(std::string_view key, int defaultValue) const {
 bool Settings::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void Settings::SetInt(std::string_view key, int value) {
-  Update([&](Values& v) { v[std::string(key)] = value; });
+  // Changes may run later (the lock was busy): they own what they need.
+  Update([k = std::string(key), value](Values& v) { v[k] = value; });
 }
 
 int Settings::RaiseInt(std::string_view key, int value) {
-  Update([&](Values& v) {
-    auto it = v.find(key);
+  Update([k = std::string(key), value](Values& v) {
+    auto it = v.find(k);
     if (it == v.end())
-      v.emplace(std::string(key), value);
+      v.emplace(k, value);
     else if (it->second < value)
       it->second = value;
   });
@@ -110,50 +113,75 @@ int Settings::RaiseInt(std::string_view key, int value) {
 
 void Settings::DeleteKey(std::string_view key) {
   if (!HasKey(key)) return;
-  Update([&](Values& v) {
-    if (auto it = v.find(key); it != v.end()) v.erase(it);
+  Update([k = std::string(key)](Values& v) {
+    if (auto it = v.find(k); it != v.end()) v.erase(it);
   });
 }
 
+void Settings::Report(const std::string& why) {
+  if (!saveFailed_) Log::Error("Could not store the settings (" + why + "); the change holds until the game closes.");
+  saveFailed_ = true;
+}
+
 void Settings::Update(const std::function<void(Values&)>& change) {
-  if (dir_.empty()) {
-    change(values_);
-    return;
-  }
-  auto report = [&](const std::string& why) {
-    if (!saveFailed_) Log::Error("Could not store the settings (" + why + "); the change holds until the game closes.");
-    saveFailed_ = true;
-  };
-  auto failed = [&](const std::string& why) {
-    change(values_);
-    report(why);
-  };
+  change(values_);  // the game sees it at once, stored or not
+  if (dir_.empty()) return;
   if (untouchable_) {  // said so once at load
-    change(values_);
     saveFailed_ = true;
     return;
   }
+  pending_.push_back(change);
+  (void)Store(0);
+}
+
+void Settings::Pump() {
+  if (!pending_.empty()) (void)Store(0);
+}
+
+bool Settings::Flush(int waitMs) {
+  if (pending_.empty() || Store(waitMs)) return true;
+  pending_.clear();
+  Log::Error("The personal best and settings could not be saved: another process held " +
+             (std::filesystem::path(dir_) / kLock).string() + " for longer than " + std::to_string(waitMs) + " ms.");
+  saveFailed_ = true;
+  return false;
+}
+
+bool Settings::Store(int waitMs) {
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
-  FolderLock lock(dir_, kLock);
-  if (!lock.Held()) return failed(lock.Error());
+  FolderLock lock(dir_, kLock, waitMs);
+  if (lock.Busy()) {
+    if (!toldBusy_) Log::Info("Another copy of the game holds the settings; they are stored once it lets go.");
+    toldBusy_ = true;
+    return false;
+  }
+  auto changes = std::move(pending_);
+  pending_.clear();
+  if (!lock.Held()) {
+    Report(lock.Error());
+    return true;
+  }
   // Under the lock, the stored file is the truth: another copy may have written since we loaded.
   const std::string main = FilePath();
   std::string old, why;
   const ReadStatus st = ReadSmallFile(main, kMaxFileBytes, old, &why);
   if (st == ReadStatus::Unreadable) {
     untouchable_ = true;
-    return failed(why);
+    Report(why);
+    return true;
   }
   Values stored;
   const bool oldGood = st == ReadStatus::Ok && Parse(old, stored);
-  Values next = oldGood ? std::move(stored) : values_;  // a damaged file: go on from what we loaded
-  change(next);
-  const std::string data = Format(next);
+  if (oldGood) {
+    for (auto& change : changes) change(stored);
+    values_ = std::move(stored);
+  }  // a damaged file: go on from what we hold, the changes already in it
+  const std::string data = Format(values_);
   // The file being replaced was good; keep it as the fallback.
   if (oldGood && old != data) (void)WriteFileAtomically((std::filesystem::path(dir_) / kBackup).string(), old);
-  values_ = std::move(next);
-  if (!WriteFileAtomically(main, data, &why)) report(why + "; check that the data folder is writable");
+  if (!WriteFileAtomically(main, data, &why)) Report(why + "; check that the data folder is writable");
+  return true;
 }
 
 }  // namespace tr

@@ -1,8 +1,10 @@
 #include "platform/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Device.h"
+#include "platform/Saturating.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
@@ -52,7 +54,7 @@ void SpriteAnimator::Apply() {
   auto* r = Obj().GetComponent<SpriteRenderer>();
   if (!r) return;
   const int n = static_cast<int>(current_->frames.size());
-  int idx = static_cast<int>(std::floor(time_ * current_->fps + 1e-4f));
+  int idx = SaturatingInt(std::floor(time_ * current_->fps + 1e-4f));
   if (current_->loop)
     idx = ((idx % n) + n) % n;
   else
@@ -67,12 +69,16 @@ void SpriteAnimator::FireEvents(float from, float to, bool includeFrom) {
   Ref<SpriteAnimator> self = RefTo(this);
   auto shown = current_;
   // Each event fires when its frame's start time is crossed, lap by lap for loops.
-  const int lapFrom = current_->loop && len > 0 ? static_cast<int>(std::floor(from / len)) : 0;
-  const int lapTo = current_->loop && len > 0 ? static_cast<int>(std::floor(to / len)) : 0;
-  for (int lap = lapFrom; lap <= lapTo; ++lap) {
+  // Laps far beyond any real clock are clamped; a clock that leapt ahead fires two laps' events at most.
+  auto laps = [&](float t) {
+    return current_->loop && len > 0 ? SaturatingLong(std::clamp(std::floor(double{t} / len), -1e15, 1e15)) : 0LL;
+  };
+  const long long lapTo = laps(to);
+  const long long lapFrom = std::max(laps(from), lapTo - 1);
+  for (long long lap = lapFrom; lap <= lapTo; ++lap) {
     for (const AnimEventDef& ev : shown->events) {
       if (ev.frame < 0 || ev.frame >= n) continue;
-      const float t = lap * len + ev.frame / shown->fps;
+      const float t = static_cast<float>(lap) * len + ev.frame / shown->fps;
       const bool hit = includeFrom ? (t >= from - 1e-5f && t <= to + 1e-5f) : (t > from + 1e-5f && t <= to + 1e-5f);
       if (!hit) continue;
       SceneObject& o = Obj();

@@ -70,7 +70,7 @@ class SpriteAnimator : public Component {
   [[nodiscard]] bool IsInState(std::string_view state) const { return CurrentState() == state; }
 
   void Step(float dt);  // engine use
-  TR_REFLECT(SpriteAnimator, TR_FIELDS(speed, (state, CurrentState())));
+  TR_REFLECT(SpriteAnimator, TR_FIELDS((speed, speed, -100, 100), (state, CurrentState())));
 
  private:
   bool PlayKnown(std::string_view state, float normalizedTime);

@@ -67,7 +67,7 @@ class UiImage : public Component {
   Color color{};
   bool filled = false;  // with filled, only the left fillAmount of the picture is drawn
   float fillAmount = 1;
-  TR_REFLECT(UiImage, TR_FIELDS(color, fillAmount, filled, sprite));
+  TR_REFLECT(UiImage, TR_FIELDS(color, (fillAmount, fillAmount, 0, 1), filled, sprite));
 };
 
 // The least touch area of a button or text field, in canvas units: 44 pt on a 6-inch phone.

@@ -407,6 +407,7 @@ void World::Frame(std::int64_t frameNs) {
 
   if (!frameKeeper_) ReportContacts();
   CommitStructure();
+  settings.Pump();  // what waited for another copy's lock, if it has let go
   latched_ = false;
   inFrame_ = false;
 }

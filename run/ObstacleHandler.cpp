@@ -72,7 +72,7 @@ void ObstacleHandler::StepObstacles() {
     const int odds = std::clamp(tr::SaturatingAdd(kPairBase, -static_cast<std::int64_t>(m.stage)), kPairLow, kPairHigh) + 1;
     if (tr::Random::Range(0, odds) == 0) SpawnSwitch(r, rows[static_cast<size_t>(r)].pairGap);
   }
-  enemyInterval = static_cast<float>(tr::Random::Range(static_cast<int>(minInterval), static_cast<int>(maxInterval)));
+  enemyInterval = static_cast<float>(tr::Random::Range(tr::SaturatingInt(minInterval), tr::SaturatingInt(maxInterval)));
 }
 
 void ObstacleHandler::StepItems() {

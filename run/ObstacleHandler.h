@@ -40,8 +40,11 @@ class ObstacleHandler : public tr::Behaviour {
   // Creates the obstacle of spawn row `i`, unless that row sits out the game over.
   void SpawnSwitch(int i, float xoffset);
 
-  TR_REFLECT(ObstacleHandler, TR_FIELDS((obstacles, Templates()), itemScore, maxSpawnIndex, previousObstacle, minInterval,
-                                        maxInterval, enemyInterval, itemInterval, spawningOff_));
+  // Rows are indexes into `rows` (checked where used); intervals are sixtieths of a second.
+  TR_REFLECT(ObstacleHandler, TR_FIELDS((obstacles, Templates()), itemScore, (maxSpawnIndex, maxSpawnIndex, 0, 63),
+                                        (previousObstacle, previousObstacle, -1, 63), (minInterval, minInterval, 0, 1e6),
+                                        (maxInterval, maxInterval, 0, 1e6), (enemyInterval, enemyInterval, -1, 1e6),
+                                        (itemInterval, itemInterval, -1, 1e6), spawningOff_));
 
  private:
   void StepObstacles();

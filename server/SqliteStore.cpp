@@ -1,11 +1,15 @@
 #include "server/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <mutex>
 
 #include "server/SqliteSql.h"
 #include "server/Week.h"
@@ -36,7 +40,39 @@ void Exec(sqlite3* db, const char* sql) {
   }
 }
 
+// Every file SQLite opens (the database, its -journal, -wal and -shm) goes through this: a FIFO
+// or a device put in its place is refused instead of blocking the open for ever. Folders are
+// SQLite's own opens for syncing; /dev/urandom its seed.
+int RegularFilesOnly(const char* path, int flags, int mode) {
+  const int fd = ::open(path, flags | O_NONBLOCK, static_cast<mode_t>(mode));
+  if (fd < 0) return fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) && !(S_ISCHR(st.st_mode) && std::strcmp(path, "/dev/urandom") == 0)) {
+    ::close(fd);
+    errno = EACCES;
+    return -1;
+  }
+  if (!(flags & O_NONBLOCK)) (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+void GuardOpens() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (vfs && vfs->iVersion >= 3 && vfs->xSetSystemCall)
+      (void)vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&RegularFilesOnly));
+  });
+}
+
 sqlite3* Open(const std::string& path, bool readOnly, bool create = true) {
+  GuardOpens();
   sqlite3* db = nullptr;
   const int flags =
       (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0)) | SQLITE_OPEN_NOMUTEX;

@@ -173,6 +173,7 @@ std::string ParseSets(const std::vector<std::pair<std::string, std::string>>& te
     auto v = ParseValue(k, value);
     if (!v) return "bad value \"" + value + "\" for " + key;
     if (std::string e = CheckValue(k, *v); !e.empty()) return "bad value for " + key + ": " + e;
+    if (std::string e = CheckRange(cls, field, *v); !e.empty()) return "bad value for " + key + ": " + e;
     out.emplace_back(key, *v);
   }
   return {};
@@ -242,6 +243,54 @@ nlohmann::json FieldsAsJson(tr::Component& c) {
 }
 
 namespace {
+std::string RangeText(double x) {
+  char buf[32];
+  if (std::fabs(x) < 1e15 && x == std::floor(x))
+    std::snprintf(buf, sizeof buf, "%.0f", x);
+  else
+    std::snprintf(buf, sizeof buf, "%g", x);
+  return buf;
+}
+
+// "" when the number (every number of a list) lies from lo to hi.
+std::string RangeProblem(const nlohmann::json& v, double lo, double hi) {
+  auto inside = [&](const nlohmann::json& x) { return !x.is_number() || (x.get<double>() >= lo && x.get<double>() <= hi); };
+  const bool ok = v.is_array() ? std::all_of(v.begin(), v.end(), inside) : inside(v);
+  if (ok) return {};
+  return "needs " + std::string(v.is_array() ? "values" : "a value") + " from " + RangeText(lo) + " to " + RangeText(hi) +
+         ", got " + v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Finds the range one field declares.
+class RangeFinder : public tr::FieldVisitor {
+ public:
+  explicit RangeFinder(std::string_view name) : name_(name) {}
+  std::optional<std::pair<double, double>> range;
+  void Field(std::string_view, int&) override {}
+  void Field(std::string_view, float&) override {}
+  void Field(std::string_view, bool&) override {}
+  void Field(std::string_view, std::string&) override {}
+  void Field(std::string_view, tr::Color&) override {}
+  void Field(std::string_view, std::vector<int>&) override {}
+  void Label(std::string_view, const std::string&) override {}
+  void Bounds(std::string_view n, double lo, double hi) override {
+    if (!range && n == name_) range.emplace(lo, hi);
+  }
+
+ private:
+  std::string_view name_;
+};
+}  // namespace
+
+std::string CheckRange(const std::string& cls, const std::string& field, const nlohmann::json& value) {
+  auto probe = tr::MakeProbe(cls);
+  if (!probe) return {};
+  RangeFinder f(field);
+  probe->Reflect(f);
+  return f.range ? RangeProblem(value, f.range->first, f.range->second) : std::string();
+}
+
+namespace {
 // Writes one field while the class lists it, so fields backed by setters apply the value.
 class Writer : public tr::FieldVisitor {
  public:
@@ -301,6 +350,15 @@ class Writer : public tr::FieldVisitor {
   }
   void Label(std::string_view n, const std::string&) override {
     if (Hit(n)) error = where_ + " is a reference and cannot be set";
+  }
+  // Checked before the run too; here so that no path writes a value the field cannot hold.
+  void Bounds(std::string_view n, double lo, double hi) override {
+    if (found || n != name_) return;
+    std::string e = RangeProblem(v_, lo, hi);
+    if (!e.empty()) {
+      found = true;
+      error = where_ + " " + e;
+    }
   }
 
  private:

@@ -33,6 +33,10 @@ enum class FieldKind { None, Int, Float, Bool, String, Color, IntList, Label };
 // Whether `value` fits a field of `kind` (integers in range, finite floats, UTF-8 text); the problem, or "".
 [[nodiscard]] std::string CheckValue(FieldKind kind, const nlohmann::json& value);
 
+// Whether `value` lies in the range Class.field declares (each entry, for a list); the problem naming
+// the range, or "" (also for a field without one).
+[[nodiscard]] std::string CheckRange(const std::string& cls, const std::string& field, const nlohmann::json& value);
+
 [[nodiscard]] std::string FormatFloat(float f);
 
 // --set Class.field=VALUE pairs, checked and parsed before boot.

@@ -51,6 +51,7 @@ std::string CheckSet(const nlohmann::json& v) {
     if (kind == FieldKind::None) return "unknown field " + k;
     if (kind == FieldKind::Label) return k + " is a reference and cannot be set";
     if (std::string e = CheckValue(kind, val); !e.empty()) return k + " " + e;
+    if (std::string e = CheckRange(cls, field, val); !e.empty()) return k + " " + e;
   }
   return {};
 }
@@ -288,8 +289,11 @@ const Action kActionTable[] = {
      }},
     {"wheel", "ctrl",
      [](const ScriptStep& s, Script&) -> ScriptError {
-       if (!s.value.is_number() || (s.whole.contains("ctrl") && !s.whole["ctrl"].is_boolean()))
-         return "\"wheel\" needs a number of notches (positive: up) and optionally \"ctrl\": true|false";
+       // A wheel turns a few notches a frame; a flick on a smooth-scrolling pad some tens.
+       constexpr double kMaxNotches = 100;
+       if (!s.value.is_number() || !(std::fabs(s.value.get<double>()) <= kMaxNotches) ||
+           (s.whole.contains("ctrl") && !s.whole["ctrl"].is_boolean()))
+         return "\"wheel\" needs a number of notches from -100 to 100 (positive: up) and optionally \"ctrl\": true|false";
        return {};
      },
      [](tr::World& w, const ScriptStep& s) -> ScriptError {

@@ -16,7 +16,7 @@ class MenuKeys : public KeyFocus {
 
   [[nodiscard]] std::vector<tr::UiButton*> Buttons() const override;
 
-  TR_REFLECT(MenuKeys, TR_FIELDS(title, marker, focus, (markerShown, MarkerShown())),
+  TR_REFLECT(MenuKeys, TR_FIELDS(title, marker, (focus, focus, 0, 63), (markerShown, MarkerShown())),
              TR_OPS(FocusUp, FocusDown, FocusLeft, FocusRight, FocusNext, FocusPrev, FocusOk));
 
  protected:

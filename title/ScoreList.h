@@ -22,7 +22,9 @@ class ScoreList : public tr::Behaviour {
 
   void OnFrame() override;
 
-  TR_REFLECT(ScoreList, TR_FIELDS(rowPitch, scroll, holdSpeed, wheelRows, top, rowsX, fling, flingDecay, buttonUp, buttonDown));
+  TR_REFLECT(ScoreList,
+             TR_FIELDS((rowPitch, rowPitch, 0, 1e4), scroll, (holdSpeed, holdSpeed, 0, 1e6), (wheelRows, wheelRows, 0, 100), top,
+                       rowsX, fling, (flingDecay, flingDecay, 0, 1e3), buttonUp, buttonDown));
 
  private:
   int dragId_ = -1;

@@ -257,7 +257,7 @@ void Title::ButtonInfoNext() {
   if (allInfos.empty()) return;
   const auto count = static_cast<int>(allInfos.size());
   if (infoIndex >= 0 && infoIndex < count) Show(allInfos[static_cast<std::size_t>(infoIndex)], false);
-  infoIndex = infoIndex + 1 < count && infoIndex >= 0 ? infoIndex + 1 : 0;
+  infoIndex = infoIndex >= 0 && infoIndex < count - 1 ? infoIndex + 1 : 0;
   Show(allInfos[static_cast<std::size_t>(infoIndex)], true);
   if (Master* m = M()) m->sound.PlaySound(sndInfopage);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "platform/Device.h"
 #include "server/Leaderboard.h"
 #include "server/SqliteStore.h"
 
@@ -17,18 +18,29 @@ std::int64_t NowNs() {
 }  // namespace
 
 LocalLeaderboard::LocalLeaderboard(std::string databasePath, bool steady)
-    : path_(std::move(databasePath)), steady_(steady), worker_([this] { Work(); }) {}
+    : path_(std::move(databasePath)),
+      steady_(steady),
+      shared_([this] {
+        auto s = std::make_shared<Shared>();
+        s->path = path_;
+        return s;
+      }()),
+      worker_([s = shared_] { Work(s); }) {}
 
 LocalLeaderboard::~LocalLeaderboard() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
+  std::unique_lock lock(shared_->mutex);
+  shared_->stop = true;
+  shared_->wake.notify_all();
+  const bool ended = shared_->answered.wait_for(lock, std::chrono::milliseconds(kStopWaitMs), [this] { return shared_->ended; });
+  lock.unlock();
+  if (!ended) {
+    // Blocked in the file system or on another process's lock: the game's exit must not wait on it.
+    tr::Log::Error("The in-process leaderboard did not finish within " + std::to_string(kStopWaitMs) + " ms (" + path_ +
+                   " is busy or blocked); calls not yet answered are lost.");
+    worker_.detach();
+    return;
   }
-  wake_.notify_all();
   worker_.join();
-  // The board waits for its pushes in flight; their answers land in finished_ and are dropped.
-  board_.reset();
-  store_.reset();
 }
 
 void LocalLeaderboard::Post(const tr::HttpRequest& request, Done done) {
@@ -42,60 +54,68 @@ void LocalLeaderboard::Post(const tr::HttpRequest& request, Done done) {
     return;
   }
   {
-    std::lock_guard lock(mutex_);
-    jobs_.push_back(Job{id, request.url.substr(at + std::char_traits<char>::length(kFunctions)), request.body});
+    std::lock_guard lock(shared_->mutex);
+    shared_->jobs.push_back(Job{id, request.url.substr(at + std::char_traits<char>::length(kFunctions)), request.body});
   }
-  wake_.notify_one();
+  shared_->wake.notify_one();
 }
 
-void LocalLeaderboard::Work() {
-  std::unique_lock lock(mutex_);
+void LocalLeaderboard::Work(const std::shared_ptr<Shared>& s) {
+  std::unique_lock lock(s->mutex);
   while (true) {
-    wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+    s->wake.wait(lock, [&] { return s->stop || !s->jobs.empty(); });
     // Closing still answers what was asked: a score sent just before quitting is kept.
-    if (jobs_.empty()) return;
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
+    if (s->jobs.empty()) break;
+    Job job = std::move(s->jobs.front());
+    s->jobs.pop_front();
     lock.unlock();
-    Answer(job);
+    Answer(*s, job);
     lock.lock();
   }
+  lock.unlock();
+  // The board waits for its pushes in flight; their answers land in finished and are dropped.
+  s->board.reset();
+  s->store.reset();
+  lock.lock();
+  s->ended = true;
+  s->answered.notify_all();
 }
 
-void LocalLeaderboard::Answer(const Job& job) {
-  if (!board_) {
+void LocalLeaderboard::Answer(Shared& s, const Job& job) {
+  if (!s.board) {
     try {
-      store_ = std::make_unique<lb::SqliteStore>(path_);
-      board_ = std::make_unique<lb::Leaderboard>(*store_);
+      s.store = std::make_unique<lb::SqliteStore>(s.path);
+      s.board = std::make_unique<lb::Leaderboard>(*s.store);
     } catch (const std::exception& e) {
-      store_.reset();
-      Finished(job.id, {std::nullopt, 0,
-                        "the in-process leaderboard cannot open " + path_ + " (" + e.what() + "); check the data folder"});
+      s.store.reset();
+      Finished(
+          s, job.id,
+          {std::nullopt, 0, "the in-process leaderboard cannot open " + s.path + " (" + e.what() + "); check the data folder"});
       return;
     }
   }
   try {
-    board_->Handle(
+    s.board->Handle(
         lb::ParseRequest(lb::FunctionByName(job.function).value_or(lb::Function::kGetScores), job.body),
-        [this, id = job.id, known = lb::FunctionByName(job.function).has_value()](const lb::Reply& reply, lb::Outcome outcome) {
+        [&s, id = job.id, known = lb::FunctionByName(job.function).has_value()](const lb::Reply& reply, lb::Outcome outcome) {
           if (!known)
-            Finished(id, {lb::Reply::Refuse("unknown function").Body(), 200, {}});
+            Finished(s, id, {lb::Reply::Refuse("unknown function").Body(), 200, {}});
           else if (outcome == lb::Outcome::kUnavailable)
-            Finished(id, {std::nullopt, 503, "the in-process leaderboard cannot answer now (" + path_ + ")"});
+            Finished(s, id, {std::nullopt, 503, "the in-process leaderboard cannot answer now (" + s.path + ")"});
           else
-            Finished(id, {reply.Body(), 200, {}});
+            Finished(s, id, {reply.Body(), 200, {}});
         });
   } catch (const std::exception& e) {
-    Finished(job.id, {std::nullopt, 0, std::string("the in-process leaderboard failed: ") + e.what()});
+    Finished(s, job.id, {std::nullopt, 0, std::string("the in-process leaderboard failed: ") + e.what()});
   }
 }
 
-void LocalLeaderboard::Finished(std::uint64_t id, tr::HttpResult result) {
+void LocalLeaderboard::Finished(Shared& s, std::uint64_t id, tr::HttpResult result) {
   {
-    std::lock_guard lock(mutex_);
-    finished_.emplace_back(id, std::move(result));
+    std::lock_guard lock(s.mutex);
+    s.finished.emplace_back(id, std::move(result));
   }
-  answered_.notify_all();
+  s.answered.notify_all();
 }
 
 void LocalLeaderboard::Poll() {
@@ -103,11 +123,11 @@ void LocalLeaderboard::Poll() {
   // the earliest deadline), those made since wait for the next one, however fast their answer.
   const auto due = [this](const Waiting& w) { return !steady_ || w.postedAt < polls_; };
   {
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(shared_->mutex);
     const auto take = [this] {
-      for (auto& [id, result] : finished_)
+      for (auto& [id, result] : shared_->finished)
         if (auto it = waiting_.find(id); it != waiting_.end()) it->second.result = std::move(result);
-      finished_.clear();  // answers to calls that gave up waiting are dropped
+      shared_->finished.clear();  // answers to calls that gave up waiting are dropped
     };
     take();
     if (steady_) {
@@ -115,7 +135,7 @@ void LocalLeaderboard::Poll() {
       for (const auto& [id, w] : waiting_)
         if (due(w) && !w.result) earliest = std::min(earliest, w.deadlineNs);
       if (earliest != INT64_MAX)
-        answered_.wait_until(lock, std::chrono::steady_clock::time_point(std::chrono::nanoseconds(earliest)), [&] {
+        shared_->answered.wait_until(lock, std::chrono::steady_clock::time_point(std::chrono::nanoseconds(earliest)), [&] {
           take();
           return std::none_of(waiting_.begin(), waiting_.end(), [&](const auto& e) { return due(e.second) && !e.second.result; });
         });

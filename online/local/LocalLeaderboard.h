@@ -33,8 +33,11 @@ class LocalLeaderboard final : public tr::HttpClient {
   // answer comes with the first Poll after it is ready.
   explicit LocalLeaderboard(std::string databasePath, bool steady = false);
   // Answers every call already made (so a score sent just before quitting is stored) before
-  // closing the file; their completions are dropped.
+  // closing the file; their completions are dropped. Waits for that at most kStopWaitMs: a worker
+  // stuck longer (a file another process holds locked) is logged and left behind, so the game
+  // still exits.
   ~LocalLeaderboard() override;
+  static constexpr int kStopWaitMs = 1500;
   LocalLeaderboard(const LocalLeaderboard&) = delete;
   LocalLeaderboard& operator=(const LocalLeaderboard&) = delete;
 
@@ -58,9 +61,24 @@ class LocalLeaderboard final : public tr::HttpClient {
     std::uint64_t postedAt = 0;            // polls done when it was made
     std::optional<tr::HttpResult> result;  // the answer, once there
   };
-  void Work();
-  void Answer(const Job& job);
-  void Finished(std::uint64_t id, tr::HttpResult result);
+  // What the worker shares; the worker holds it too, so a worker left behind at exit never
+  // touches freed memory.
+  struct Shared {
+    std::string path;
+    std::mutex mutex;
+    std::condition_variable wake;      // the worker: a job came, or stop
+    std::condition_variable answered;  // a steady Poll, or the destructor: an answer came, or the worker ended
+    std::deque<Job> jobs;
+    std::vector<std::pair<std::uint64_t, tr::HttpResult>> finished;
+    bool stop = false;
+    bool ended = false;
+    // The worker's own.
+    std::unique_ptr<lb::SqliteStore> store;
+    std::unique_ptr<lb::Leaderboard> board;
+  };
+  static void Work(const std::shared_ptr<Shared>& s);
+  static void Answer(Shared& s, const Job& job);
+  static void Finished(Shared& s, std::uint64_t id, tr::HttpResult result);
 
   std::string path_;
   bool steady_ = false;
@@ -68,15 +86,6 @@ class LocalLeaderboard final : public tr::HttpClient {
   std::map<std::uint64_t, Waiting> waiting_;
   std::uint64_t nextId_ = 1;
   std::uint64_t polls_ = 0;
-  // Shared with the worker and the store's thread.
-  std::mutex mutex_;
-  std::condition_variable wake_;      // the worker: a job came, or stop
-  std::condition_variable answered_;  // a steady Poll: an answer came
-  std::deque<Job> jobs_;
-  std::vector<std::pair<std::uint64_t, tr::HttpResult>> finished_;
-  bool stop_ = false;
-  // The worker's own.
-  std::unique_ptr<lb::SqliteStore> store_;
-  std::unique_ptr<lb::Leaderboard> board_;
+  std::shared_ptr<Shared> shared_;
   std::thread worker_;  // last: it starts once everything above exists
 };

@@ -31,6 +31,7 @@ struct CurlHttpClient::Call {
   std::size_t maxBytes = 0;
   bool overflow = false;
   int totalMs = 0;
+  int connectMs = 0;
   Clock::time_point deadline;
   char errorText[CURL_ERROR_SIZE] = {};
 
@@ -70,6 +71,7 @@ void CurlHttpClient::Post(const HttpRequest& request, Done done) {
   call->url = request.url;
   call->maxBytes = request.maxReplyBytes;
   call->totalMs = std::max(1, request.totalTimeoutMs);
+  call->connectMs = std::max(1, request.connectTimeoutMs);
   call->deadline = Clock::now() + std::chrono::milliseconds(call->totalMs);
   call->easy = curl_easy_init();
   if (!multi_ || !call->easy) {
@@ -90,7 +92,7 @@ void CurlHttpClient::Post(const HttpRequest& request, Done done) {
   curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, call->headers);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, request.connectTimeoutMs)));
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(call->connectMs));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(call->totalMs));
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Collect);
@@ -115,8 +117,13 @@ void CurlHttpClient::Finish(Call& call, int curlCode) {
   if (call.overflow || code == CURLE_FILESIZE_EXCEEDED) {
     r.error = where + "the reply is over " + std::to_string(call.maxBytes) + " bytes";
   } else if (code == CURLE_OPERATION_TIMEDOUT || curlCode < 0) {
-    r.error = where + "no complete answer within " + std::to_string(call.totalMs) +
-              " ms; is the leaderboard server running and reachable?";
+    curl_off_t connectedUs = 0;
+    curl_easy_getinfo(call.easy, CURLINFO_CONNECT_TIME_T, &connectedUs);
+    // Which deadline ran out: the connection's (nothing there took it) or the whole call's.
+    r.error = where +
+              (connectedUs == 0 ? "no connection within " + std::to_string(std::min(call.connectMs, call.totalMs)) + " ms"
+                                : "no complete answer within " + std::to_string(call.totalMs) + " ms") +
+              "; is the leaderboard server running and reachable?";
   } else if (code != CURLE_OK) {
     r.error = where + (call.errorText[0] ? call.errorText : curl_easy_strerror(code));
     if (code == CURLE_COULDNT_CONNECT) r.error += "; is the leaderboard server running at that address?";

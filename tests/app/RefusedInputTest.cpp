@@ -1,14 +1,19 @@
 // Bad input is refused before the run with a message naming it and status 2; a failure to write
 // anything (a picture, the output, the settings) never ends with status 0.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/LockHolder.h"
 
 namespace {
 
@@ -55,6 +60,25 @@ class RefusedInputTest : public ::testing::Test {
   fs::path dir;
 };
 
+// A FIFO where SQLite looks for its journal: opening it would block for ever. The game refuses it,
+// says so, and still ends with its state.
+TEST_F(RefusedInputTest, AFifoBesideTheLeaderboardNeitherHangsTheGameNorLosesItsOutput) {
+  ASSERT_EQ(Sim("--frames 30").status, 0);  // a leaderboard file with its tables
+  ASSERT_TRUE(fs::is_regular_file(dir / "data" / "leaderboard.db"));
+  for (const char* companion : {"leaderboard.db-journal", "leaderboard.db-wal"}) {
+    const fs::path fifo = dir / "data" / companion;
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const SimResult r = Sim("--frames 30 --state");
+    EXPECT_EQ(r.status, 0) << companion << "\n" << r.err;
+    EXPECT_NE(r.out.find("\"frame\":30"), std::string::npos) << companion << "\n" << r.out;
+    EXPECT_NE(r.err.find("cannot open " + (dir / "data" / "leaderboard.db").string()), std::string::npos) << companion << "\n"
+                                                                                                          << r.err;
+    EXPECT_EQ(r.err.find("did not finish"), std::string::npos) << companion << ": refused, not waited out\n" << r.err;
+    EXPECT_TRUE(fs::is_fifo(fifo));  // the player's, left as it is
+    fs::remove(fifo);
+  }
+}
+
 TEST_F(RefusedInputTest, BadCommandLinesAreRefusedBeforeTheRun) {
   const std::string d = dir.string();
   fs::create_directory_symlink(dir / "loop", dir / "loop");
@@ -73,6 +97,13 @@ TEST_F(RefusedInputTest, BadCommandLinesAreRefusedBeforeTheRun) {
       {"--set Master.scoreColorHurt=1,1e39,0", "Master.scoreColorHurt"},
       {"--set Master.allMinigames=1,4294967296", "Master.allMinigames"},
       {"--set Master.secretKey=\"$(printf \"\\377\\376\")\"", "UTF-8"},
+      // Values an int or a float holds but the field never can: the range its class declares.
+      {"--set MenuKeys.focus=-1 --set MenuKeys.markerShown=true", "MenuKeys.focus: needs a value from 0 to 63, got -1"},
+      {"--set MasterAWS.inFlight=2147483647", "MasterAWS.inFlight: needs a value from 0 to 1000000000"},
+      {"--set MasterAWS.deadlineMs=0", "MasterAWS.deadlineMs"},
+      {"--set ObstacleHandler.maxSpawnIndex=-5", "ObstacleHandler.maxSpawnIndex"},
+      {"--set ObstacleHandler.minInterval=3e38", "ObstacleHandler.minInterval"},
+      {"--set CanvasZoom.zoomSpeed=-1", "CanvasZoom.zoomSpeed"},
       {"--fps 1e-9", "--fps"},
       {"--fps inf", "--fps"},
       {"--fps nan", "--fps"},
@@ -114,6 +145,10 @@ TEST_F(RefusedInputTest, BadScriptLinesAreRefusedBeforeTheRun) {
       {R"({"frame": 1, "dt_ns": 18446744073709551615})", "dt_ns"},
       {R"({"frame": 1, "set": {"Master.stage": 4294967297}})", "Master.stage"},
       {R"({"frame": 1, "set": {"Master.streetSpeed": 1e39}})", "Master.streetSpeed"},
+      {R"({"frame": 1, "set": {"MenuKeys.focus": -1, "MenuKeys.markerShown": true}})", "from 0 to 63"},
+      {R"({"frame": 1, "set": {"ObstacleHandler.previousObstacle": 2147483647}})", "ObstacleHandler.previousObstacle"},
+      {R"({"frame": 1, "wheel": 1e300, "ctrl": true})", "wheel"},
+      {R"({"frame": 1, "wheel": -101})", "wheel"},
       {R"({"frame": 1, "set": {"Master.stage": )" + deep + "}}", "nested"},
       {R"({"frame": 1, "text": )" + deep + "}", "nested"},
       {R"({"frame": 1, "key": "spacebar", "down": true})", "spacebar"},
@@ -141,6 +176,28 @@ TEST_F(RefusedInputTest, FailedWritesNeverEndWithStatusZero) {
   // The output goes nowhere.
   EXPECT_NE(Sim("--frames 2 --state", "", "> /dev/full").status, 0);
   EXPECT_NE(Sim("--frames 2 --trace Master.stage", "", ">&-").status, 0);
+  // A reader that has gone (the pipe's read end closed before the run), with SIGPIPE ignored:
+  // the error says so.
+  {
+    int p[2];
+    ASSERT_EQ(::pipe(p), 0);
+    ::close(p[0]);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::signal(SIGPIPE, SIG_IGN);  // stays ignored across exec
+      ::dup2(p[1], STDOUT_FILENO);
+      const int err = ::open((dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(err, STDERR_FILENO);
+      ::execl(TR_TAMURUN_EXE, TR_TAMURUN_EXE, "sim", "--data-dir", (d + "/data").c_str(), "--frames", "2", "--state",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(p[1]);
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << st;
+    EXPECT_NE(Slurp(dir / "err").find("cannot write the output: Broken pipe"), std::string::npos) << Slurp(dir / "err");
+  }
   // A game over with a new best that cannot be stored: a folder where the file goes, a full disk.
   std::ofstream(dir / "over.jsonl") << R"({"frame": 300, "click": "ButtonOk"})"
                                     << "\n";
@@ -164,6 +221,22 @@ TEST_F(RefusedInputTest, FailedWritesNeverEndWithStatusZero) {
   const std::string err = Slurp(dir / "err");
   EXPECT_NE(err.find("status 1"), std::string::npos) << err;
   EXPECT_NE(err.find("settings"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir / "data" / "settings.txt"));
+}
+
+// Another process holds the settings' lock through a game over with a new best: the run goes on,
+// waits a bounded time at its end, says the best was not saved and fails; nothing was written.
+TEST_F(RefusedInputTest, ALockHeldByAnotherProcessNeverFreezesTheRun) {
+  const std::string d = dir.string();
+  std::ofstream(dir / "over.jsonl") << R"({"frame": 300, "click": "ButtonOk"})"
+                                    << "\n";
+  const std::string over =
+      "--scene Scene_run --set Master.hp=1 --set Master.score=500 --frames 900 --script " + d + "/over.jsonl";
+  trtest::LockHolder other(d + "/data");
+  ASSERT_TRUE(other.Held());
+  const SimResult r = Sim(over);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("best and settings could not be saved"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dir / "data" / "settings.txt"));
 }
 

@@ -1,6 +1,10 @@
 // The native transport against small real servers on loopback, well and badly behaved: every
 // call ends by its deadline, and nothing waits for the network.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -120,6 +124,38 @@ TEST(CurlTransportTest, EveryMisbehavingServerCostsOnlyItsCallByTheDeadline) {
   EXPECT_NE(outcomes[5].result.error.find("over 65536 bytes"), std::string::npos) << outcomes[5].result.error;
   // A poll that waited on the network would take about a deadline.
   EXPECT_LT(longestPoll, std::chrono::milliseconds(kDeadlineMs / 2));
+}
+
+// A listener whose queue is full takes no more connections: the connect deadline runs out, and
+// the error says that, not the whole call's deadline.
+TEST(CurlTransportTest, ANoConnectionIsToldApartFromNoAnswer) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(listener, 0), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len), 0);
+  std::vector<int> fillers;  // never accepted: they fill the queue
+  for (int i = 0; i < 4; ++i) {
+    const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    (void)::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    fillers.push_back(c);
+  }
+  tr::CurlHttpClient client;
+  tr::HttpRequest r = Request("http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/functions/tamurun_getscores");
+  r.totalTimeoutMs = 3000;
+  std::optional<tr::HttpResult> result;
+  client.Post(r, [&](const tr::HttpResult& res) { result = res; });
+  for (const auto start = Clock::now(); !result && Clock::now() - start < kGiveUp;) {
+    client.Poll();
+    Breathe();
+  }
+  for (int c : fillers) ::close(c);
+  ::close(listener);
+  ASSERT_TRUE(result);
+  EXPECT_NE(result->error.find("no connection within 300 ms"), std::string::npos) << result->error;
 }
 
 TEST(CurlTransportTest, AddressesThatAreNotHttpFailWithoutReachingAnything) {

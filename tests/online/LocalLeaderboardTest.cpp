@@ -1,6 +1,7 @@
 // The in-process leaderboard: the service's library on a file in the data folder, reached
 // through the same calls as a server, its answers on later frames.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -121,6 +122,39 @@ TEST_F(LocalLeaderboardTest, ClosingRightAfterASubmitStillStoresItAndCallsNobody
   ASSERT_TRUE(lists);
   ASSERT_EQ(lists->message.size(), 1u);
   EXPECT_EQ(lists->message[0]["score"], 77);
+}
+
+// Another process holding the file keeps the worker waiting on SQLite's busy timeout; the game's
+// exit waits for it only a bounded time, and says so.
+TEST_F(LocalLeaderboardTest, ClosingWhileTheWorkerIsStuckEndsInBoundedTimeAndSaysSo) {
+  const fs::path db = dir / "leaderboard.db";
+  {
+    auto tw = Game(db);
+    ASSERT_TRUE(Wait(*tw, [&](auto cb) { LeaderboardView::current->GetTopTen(cb); }));
+  }
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::vector<std::string> errors;
+  tr::Log::SetSink([&](bool error, std::string_view line) {
+    if (error) errors.emplace_back(line);
+  });
+  const auto start = Clock::now();
+  {
+    LocalLeaderboard local(db.string());
+    tr::HttpRequest r;
+    r.url = "/functions/tamurun_pushscore";
+    r.body = R"({"id":")" + std::string(kId) + R"(","name":"LATE","score":5,"version":"1.0.0"})";
+    local.Post(r, [](const tr::HttpResult&) {});
+  }
+  const auto took = Clock::now() - start;
+  tr::Log::SetSink({});
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  // Well under SQLite's own busy timeout (5 s), which the worker is still waiting out.
+  EXPECT_LT(took, std::chrono::milliseconds(LocalLeaderboard::kStopWaitMs + 2500));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(db.string()), std::string::npos) << errors[0];
 }
 
 // The simulator's mode: every answer on the frame after its call, however long the store takes.

@@ -1,6 +1,8 @@
 // What stored files promise: the best never goes down, nothing that cannot be read is replaced,
 // special files never hang or flood the game, and a failed write keeps the old file.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,7 +14,9 @@
 #include <functional>
 
 #include "platform/Device.h"
+#include "platform/Files.h"
 #include "platform/Settings.h"
+#include "support/LockHolder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TR_UNDER_ASAN 1
@@ -106,16 +110,35 @@ TEST_F(StoredFileTest, UnreadableSettingsAreNeverOverwritten) {
   }
 }
 
+// Root reads any file, so as root (how CI runs) the check runs as `nobody`.
 TEST_F(StoredFileTest, UnreadableByPermissionIsNeverOverwritten) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
-  Store(395, 5000);
-  fs::permissions(dir / "settings.txt", fs::perms::none);
-  {
-    tr::Settings s(dir.string());
-    s.SetInt("TamuPersonalBest", 400);
+  const std::string d = dir.string();
+  const passwd* nobody = ::getpwnam("nobody");
+  if (::geteuid() == 0) {
+    ASSERT_NE(nobody, nullptr) << "no user nobody to drop to";
+    ASSERT_EQ(::chown(d.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
   }
-  fs::permissions(dir / "settings.txt", fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(tr::Settings(dir.string()).GetInt("TamuPersonalBest", 0), 5000);
+  const uid_t uid = nobody ? nobody->pw_uid : 0;
+  const gid_t gid = nobody ? nobody->pw_gid : 0;
+  EXPECT_EQ(InChild([d, uid, gid] {
+              if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) return 2;
+              if (::geteuid() == 0) return 3;
+              tr::Log::SetSink([](bool, std::string_view) {});
+              {
+                tr::Settings s(d);
+                s.SetInt("TamuPersonalBest", 395);
+                s.SetInt("TamuPersonalBest", 5000);
+              }
+              fs::permissions(fs::path(d) / "settings.txt", fs::perms::none);
+              if (std::ifstream(fs::path(d) / "settings.txt").good()) return 4;  // still readable: no test
+              {
+                tr::Settings s(d);
+                s.SetInt("TamuPersonalBest", 400);
+              }
+              fs::permissions(fs::path(d) / "settings.txt", fs::perms::owner_read | fs::perms::owner_write);
+              return tr::Settings(d).GetInt("TamuPersonalBest", 0) == 5000 ? 0 : 1;
+            }),
+            0);
 }
 
 // A file too large to be ours is damaged; it is never read whole (this one is 1 GB, sparse).
@@ -143,7 +166,7 @@ TEST_F(StoredFileTest, TwoCopiesOnOneFolderNeverLowerTheBest) {
     return [=] {
       tr::Settings s(d);  // each copy loads once at start, as the game does
       for (int i = 0; i < 150; ++i) (void)s.RaiseInt("TamuPersonalBest", first + i * step);
-      return s.SaveFailed() ? 1 : 0;
+      return s.Flush(30000) && !s.SaveFailed() ? 0 : 1;
     };
   };
   std::vector<pid_t> kids;
@@ -174,6 +197,40 @@ TEST_F(StoredFileTest, TwoCopiesOnOneFolderNeverLowerTheBest) {
     EXPECT_TRUE(e.path().filename() == "settings.txt" || e.path().filename() == "settings.bak" ||
                 e.path().filename() == "settings.lock")
         << e.path();
+}
+
+// Another copy holding the lock delays a save, never the caller; nothing is written without the
+// lock; the change is stored as soon as it frees, and a bounded wait at exit says when it did not.
+TEST_F(StoredFileTest, AHeldLockDelaysTheSaveButNeverTheGame) {
+  Store(10, 20);
+  const std::string before = Slurp(dir / "settings.txt");
+  tr::Settings s(dir.string());
+  {
+    trtest::LockHolder other(dir.string());
+    ASSERT_TRUE(other.Held());
+    s.SetInt("TamuOptionsMusic", 0);
+    EXPECT_EQ(s.RaiseInt("TamuPersonalBest", 900), 900);
+    s.Pump();
+    EXPECT_TRUE(s.Pending());
+    EXPECT_EQ(s.GetInt("TamuPersonalBest", 0), 900);  // the game goes on with it
+    EXPECT_EQ(Slurp(dir / "settings.txt"), before);
+    other.Release();
+    s.Pump();
+  }
+  EXPECT_FALSE(s.Pending());
+  EXPECT_FALSE(s.SaveFailed());
+  EXPECT_EQ(tr::Settings(dir.string()).GetInt("TamuPersonalBest", 0), 900);
+  EXPECT_EQ(tr::Settings(dir.string()).GetInt("TamuOptionsMusic", 1), 0);
+  EXPECT_EQ(errors, 0);
+
+  trtest::LockHolder other(dir.string());
+  ASSERT_TRUE(other.Held());
+  s.SetInt("TamuPersonalBest", 1000);
+  EXPECT_FALSE(s.Flush(200));
+  EXPECT_TRUE(s.SaveFailed());
+  EXPECT_EQ(errors, 1);
+  other.Release();
+  EXPECT_EQ(tr::Settings(dir.string()).GetInt("TamuPersonalBest", 0), 900);
 }
 
 TEST_F(StoredFileTest, FailedSettingsWriteKeepsTheOldFile) {
@@ -228,6 +285,65 @@ TEST_F(StoredFileTest, DeviceIdentifierSurvivesSpecialFilesAndAFullDisk) {
   EXPECT_EQ(Slurp(file), id + "\n");
   for (auto& e : fs::directory_iterator(dir))  // no temporary file left behind
     EXPECT_TRUE(e.path().filename() == "device-id" || e.path().filename() == "settings.lock") << e.path();
+}
+
+// A save killed between its temporary file and the rename leaves that file; the next start
+// removes it, and nothing that is not such a leftover.
+TEST_F(StoredFileTest, LeftoversOfACutSaveGoAtTheNextStart) {
+  Store(10, 20);
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  auto make = [&](const std::string& name, bool stale) {
+    std::ofstream(dir / name) << "half";
+    if (stale) fs::last_write_time(dir / name, old);
+  };
+  make("settings.txt.a1B2c3", true);
+  make("settings.bak.Zz09Qx", true);
+  make("device-id.k3J9aa", true);
+  const std::vector<std::string> kept = {"settings.txt.f7Hh2k" /* being written now */, "settings.txt.a1B2c", "notes.txt.a1B2c3",
+                                         "settings.txt.a1-2c3"};
+  for (size_t i = 0; i < kept.size(); ++i) make(kept[i], i > 0);
+  fs::create_directory(dir / "settings.bak.Folder");
+  fs::last_write_time(dir / "settings.bak.Folder", old);
+  {
+    trtest::LockHolder other(dir.string());  // another copy busy saving: its files are left alone
+    ASSERT_TRUE(other.Held());
+    (void)tr::Settings(dir.string());
+    EXPECT_TRUE(fs::exists(dir / "settings.txt.a1B2c3"));
+  }
+  EXPECT_EQ(tr::Settings(dir.string()).GetInt("TamuPersonalBest", 0), 20);
+  for (const char* gone : {"settings.txt.a1B2c3", "settings.bak.Zz09Qx", "device-id.k3J9aa"})
+    EXPECT_FALSE(fs::exists(dir / gone)) << gone;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_TRUE(fs::is_directory(dir / "settings.bak.Folder"));
+}
+
+// The identifier is the player's identity on the leaderboard: a valid first line is kept, and a
+// damaged file is set aside and said so before a new one is made.
+TEST_F(StoredFileTest, ADamagedDeviceIdentifierIsKeptAsideAndReported) {
+  const fs::path file = dir / "device-id";
+  const std::string d = dir.string();
+  const std::string id = "0123456789abcdef0123456789abcdef";
+  for (const std::string& text : {id + "\n", id, id + "\r\n", id + "\njunk\n"}) {
+    std::ofstream(file, std::ios::binary) << text;
+    errors = 0;
+    EXPECT_EQ(tr::DeviceIdFor(d), id) << text;
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(Slurp(file), text);
+  }
+  const std::vector<std::string> damaged = {"0123456789abcdef0123456789abcdeZ\n", "", "junk\n" + id + "\n",
+                                            std::string(300, 'a')};
+  for (size_t i = 0; i < damaged.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::ofstream(file, std::ios::binary) << damaged[i];
+    errors = 0;
+    const std::string made = tr::DeviceIdFor(d);
+    EXPECT_EQ(made.size(), 32u);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(Slurp(file), made + "\n");
+    EXPECT_EQ(tr::DeviceIdFor(d), made);
+    const fs::path aside = dir / ("device-id.damaged" + (i ? "-" + std::to_string(i + 1) : std::string()));
+    EXPECT_EQ(Slurp(aside), damaged[i]);
+  }
 }
 
 TEST(SettingsParseTest, EndMarkerMustCloseTheFile) {
