@@ -297,7 +297,20 @@ void AddBrasArt(std::vector<ArtPiece>& art) {
 
 constexpr int kLetterW = 40, kLetterH = 28;
 
+// Each pixel as two by two.
+Grid Doubled(const Grid& g) {
+  Grid out;
+  for (const std::string& row : g) {
+    std::string wide;
+    for (char ch : row) wide.append(2, ch);
+    out.push_back(wide);
+    out.push_back(wide);
+  }
+  return out;
+}
+
 // An envelope: kind 1 is fan mail (pink, a heart seal), kind 0 a bill (white, a dollar stamp).
+// The seals are drawn twice the size of the bins' signs: a letter is swiped at a glance.
 Grid Letter(bool fanMail) {
   Canvas l(kLetterW, kLetterH);
   Plate(l, 0, 0, kLetterW, kLetterH, fanMail ? 'P' : 'w', fanMail ? 'w' : 'w', fanMail ? 'm' : 'g');
@@ -308,10 +321,10 @@ Grid Letter(bool fanMail) {
     l.Set(kLetterW - 1 - x, y, fold);
   }
   if (fanMail) {
-    l.Stamp(kLetterW / 2 - 3, 10, HeartShape());
+    l.Stamp(kLetterW / 2 - 7, 8, Doubled(HeartShape()));
   } else {
-    Plate(l, kLetterW - 13, 3, 10, 11, 'b', 'c', 'B');
-    l.Stamp(kLetterW - 11, 5, Swap(DollarShape(), {{'k', 'w'}}));
+    Plate(l, kLetterW - 16, 3, 14, 18, 'b', 'c', 'B');
+    l.Stamp(kLetterW - 14, 5, Doubled(Swap(DollarShape(), {{'k', 'w'}})));
     l.Fill(5, 17, 16, 1, 'G');
     l.Fill(5, 20, 12, 1, 'G');
   }

@@ -15,7 +15,8 @@ struct Options {
   int optionsLeftHanded = 0;  // 1: jump on the left, beam on the right
   int optionsButtonSize = 0;  // 0 normal, 1 large, 2 largest: the run's jump and beam buttons
   // The assist: 0 off, 1 or 2 the street at 85% or 70% of its speed; either also gives the
-  // minigames half as much time again and the level-8 bonus presses twice as far apart. A game
+  // minigames half as much time again, a held finger repeating its tap in the tapping minigames,
+  // and the level-8 bonus presses twice as far apart. A game
   // played so keeps a personal best of its own and is never sent to the top lists.
   int optionsAssist = 0;
   int prefsAssistedBest = 0;

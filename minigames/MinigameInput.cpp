@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/Options.h"
 #include "game/RunState.h"
 #include "minigames/MinigameMaster.h"
 
@@ -15,6 +16,19 @@ const tr::Touch* OnlyTouch(const tr::World& w) {
 const tr::Touch* Tap(const tr::World& w) {
   const tr::Touch* t = OnlyTouch(w);
   return t && t->phase == tr::TouchPhase::Began ? t : nullptr;
+}
+
+bool HeldRepeat(const tr::World& w, float& held) {
+  const tr::Touch* t = OnlyTouch(w);
+  const Options* o = Options::Live();
+  if (!t || t->phase == tr::TouchPhase::Began || t->phase == tr::TouchPhase::Ended || !o || !o->AssistedGame()) {
+    held = 0;
+    return false;
+  }
+  held += w.DeltaTime();
+  if (held < kHoldRepeat) return false;
+  held -= kHoldRepeat;
+  return true;
 }
 
 tr::Collider* HitTest(const tr::World& w, tr::Vec2 screen) { return w.OverlapPoint(w.ScreenToWorld(screen)); }

@@ -50,7 +50,7 @@ void MinigamePhone::OnFrame() {
   }
   const tr::Vec3 p = Obj().Position();
   Obj().SetPosition(minigame::Lerp(p.x, startPos.x, kPhoneEase), minigame::Lerp(p.y, startPos.y, kPhoneEase));
-  if (minigame::Tap(GetWorld())) Tapped();
+  if (minigame::Tap(GetWorld()) || minigame::HeldRepeat(GetWorld(), heldFor)) Tapped();
 }
 
 void MinigamePhone::Tapped() {

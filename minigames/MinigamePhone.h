@@ -26,6 +26,7 @@ class MinigamePhone : public tr::Behaviour {
   std::vector<std::string> blurp;  // creation: the five messages
   int blurpIndex = 0;              // start-up: which message is typed
   int letterIndex = 0;             // characters of the message typed so far
+  float heldFor = 0;               // seconds of the assist's held tap not yet repeated
   tr::SoundClip sndScore;          // scene
 
   // The five messages; none ends with a space.

@@ -34,7 +34,7 @@ void MinigamePlaymusic::OnFrame() {
     const tr::Vec3 p = machine->Position();
     if (p.y > kMachineRest) machine->SetPosition(p.x, p.y - kSink);
   }
-  if (GetWorld().Tap()) Tapped();
+  if (GetWorld().Tap() || minigame::HeldRepeat(GetWorld(), heldFor)) Tapped();
 }
 
 void MinigamePlaymusic::Tapped() {

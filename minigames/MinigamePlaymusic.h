@@ -20,6 +20,7 @@ class MinigamePlaymusic : public tr::Behaviour {
   float volume = 0;                        // 0 to 0.61
   tr::Ref<tr::SceneObject> disc;           // scene: the record
   float discSpeed = 0;                     // degrees per frame, 0 to 20 when it turns
+  float heldFor = 0;                       // seconds of the assist's held tap not yet repeated
   tr::Ref<tr::SpriteAnimator> hand1;       // scene: plays "Anim_dj_hand"
   tr::Ref<tr::SceneObject> machine;        // scene: the deck, resting at y -0.1
 

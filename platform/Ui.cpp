@@ -61,6 +61,35 @@ void UiButton::Release(bool inside) {
   if (inside && click) click();
 }
 
+UiRect::Box UiRect::TouchBox(Vec2 least) const {
+  Box b = ScreenBox();
+  const Canvas* cv = Obj().GetComponentInParent<Canvas>();
+  const float k = cv ? cv->scaleFactor : 1;
+  const Vec3 s = Obj().localScale;
+  // A shrunk-away or hidden-by-scale object offers no touch area.
+  if (b.w <= 0 || b.h <= 0 || s.x == 0 || s.y == 0) return b;
+  const float w = least.x * k, h = least.y * k;
+  if (b.w < w) {
+    b.x -= (w - b.w) / 2;
+    b.w = w;
+  }
+  if (b.h < h) {
+    b.y -= (h - b.h) / 2;
+    b.h = h;
+  }
+  return b;
+}
+
+namespace {
+UiRect::Box TouchOf(const Component& c, Vec2 least) {
+  const auto* r = c.Obj().GetComponent<UiRect>();
+  return r ? r->TouchBox(least) : UiRect::Box{};
+}
+}  // namespace
+
+UiRect::Box UiButton::TouchBox() const { return TouchOf(*this, touchSize); }
+UiRect::Box UiInput::TouchBox() const { return TouchOf(*this, touchSize); }
+
 std::string WithoutLastChar(std::string t) {
   while (!t.empty()) {
     const unsigned char ch = static_cast<unsigned char>(t.back());

@@ -42,6 +42,9 @@ class UiRect : public Component {
   };
   [[nodiscard]] Box ScreenBox() const;
   void SetAnchors(Vec2 a) { anchorMin = anchorMax = a; }
+  // The box grown about its middle to at least `least` canvas units each way: where a finger may
+  // touch a small picture.
+  [[nodiscard]] Box TouchBox(Vec2 least) const;
   TR_REFLECT(UiRect, TR_FIELDS((anchoredX, anchoredPosition.x), (anchoredY, anchoredPosition.y), (width, sizeDelta.x),
                                (height, sizeDelta.y)));
 };
@@ -67,7 +70,11 @@ class UiImage : public Component {
   TR_REFLECT(UiImage, TR_FIELDS(color, (fillAmount, fillAmount, 0, 1), filled, sprite));
 };
 
-// A pointer pressing inside the object's rectangle presses the button; lifting it releases it,
+// The least touch area of a button or text field, in canvas units: 44 pt on a 6-inch phone.
+inline constexpr Vec2 kLeastTouch{88, 88};
+
+// A pointer pressing inside the object's touch area (its rectangle, grown to touchSize about its
+// middle where smaller) presses the button; lifting it releases it,
 // and a release inside the rectangle of a pressed button clicks it. A non-interactable button
 // takes no input. Callbacks run during the input phase at the start of a frame.
 class UiButton : public Component {
@@ -76,6 +83,8 @@ class UiButton : public Component {
   bool takesKeys = true;  // false: only a pointer presses it, never a key bound to its name
   std::function<void()> onPress, onRelease, onClick;
   SpriteRef pressedSprite;  // shown on the object's image while held, if set
+  Vec2 touchSize = kLeastTouch;
+  [[nodiscard]] UiRect::Box TouchBox() const;
   [[nodiscard]] bool Held() const { return held_; }
   // What a pointer does, for the input phase and scripts.
   void Press();
@@ -101,6 +110,8 @@ class UiInput : public Component {
   bool upperCase = false;    // letters show in upper case; the text keeps them as typed
   bool interactable = true;  // false: the player can neither focus nor edit it
   bool focused = false;
+  Vec2 touchSize = kLeastTouch;
+  [[nodiscard]] UiRect::Box TouchBox() const;
   std::function<void(const std::string&)> onChanged, onEndEdit;
   void SetText(const std::string& t);  // applies the allowed characters and maxLength, calls onChanged
   // The text as it is drawn.

@@ -477,7 +477,8 @@ void World::BindKey(const std::string& key, std::vector<std::string> buttonNames
 
 namespace {
 UiButton* HitButton(const World& w, Vec2 p) {
-  // The last drawn is on top: canvases by sorting order, elements in hierarchy order.
+  // The last drawn is on top: canvases by sorting order, elements in hierarchy order. Neighbours'
+  // touch areas stand apart, so only a blocker or a dialog over it ever shares a point.
   UiButton* best = nullptr;
   int bestOrder = -1000000;
   for (Component* c : w.AllComponents()) {
@@ -485,7 +486,7 @@ UiButton* HitButton(const World& w, Vec2 p) {
     if (!b || !b->interactable || !b->IsActiveAndEnabled()) continue;
     if (w.Paused() && !w.RunsObject(b->Obj())) continue;
     auto* r = b->Obj().GetComponent<UiRect>();
-    if (!r || !r->ScreenBox().Contains(p)) continue;
+    if (!r || !b->TouchBox().Contains(p)) continue;
     auto* cv = b->Obj().GetComponentInParent<Canvas>();
     const int order = cv ? cv->sortingOrder : 0;
     if (order >= bestOrder) {
@@ -500,8 +501,7 @@ UiInput* HitInput(const World& w, Vec2 p) {
   for (Component* c : w.AllComponents()) {
     auto* in = dynamic_cast<UiInput*>(c);
     if (!in || !in->interactable || !in->IsActiveAndEnabled()) continue;
-    auto* r = in->Obj().GetComponent<UiRect>();
-    if (r && r->ScreenBox().Contains(p)) return in;
+    if (in->Obj().GetComponent<UiRect>() && in->TouchBox().Contains(p)) return in;
   }
   return nullptr;
 }
@@ -627,7 +627,7 @@ void World::ApplyTouch(const InputEvent& e) {
   touchButtons_.erase(bt);
   if (b) {
     auto* r = b->Obj().GetComponent<UiRect>();
-    b->Release(r && r->ScreenBox().Contains(e.position));
+    b->Release(r && b->TouchBox().Contains(e.position));
   }
 }
 

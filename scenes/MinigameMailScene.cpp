@@ -1,5 +1,9 @@
 // The mail game: a sorting desk with the fan-mail bin on the left and the bills bin on the right,
 // each with its sign and label, and the chute the letters drop from; and the letter's template.
+#include <string>
+#include <tuple>
+
+#include "hud/TextBacking.h"
 #include "minigames/MinigameMaster.h"
 #include "minigames/MinigamePostcards.h"
 #include "platform/KeyTouch.h"
@@ -18,6 +22,7 @@ constexpr float kChuteTop = 0.9f;
 constexpr float kSwipe = 1.0f;  // world units: what a key's swipe moves the finger
 constexpr tr::Color kFanColour{1, 0.55f, 0.71f, 1};
 constexpr tr::Color kBillColour{0.55f, 0.82f, 0.95f, 1};
+constexpr tr::Color kLabelPlate{0.08f, 0.05f, 0.14f, 1};
 }  // namespace
 
 tr::TemplateRef LetterTemplate() {
@@ -50,8 +55,19 @@ tr::SceneObject& BuildMailGame(const Frame& f, const Game& game) {
   AddSprite(w, root, "ArrowLeft", "mg_arrow_left", {-kArrowX, 0}, layer::kMinigameBack);
   AddSprite(w, root, "ArrowRight", "mg_arrow_right", {kArrowX, 0}, layer::kMinigameBack);
   const tr::Vec2 fans = CanvasAt({-kBinX, 0.4f}), bills = CanvasAt({kBinX, 0.4f});
-  AddLabel(w, *canvas, "LabelFans", "FAN MAIL", fans, {260, 40}, 4, kFanColour);
-  AddLabel(w, *canvas, "LabelBills", "BILLS", bills, {260, 40}, 4, kBillColour);
+  // The labels stand on dark plates: the bins' own colours and the stage behind are too close to
+  // their inks to read.
+  for (auto [name, text, at, ink] :
+       {std::tuple{"LabelFans", "FAN MAIL", fans, kFanColour}, std::tuple{"LabelBills", "BILLS", bills, kBillColour}}) {
+    tr::SceneObject& plate = AddUi(w, *canvas, std::string(name) + "Plate", {0, 0}, at, {260, 40});
+    auto& img = plate.AddComponent<tr::UiImage>();
+    img.sprite = SpriteFor("white");
+    img.color = kLabelPlate;
+    auto& label = AddLabel(w, *canvas, name, text, at, {260, 40}, 4, ink);
+    auto& backing = plate.AddComponent<TextBacking>();
+    backing.text = label.RefTo(&label);
+    backing.strength = 0.9f;
+  }
 
   // The first letter, in the scene; it drops in from under the ribbon.
   tr::SceneObject* first = nullptr;

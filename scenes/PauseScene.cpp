@@ -10,7 +10,7 @@ namespace scenes {
 
 namespace {
 constexpr float kPanelW = 560;
-constexpr float kPanelH = 490;
+constexpr float kPanelH = 560;
 constexpr float kRowW = 440;
 constexpr float kRowH = 72;
 constexpr float kLip = 10;
@@ -80,12 +80,13 @@ void AddPauseMenu(tr::World& w) {
   const tr::Color white{1, 1, 1, 1};
   tr::SceneObject& menuKeys = w.CreateObject("PauseKeys", &menu);
   auto& mk = menuKeys.AddComponent<KeyFocus>();
-  Plate(w, menu, "ButtonResume", 72, kResume, kResumeLip, white, "RESUME", &PauseMenu::ButtonResume, pm, &mk);
-  auto& sound = Plate(w, menu, "ButtonSound", -12, kSwitch, kSwitchLip, white, "SOUND: ON", &PauseMenu::ButtonSound, pm, &mk);
+  // Rows a thumb's touch area apart.
+  Plate(w, menu, "ButtonResume", 110, kResume, kResumeLip, white, "RESUME", &PauseMenu::ButtonResume, pm, &mk);
+  auto& sound = Plate(w, menu, "ButtonSound", 6, kSwitch, kSwitchLip, white, "SOUND: ON", &PauseMenu::ButtonSound, pm, &mk);
   pm.textSound = sound.RefTo(&sound);
-  auto& music = Plate(w, menu, "ButtonMusic", -96, kSwitch, kSwitchLip, white, "MUSIC: ON", &PauseMenu::ButtonMusic, pm, &mk);
+  auto& music = Plate(w, menu, "ButtonMusic", -98, kSwitch, kSwitchLip, white, "MUSIC: ON", &PauseMenu::ButtonMusic, pm, &mk);
   pm.textMusic = music.RefTo(&music);
-  Plate(w, menu, "ButtonGiveUp", -180, kQuiet, kQuietLip, kQuietInk, "GIVE UP", &PauseMenu::ButtonGiveUp, pm, &mk);
+  Plate(w, menu, "ButtonGiveUp", -202, kQuiet, kQuietLip, kQuietInk, "GIVE UP", &PauseMenu::ButtonGiveUp, pm, &mk);
   AddFocusKeys(w, menuKeys, menu, mk);
 
   // The question before the game ends; playing on is the default.

@@ -46,7 +46,7 @@ const std::map<std::string, EffectLook, std::less<>>& Looks() {
       {"particle", {"Anim_fx_particle", layer::kParticle, true}},
       {"beam_particle", {"Anim_fx_beam_particle", layer::kParticle, true}},
       {"explo", {"Anim_fx_explo", layer::kBlast, true}},
-      {"boss_explo", {"Anim_fx_explo", layer::kBlast, false}},  // stays on the boss, who does not scroll
+      {"boss_explo", {"Anim_fx_boss_explo", layer::kBlast, false}},  // stays on the boss, who does not scroll
       {"splat", {"Anim_fx_splat", layer::kSplat, true}},
       {"smell", {"Anim_fx_smell", layer::kSmell, true}},
       {"collect", {"Anim_fx_collect", layer::kFlash, false}},

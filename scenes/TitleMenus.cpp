@@ -230,19 +230,19 @@ void AddMainPage(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef
   auto& best = Txt(w, page, "TextPersonalBest", {0, 150}, 5, "");
   t.textPersonalBest = best.RefTo(&best);
 
-  // The panel slides to its holder's place.
+  // The panel slides to its holder's place. Its buttons stand a thumb's touch area apart.
   tr::SceneObject& holder =
-      AddUi(w, page, "PanelPlace", {0.5f, 0.5f}, {0, -110}, {124 * kCanvasPerArtPixel, 74 * kCanvasPerArtPixel});
-  tr::SceneObject& panel = AddUi(w, holder, "Panel", {0.5f, 0.5f}, {0, 0}, {124 * kCanvasPerArtPixel, 74 * kCanvasPerArtPixel});
+      AddUi(w, page, "PanelPlace", {0.5f, 0.5f}, {0, -84}, {124 * kCanvasPerArtPixel, 80 * kCanvasPerArtPixel});
+  tr::SceneObject& panel = AddUi(w, holder, "Panel", {0.5f, 0.5f}, {0, 0}, {124 * kCanvasPerArtPixel, 80 * kCanvasPerArtPixel});
   Img(panel, "title_glass_main");
   panel.AddComponent<MenuBlock>();
-  Button(w, panel, "ButtonGo", "green", kBig, {0, 74}, "GO!", Call(tr_, &Title::ButtonGo));
-  Button(w, panel, "ButtonMinigames", "orange", kSmall, {-116, -38}, "MINIGAME", Call(tr_, &Title::ButtonMinigames));
-  Button(w, panel, "ButtonMenu1", "blue", kSmall, {116, -38}, "SCORES", Call(tr_, &Title::ShowPage, Title::Page::kLeaderboard));
-  Button(w, panel, "ButtonMenu2", "blue", kSmall, {-116, -106}, "OPTIONS", Call(tr_, &Title::ShowPage, Title::Page::kOptions));
-  Button(w, panel, "ButtonMenu3", "blue", kSmall, {116, -106}, "HOW TO", Call(tr_, &Title::ShowPage, Title::Page::kHowTo));
+  Button(w, panel, "ButtonGo", "green", kBig, {0, 90}, "GO!", Call(tr_, &Title::ButtonGo));
+  Button(w, panel, "ButtonMinigames", "orange", kSmall, {-124, -20}, "MINIGAME", Call(tr_, &Title::ButtonMinigames));
+  Button(w, panel, "ButtonMenu1", "blue", kSmall, {124, -20}, "SCORES", Call(tr_, &Title::ShowPage, Title::Page::kLeaderboard));
+  Button(w, panel, "ButtonMenu2", "blue", kSmall, {-124, -124}, "OPTIONS", Call(tr_, &Title::ShowPage, Title::Page::kOptions));
+  Button(w, panel, "ButtonMenu3", "blue", kSmall, {124, -124}, "HOW TO", Call(tr_, &Title::ShowPage, Title::Page::kHowTo));
   auto& secret =
-      Button(w, page, "ButtonMenu4", "gold", kWide, {0, -298}, "SECRET CODE", Call(tr_, &Title::ShowPage, Title::Page::kSecret));
+      Button(w, page, "ButtonMenu4", "gold", kWide, {0, -314}, "SECRET CODE", Call(tr_, &Title::ShowPage, Title::Page::kSecret));
   auto* secretLabel = secret.Obj().GetComponentInChildren<tr::UiText>();
   secretLabel->color = {0.5f, 0.3f, 0.1f, 1};
   secretLabel->fontPixel = 4;  // eleven letters: the wide button's own size would not fit them
@@ -408,11 +408,15 @@ void AddOptions(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef&
     l.align = tr::draw::Align::Left;
     l.Obj().GetComponent<tr::UiRect>()->pivot = {0, 0.5f};
   };
-  auto tick = [&](const char* name, tr::Vec2 at, std::function<void()> onClick) -> tr::UiImage& {
-    tr::SceneObject& o = AddUi(w, *panel, name, {0.5f, 0.5f}, at, {12 * kCanvasPerArtPixel, 12 * kCanvasPerArtPixel});
-    auto& img = Img(o, "title_tick_on");
-    o.AddComponent<tr::UiButton>().onClick = std::move(onClick);
-    return img;
+  // A switch's whole row, from its label's left to the tick, toggles it: the tick alone is too
+  // small a target for a thumb.
+  constexpr float kTick = 12 * kCanvasPerArtPixel;
+  auto tick = [&](const char* name, float left, tr::Vec2 at, std::function<void()> onClick) -> tr::UiImage& {
+    const float right = at.x + kTick / 2;
+    tr::SceneObject& row = AddUi(w, *panel, name, {0.5f, 0.5f}, {(left + right) / 2, at.y}, {right - left, kTick});
+    row.AddComponent<tr::UiButton>().onClick = std::move(onClick);
+    tr::SceneObject& o = AddUi(w, row, "Tick", {0.5f, 0.5f}, {(right - left - kTick) / 2, 0}, {kTick, kTick});
+    return Img(o, "title_tick_on");
   };
   auto volume = [&](const char* what, float y, void (OptionsPanel::*f)(int), tr::Ref<tr::UiText>& text) {
     const std::string n(what);
@@ -426,43 +430,48 @@ void AddOptions(tr::World& w, tr::SceneObject& normal, Title& t, const TitleRef&
     });
   };
 
+  // Rows a thumb's touch area apart.
   constexpr float kLeftX = -500, kTickLeft = -60, kRightX = 30, kTickRight = 484;
-  Pic(w, *panel, "soundIcon", "title_sound", {kLeftX + 24, 195});
-  label("SOUNDS", {kLeftX + 70, 195});
-  auto& ts = tick("ButtonOptionsSounds", {kTickLeft, 195}, Call(tr_, &Title::ButtonOptionsSounds));
+  constexpr float kRow1 = 196, kRow2 = 92, kRow3 = -12, kRow4 = -116;
+  Pic(w, *panel, "soundIcon", "title_sound", {kLeftX + 24, kRow1});
+  label("SOUNDS", {kLeftX + 70, kRow1});
+  auto& ts = tick("ButtonOptionsSounds", kLeftX, {kTickLeft, kRow1}, Call(tr_, &Title::ButtonOptionsSounds));
   t.optionsTickSounds = ts.RefTo(&ts);
-  volume("Sound", 120, &OptionsPanel::ButtonSoundVolume, op.textSoundVolume);
-  Pic(w, *panel, "musicIcon", "title_music", {kLeftX + 24, 45});
-  label("MUSIC", {kLeftX + 70, 45});
-  auto& tm = tick("ButtonOptionsMusic", {kTickLeft, 45}, Call(tr_, &Title::ButtonOptionsMusic));
+  volume("Sound", kRow2, &OptionsPanel::ButtonSoundVolume, op.textSoundVolume);
+  Pic(w, *panel, "musicIcon", "title_music", {kLeftX + 24, kRow3});
+  label("MUSIC", {kLeftX + 70, kRow3});
+  auto& tm = tick("ButtonOptionsMusic", kLeftX, {kTickLeft, kRow3}, Call(tr_, &Title::ButtonOptionsMusic));
   t.optionsTickMusic = tm.RefTo(&tm);
-  volume("Music", -30, &OptionsPanel::ButtonMusicVolume, op.textMusicVolume);
+  volume("Music", kRow4, &OptionsPanel::ButtonMusicVolume, op.textMusicVolume);
   t.optionsIcons = {SpriteFor("title_tick_off"), SpriteFor("title_tick_on")};
 
-  label("FEWER FLASHES", {kRightX, 195});
-  auto& tc = tick("ButtonOptionsFewerFlashes", {kTickRight, 195}, call(&OptionsPanel::ButtonOptionsFewerFlashes));
+  label("FEWER FLASHES", {kRightX, kRow1});
+  auto& tc = tick("ButtonOptionsFewerFlashes", kRightX, {kTickRight, kRow1}, call(&OptionsPanel::ButtonOptionsFewerFlashes));
   op.tickFewerFlashes = tc.RefTo(&tc);
-  label("LEFT-HANDED", {kRightX, 120});
-  auto& tl = tick("ButtonOptionsLeftHanded", {kTickRight, 120}, call(&OptionsPanel::ButtonOptionsLeftHanded));
+  label("LEFT-HANDED", {kRightX, kRow2});
+  auto& tl = tick("ButtonOptionsLeftHanded", kRightX, {kTickRight, kRow2}, call(&OptionsPanel::ButtonOptionsLeftHanded));
   op.tickLeftHanded = tl.RefTo(&tl);
-  label("BUTTONS", {kRightX, 45});
-  auto& size = Button(w, *panel, "ButtonOptionsButtonSize", "blue", kSmall, {kTickRight - 84, 45}, "NORMAL",
+  label("BUTTONS", {kRightX, kRow3});
+  auto& size = Button(w, *panel, "ButtonOptionsButtonSize", "blue", kSmall, {kTickRight - 84, kRow3}, "NORMAL",
                       call(&OptionsPanel::ButtonOptionsButtonSize));
   if (auto* l = size.Obj().FindChild("Label"))
     if (auto* lt = l->GetComponent<tr::UiText>()) op.textButtonSize = lt->RefTo(lt);
-  label("ASSIST", {kRightX, -30});
-  auto& assist = Button(w, *panel, "ButtonOptionsAssist", "blue", kSmall, {kTickRight - 84, -30}, "OFF",
+  label("ASSIST", {kRightX, kRow4});
+  auto& assist = Button(w, *panel, "ButtonOptionsAssist", "blue", kSmall, {kTickRight - 84, kRow4}, "OFF",
                         call(&OptionsPanel::ButtonOptionsAssist));
   if (auto* l = assist.Obj().FindChild("Label"))
     if (auto* lt = l->GetComponent<tr::UiText>()) op.textAssist = lt->RefTo(lt);
-  Txt(w, *panel, "AssistNote", {kRightX + 216, -80}, 4, "MORE TIME; NOT LISTED", kSoft, 440);
+  Txt(w, *panel, "AssistNote", {kRightX + 216, kRow4 - 50}, 4, "MORE TIME; NOT LISTED", kSoft, 440);
   op.icons = t.optionsIcons;
   op.sndButton = SoundFor("button");
 
-  auto& reset = Button(w, *panel, "ButtonAskReset", "red", kWide, {0, -150}, "RESET DATA", Call(tr_, &Title::ButtonAskReset));
+  // The reset beside the way back, its note beside it: the rows above fill the panel.
+  auto& reset = Button(w, *panel, "ButtonAskReset", "red", kWide, {-40, -272}, "RESET DATA", Call(tr_, &Title::ButtonAskReset));
   t.optionsButtonReset = reset.RefTo(&reset);
-  Txt(w, *panel, "ResetNote", {0, -205}, 4, "FORGETS YOUR PERSONAL BEST ON THIS DEVICE", kSoft);
-  auto& version = Txt(w, *panel, "TextVersion", {380, -272}, 4, "", kSoft, 300);
+  auto& note = Txt(w, *panel, "ResetNote", {340, -254}, 4, "FORGETS YOUR PERSONAL BEST ON THIS DEVICE", kSoft, 400);
+  note.wrap = true;
+  note.Obj().GetComponent<tr::UiRect>()->sizeDelta.y = 120;
+  auto& version = Txt(w, *panel, "TextVersion", {380, 272}, 4, "", kSoft, 300);
   version.align = tr::draw::Align::Right;
   t.textVersion = version.RefTo(&version);
 

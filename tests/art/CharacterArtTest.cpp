@@ -199,5 +199,38 @@ TEST_F(CharacterArtTest, GoldTwinsMoveLikeThePlainStatesInGoldenColours) {
   }
 }
 
+// The boss's death chain bursts many times a second: its explosion plays as long as a foe's, event
+// for event, but its brightest frame lights at most half the pixels of the foe's.
+TEST_F(CharacterArtTest, TheBossExplosionKeepsItsTimingWithHalfTheBrightestLight) {
+  const AnimDef* foe = Anim("Anim_fx_explo");
+  const AnimDef* boss = Anim("Anim_fx_boss_explo");
+  ASSERT_TRUE(foe && boss);
+  EXPECT_EQ(boss->fps, foe->fps);
+  EXPECT_EQ(boss->loop, foe->loop);
+  ASSERT_EQ(boss->frames.size(), foe->frames.size());
+  ASSERT_EQ(boss->events.size(), foe->events.size());
+  for (size_t i = 0; i < foe->events.size(); ++i) {
+    EXPECT_EQ(boss->events[i].frame, foe->events[i].frame);
+    EXPECT_EQ(boss->events[i].op, foe->events[i].op);
+  }
+  const std::vector<ArtPiece>& effects = AllArt();
+  auto bright = [&](const std::string& frame) {
+    for (const ArtPiece& p : effects)
+      if (p.name == frame) {
+        int n = 0;
+        for (const std::string& row : p.rows)
+          n += static_cast<int>(std::count_if(row.begin(), row.end(), [](char c) { return c == 'w' || c == 'y'; }));
+        return n;
+      }
+    ADD_FAILURE() << "no piece " << frame;
+    return 0;
+  };
+  int foePeak = 0, bossPeak = 0;
+  for (const std::string& f : foe->frames) foePeak = std::max(foePeak, bright(f));
+  for (const std::string& f : boss->frames) bossPeak = std::max(bossPeak, bright(f));
+  EXPECT_GT(bossPeak, 0);
+  EXPECT_LE(bossPeak * 2, foePeak);
+}
+
 }  // namespace
 }  // namespace tr::art

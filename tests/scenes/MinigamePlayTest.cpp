@@ -129,6 +129,34 @@ TEST(MinigamePlay, AutographsScoreFiveForEachTapOnAWaitingFan) {
   EXPECT_EQ(p.FinalScore(), expected);
 }
 
+// A finger held down in a tapping game taps once, and again eight times a second under the assist.
+TEST(MinigamePlay, AHeldFingerRepeatsItsTapOnlyUnderTheAssist) {
+  constexpr int kDown = 100, kUp = 400;
+  for (int game : {1, 2}) {
+    for (int assist : {0, 1}) {
+      SCOPED_TRACE("game " + std::to_string(game) + " assist " + std::to_string(assist));
+      Play p;
+      p.Set(game);
+      p.script.push_back(R"({"frame":0,"set":{"Master.optionsAssist":)" + std::to_string(assist) + "}}");
+      p.Touch(kDown, "began", 0.8f, 0.2f, "screen");
+      p.Touch(kUp, "ended", 0.8f, 0.2f, "screen");
+      p.Run(kFrameProbes);
+      ASSERT_EQ(p.status, 0);
+      ASSERT_TRUE(p.Playing(kDown));
+      const int before = std::stoi(p.At("Master.score", kDown - 1));
+      const int gained = std::stoi(p.At("Master.score", kUp + 1)) - before;
+      if (assist == 0) {
+        EXPECT_EQ(gained, 5);
+        continue;
+      }
+      int held = 0;  // frames of the hold in play after the first
+      for (int f = kDown + 1; f < kUp; ++f) held += p.Playing(f) ? 1 : 0;
+      EXPECT_GE(gained, 5 * (held / 8));
+      EXPECT_LE(gained, 5 * (held / 7 + 2));
+    }
+  }
+}
+
 TEST(MinigamePlay, PhoneScoresEveryTapAndTypesTheMessage) {
   Play p;
   p.Set(2);

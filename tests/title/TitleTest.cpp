@@ -310,8 +310,9 @@ TEST(TitleKeys, ArrowsMoveToTheNearestButtonThatWayAndReturnClicksIt) {
   EXPECT_EQ(rig.ShownPage(), static_cast<int>(Title::Page::kOptions));
   // A new page starts on its first button; its way back comes last.
   EXPECT_EQ(at(), "ButtonOptionsSounds");
-  for (Move m : {Move{"down", "ButtonSoundLouder"}, Move{"down", "ButtonOptionsMusic"}, Move{"down", "ButtonMusicLouder"},
-                 Move{"down", "ButtonAskReset"}}) {
+  // A switch's row starts at its label, so down from it comes to the quieter button below.
+  for (Move m : {Move{"down", "ButtonSoundQuieter"}, Move{"down", "ButtonOptionsMusic"}, Move{"down", "ButtonMusicQuieter"},
+                 Move{"down", "ButtonMenu0"}, Move{"right", "ButtonAskReset"}}) {
     SCOPED_TRACE(std::string(m.key) + " to " + m.to);
     rig.Key(m.key);
     EXPECT_EQ(at(), m.to);
