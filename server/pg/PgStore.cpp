@@ -504,16 +504,7 @@ std::vector<Entry> PgStore::TopOn(Pool& pool, std::optional<std::int64_t> weekSt
 }
 
 std::vector<Entry> PgStore::Top(std::optional<std::int64_t> weekStartMs, std::size_t limit) {
-  if (replica_ && replicaUsable_.load()) {
-    try {
-      std::vector<Entry> out = TopOn(replicaPool_, weekStartMs, limit, true);
-      ++replicaReads_;
-      return out;
-    } catch (const StoreError&) {
-      // Away, lagging or behind our own push: the primary answers this one.
-    }
-  }
-  return TopOn(primary_, weekStartMs, limit, false);
+  return ReplicaFirst([&](bool onReplica) { return TopOn(onReplica ? replicaPool_ : primary_, weekStartMs, limit, onReplica); });
 }
 
 std::optional<std::string> PgStore::WinnerCode(const std::string& id) {
@@ -663,16 +654,7 @@ std::optional<StoredRun> PgStore::RunAtOn(Pool& pool, std::optional<std::int64_t
 }
 
 std::optional<StoredRun> PgStore::RunAt(std::optional<std::int64_t> weekStartMs, std::size_t rank) {
-  if (replica_ && replicaUsable_.load()) {
-    try {
-      std::optional<StoredRun> out = RunAtOn(replicaPool_, weekStartMs, rank, true);
-      ++replicaReads_;
-      return out;
-    } catch (const StoreError&) {
-      // As for the lists: the primary answers this one.
-    }
-  }
-  return RunAtOn(primary_, weekStartMs, rank, false);
+  return ReplicaFirst([&](bool onReplica) { return RunAtOn(onReplica ? replicaPool_ : primary_, weekStartMs, rank, onReplica); });
 }
 
 }  // namespace lb

@@ -71,6 +71,20 @@ class PgStore final : public Store {
   template <typename F>
   auto Read(Pool& pool, F&& f, std::chrono::milliseconds within)
       -> decltype(f(std::declval<PgConnection&>(), std::chrono::steady_clock::now()));
+  // `read(true)` on the replica while it is usable; away, lagging or behind our own push (it throws
+  // StoreError), or with no replica, `read(false)` on the primary answers.
+  template <class Read>
+  auto ReplicaFirst(Read read) -> decltype(read(false)) {
+    if (replica_ && replicaUsable_.load()) {
+      try {
+        auto out = read(true);
+        ++replicaReads_;
+        return out;
+      } catch (const StoreError&) {
+      }
+    }
+    return read(false);
+  }
   [[nodiscard]] std::vector<Entry> TopOn(Pool& pool, std::optional<std::int64_t> weekStartMs, std::size_t limit, bool replica);
   [[nodiscard]] std::optional<StoredRun> RunAtOn(Pool& pool, std::optional<std::int64_t> weekStartMs, std::size_t rank,
                                                  bool replica);

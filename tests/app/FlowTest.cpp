@@ -79,16 +79,7 @@ TEST_F(FlowTest, FromTheTitleToLevelThreeThroughComicsAndMinigames) {
 // A game over, a watched advertisement, a second game over: the final score is the score plus the
 // four bonuses, and the best is stored once, only when beaten, and survives a restart.
 // The hurts are real ones: the frames they happen in are found by tracing first.
-int FirstFrameWhere(const std::string& trace, const std::string& value, int after) {
-  std::istringstream in(trace);
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    const int frame = std::stoi(line.substr(0, line.find(',')));
-    if (frame > after && line.substr(line.rfind(',') + 1) == value) return frame;
-  }
-  return -1;
-}
+using trtest::FirstFrameWhere;
 
 TEST_F(FlowTest, ContinueThenFinalScoreAndPersonalBest) {
   std::vector<std::string> lines = {

@@ -21,15 +21,7 @@ std::string Sim(const std::string& args) {
   return r.out;
 }
 
-// The first traced frame whose last column reads `value`.
-int FirstFrameWhere(const std::string& trace, const std::string& value) {
-  std::istringstream in(trace);
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line))
-    if (line.substr(line.rfind(',') + 1) == value) return std::stoi(line.substr(0, line.find(',')));
-  return -1;
-}
+using trtest::FirstFrameWhere;
 
 struct LeaderboardEndToEndTest : ::testing::Test {
   lb::testkit::TempDir dir{"tr-e2e"};

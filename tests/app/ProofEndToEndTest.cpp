@@ -52,15 +52,7 @@ std::vector<std::string> Game(const json& ticket) {
   return lines;
 }
 
-// The first traced frame whose last column reads `value`.
-int FirstFrameWhere(const std::string& trace, const std::string& value) {
-  std::istringstream in(trace);
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line))
-    if (line.substr(line.rfind(',') + 1) == value) return std::stoi(line.substr(0, line.find(',')));
-  return -1;
-}
+using trtest::FirstFrameWhere;
 
 struct ProofEndToEndTest : ::testing::Test {
   lb::testkit::TempDir dir{"tr-proof-e2e"};

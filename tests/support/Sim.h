@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 namespace trtest {
@@ -27,6 +28,18 @@ inline SimResult RunSim(const std::string& args, bool withErrors = false) {
   const int st = ::pclose(p);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
+}
+
+// The first frame after `after` of a `--trace` output whose last column reads `value`; -1 when none.
+inline int FirstFrameWhere(const std::string& trace, const std::string& value, int after = 0) {
+  std::istringstream in(trace);
+  std::string line;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line)) {
+    const int frame = std::stoi(line.substr(0, line.find(',')));
+    if (frame > after && line.substr(line.rfind(',') + 1) == value) return frame;
+  }
+  return -1;
 }
 
 }  // namespace trtest
